@@ -1,0 +1,45 @@
+// The seam between the portable clients and the platform's HTTP stack: plain
+// request and answer records and one send function. The core builds requests
+// and reads answers; the Windows layer sends them with WinHTTP, native tests
+// with a scripted function.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct header {
+    std::string name;
+    std::string value;
+};
+
+struct httpReq {
+    std::string method;
+    std::string url;
+    std::vector<header> headers;
+    std::string body;
+};
+
+struct httpResp {
+    int status = 0;
+    std::vector<header> headers;  // in the order received
+    std::string body;             // at most the body cap; a read error ends it quietly
+};
+
+// Sends one request. The deadline bounds the whole exchange (connect, send,
+// headers, body); the body is read up to bodyCap bytes. No answer (refused,
+// TLS failure, time-out, malformed URL) gives nullopt.
+using sendFn = std::function<std::optional<httpResp>(const httpReq&, std::chrono::milliseconds deadline,
+                                                     size_t bodyCap)>;
+
+struct httpClient {
+    sendFn send;
+    std::chrono::milliseconds timeout;
+};
+
+// First value of the named header, names compared without regard to ASCII case.
+std::optional<std::string_view> headerGet(const std::vector<header>& hs, std::string_view name);
+bool equalFoldASCII(std::string_view a, std::string_view b);

@@ -1,0 +1,55 @@
+// Points in time as the program handles them: an instant with microsecond
+// precision that remembers whether it came with a fixed UTC offset, is meant
+// in local time, or is the zero time ("no time was given").
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+struct timept {
+    enum : uint8_t { zeroKind, localKind, offsetKind };
+    int64_t us = 0;      // microseconds since 1970-01-01 UTC
+    int32_t offSec = 0;  // the carried UTC offset when kind == offsetKind
+    uint8_t kind = zeroKind;
+
+    bool zero() const { return kind == zeroKind; }
+};
+
+// Instants compare by the moment they denote, whatever offset they carry.
+inline bool operator<(const timept& a, const timept& b) { return a.us < b.us; }
+inline bool operator>(const timept& a, const timept& b) { return a.us > b.us; }
+inline bool operator<=(const timept& a, const timept& b) { return a.us <= b.us; }
+inline bool operator>=(const timept& a, const timept& b) { return a.us >= b.us; }
+inline bool operator==(const timept& a, const timept& b) { return a.us == b.us && a.zero() == b.zero(); }
+inline bool operator!=(const timept& a, const timept& b) { return !(a == b); }
+
+constexpr int64_t usPerSec = 1000000;
+
+inline timept zeroTime() { return {}; }
+timept nowLocal();
+timept unixLocal(int64_t sec);         // a local-time point from Unix seconds
+timept microsLocal(int64_t us);        // a local-time point from Unix microseconds
+int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity
+inline timept addSeconds(timept t, int64_t s) { t.us += s * usPerSec; return t; }
+inline double secondsBetween(const timept& from, const timept& to) { return double(to.us - from.us) / usPerSec; }
+
+// Local calendar: tests set TZ, so daylight-saving changes are covered.
+std::tm localTm(const timept& t);                // broken-down local time of the instant
+timept addDays(const timept& t, int days);       // same local clock time, n calendar days later
+timept localMidnight(const timept& t);           // start of t's local day
+int weekdayMon0(const std::tm& tm);              // Monday = 0 … Sunday = 6
+
+// "2025-01-01T10:00:00Z": UTC, whole seconds.
+std::string rfc3339Utc(const timept& t);
+
+// Reads reset and change times as the servers send them: RFC 3339 (offset
+// kept), or Unix seconds, or Unix milliseconds above 10^12. Anything else is
+// the zero time.
+timept parseTime(std::string_view text);
+// The seconds-or-milliseconds rule alone, for a number already read.
+timept unixNumberTime(double v);
+
+// Civil date helpers shared by the parsers.
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d);
+std::string_view trimSpace(std::string_view s);

@@ -1,0 +1,35 @@
+// The usage record every source delivers, its window labels and the one rule
+// that bounds every percentage.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "timept.h"
+
+struct window {
+    std::string key;    // "five_hour", "seven_day" or "seven_day_…"
+    std::string label;  // windowLabel(key)
+    double pct = 0;     // 0 … 100, passed through clampPct
+    timept resets;      // zero time: no reset time given
+    bool hasData = false;
+};
+
+struct credits {
+    double used = 0;
+    double limit = 0;  // always > 0
+    double pct = 0;    // 0 … 100
+};
+
+struct usage {
+    window session;
+    window week;
+    std::vector<window> extra;  // hasData only, unique keys, sorted by key
+    std::optional<::credits> credits;
+    std::string source;  // "usage", "header" or "ha"
+    timept at;           // when the answer was turned into this record (local clock)
+};
+
+std::string windowLabel(std::string_view key);
+double clampPct(double v);

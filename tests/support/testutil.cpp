@@ -1,0 +1,73 @@
+#include "testutil.h"
+
+#include <cstdlib>
+#include <ctime>
+
+scopedTZ::scopedTZ(const char* tz) {
+    if (const char* o = std::getenv("TZ")) {
+        had = true;
+        old = o;
+    }
+    setenv("TZ", tz, 1);
+    tzset();
+}
+
+scopedTZ::~scopedTZ() {
+    if (had)
+        setenv("TZ", old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+scopedEnv::scopedEnv(const char* n, const char* value) : name(n) {
+    if (const char* o = std::getenv(n)) {
+        had = true;
+        old = o;
+    }
+    if (value)
+        setenv(n, value, 1);
+    else
+        unsetenv(n);
+}
+
+scopedEnv::~scopedEnv() {
+    if (had)
+        setenv(name.c_str(), old.c_str(), 1);
+    else
+        unsetenv(name.c_str());
+}
+
+httpClient scriptedHTTP::client(std::chrono::milliseconds timeout) {
+    return {[this](const httpReq& r, std::chrono::milliseconds d, size_t cap) -> std::optional<httpResp> {
+                sent.push_back(r);
+                deadlines.push_back(d);
+                caps.push_back(cap);
+                if (answers.empty()) return std::nullopt;
+                auto a = answers.front();
+                answers.pop_front();
+                if (a && a->body.size() > cap) a->body.resize(cap);
+                return a;
+            },
+            timeout};
+}
+
+httpResp answer(int status, std::string body, std::vector<header> headers) {
+    httpResp r;
+    r.status = status;
+    r.body = std::move(body);
+    r.headers = std::move(headers);
+    return r;
+}
+
+timept localAt(int y, int mo, int d, int h, int mi, int s) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return unixLocal(int64_t(std::mktime(&tm)));
+}

@@ -1,0 +1,39 @@
+// Helpers shared by the native tests: a pinned time zone and a scripted HTTP
+// sender that records what the code under test sent.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "http.h"
+#include "timept.h"
+
+// Sets TZ for the lifetime of the object and restores the previous value.
+struct scopedTZ {
+    explicit scopedTZ(const char* tz);
+    ~scopedTZ();
+    std::string old;
+    bool had = false;
+};
+
+// Sets (or with nullptr unsets) an environment variable for a scope.
+struct scopedEnv {
+    scopedEnv(const char* name, const char* value);
+    ~scopedEnv();
+    std::string name, old;
+    bool had = false;
+};
+
+// Answers requests from a queue; an empty optional in the queue means "no answer".
+struct scriptedHTTP {
+    std::deque<std::optional<httpResp>> answers;
+    std::vector<httpReq> sent;
+    std::vector<std::chrono::milliseconds> deadlines;
+    std::vector<size_t> caps;
+    httpClient client(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+};
+
+httpResp answer(int status, std::string body, std::vector<header> headers = {});
+
+// A local-time point from a local calendar date and clock time (uses TZ).
+timept localAt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
