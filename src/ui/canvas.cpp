@@ -10,6 +10,8 @@ int S(double v) { return int(std::lround(v * dpiScale)); }
 float Sf(double v) { return float(v * dpiScale); }
 int L(double px) { return int(std::lround(px / dpiScale)); }
 
+pxrect pxRect(double x, double y, double w, double h) { return {S(x), S(y), S(x + w), S(y + h)}; }
+
 uint32_t lighter(uint32_t c) {
     uint32_t out = 0;
     for (int shift : {16, 8, 0}) {

@@ -23,6 +23,14 @@ int S(double v);    // layout -> device pixels, nearest integer, halves away fro
 float Sf(double v); // layout -> device pixels for GDI+, unrounded
 int L(double px);   // device pixels -> layout units, nearest integer, halves away from zero
 
+// A rectangle in device pixels. Layout rectangles convert edge by edge, not by
+// width and height, so neighbouring shapes meet without gaps at any scale.
+struct pxrect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const pxrect&) const = default;
+};
+pxrect pxRect(double x, double y, double w, double h);
+
 // Colours are 0xRRGGBB everywhere; these convert at the Windows boundary.
 constexpr uint32_t cref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr uint32_t argb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
