@@ -288,10 +288,12 @@ TEST_F(anthropicTest, ProbeRequestExact) {
         const char* body;
     } cases[] = {
         {"", R"({"model":"claude-haiku-4-5","max_tokens":1,"messages":[{"role":"user","content":"."}]})"},
-        {"claude-sonnet-4-5", R"({"model":"claude-sonnet-4-5","max_tokens":1,"messages":[{"role":"user","content":"."}]})"},
+        {"claude-sonnet-4-5",
+         R"({"model":"claude-sonnet-4-5","max_tokens":1,"messages":[{"role":"user","content":"."}]})"},
         // A hand-edited model cannot break out of its JSON string.
         {"x\",\"max_tokens\":99999,\"y\":\"\\\n",
-         R"({"model":"x\",\"max_tokens\":99999,\"y\":\"\\\n","max_tokens":1,"messages":[{"role":"user","content":"."}]})"},
+         R"({"model":"x\",\"max_tokens\":99999,\"y\":\"\\\n",)"
+         R"("max_tokens":1,"messages":[{"role":"user","content":"."}]})"},
     };
     for (const auto& c : cases) {
         scriptedHTTP h;

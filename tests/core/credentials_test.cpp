@@ -157,7 +157,8 @@ TEST(TokenFromCredentials, ReadsTheFileAtItsPath) {
     scopedEnv cfg("CLAUDE_CONFIG_DIR", d.path.c_str());
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);  // missing file
 
-    d.write(".credentials.json", oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")"));
+    const std::string good = oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")");
+    d.write(".credentials.json", good);
     tokenResult r = tokenFromCredentials();
     ASSERT_FALSE(r.err);
     EXPECT_EQ(r.token, "file-tok");
@@ -176,7 +177,8 @@ TEST(TokenFromCredentials, ReadsTheFileAtItsPath) {
 TEST(CurrentToken, SourceChoosesToken) {
     tempDir d;
     scopedEnv cfg("CLAUDE_CONFIG_DIR", d.path.c_str());
-    d.write(".credentials.json", oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")"));
+    const std::string good = oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")");
+    d.write(".credentials.json", good);
 
     // "eigen" never consults the file, even when the own token is missing or unreadable.
     for (const std::string& stored : {std::string(), std::string("!!"), base64Encode("no marker")}) {
