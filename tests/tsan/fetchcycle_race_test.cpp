@@ -34,7 +34,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     st.host.hoverId = [] { return std::string(); };
     st.host.historyAdd = [&](const usage&) { ++historyLines; };
     st.host.haHistoryRefresh = [&] { ++historyLines; };
-    st.fetch.haToken = [&] {
+    st.fetch.haToken = [&](const std::string&) {
         ++started;
         return std::string("t");
     };
@@ -46,13 +46,13 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
         u.source = source;
         return u;
     };
-    st.fetch.currentToken = [](const std::string&, const std::string&) { return fetcher::token{"tok", {}, "max", {}}; };
+    st.fetch.currentToken = [](const std::string&, const std::string&) { return tokenResult{"tok", {}, "max", {}}; };
     st.fetch.fetchUsage = [&](const std::string&, const timept&, const std::string& model) {
-        return fetcher::got{recFor(model, "usage"), {}};
+        return usageResult{recFor(model, "usage"), {}};
     };
     st.fetch.fetchHA = [&](const std::string& url, const std::string&) {
-        fetcher::haGot g{recFor(url, "ha"), {}, {}};
-        g.ids.sess = "sensor.s" + url;
+        haResult g{recFor(url, "ha"), {}, {}};
+        g.ents.sess = "sensor.s" + url;
         return g;
     };
 
