@@ -57,6 +57,8 @@ void runFetch(const std::shared_ptr<fetchShared>& sh, const fetcher& f, const st
     post();
 }
 
+bool haSource(const options& o) { return o.sourceOpt == 2; }
+
 bool loginProblem(const error& e) { return e == errExpired || e == errAuth || e == errNoToken; }
 
 // A window whose reset has just passed gets fetched 45 s after it, if that
@@ -77,10 +79,10 @@ void startFetch(fetchState& st) {
         if (st.shared->fetching) return;
         st.shared->fetching = true;
     }
-    cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     st.nextFetch = addSeconds(st.host.now(), int64_t(o.intervalMin) * 60);
     st.host.invalidate();
-    taskArgs a{o.source, o.haURL, o.model, o.ownTokenStored, st.fetch.haToken(o.haTokenStored)};
+    taskArgs a{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored, st.fetch.haToken(o.haTokenStored)};
     try {
         std::thread(runFetch, st.shared, st.fetch, st.host.postDone, std::move(a)).detach();
     } catch (const std::system_error&) {
@@ -110,7 +112,7 @@ void applyFetch(fetchState& st) {
     st.appliedNo = no;
 
     const timept now = st.host.now();
-    const cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     st.lastErr = err;
     if (err || !u) {
         if (err == errRate) {
@@ -127,7 +129,7 @@ void applyFetch(fetchState& st) {
         st.lastUsage = u;
         st.lastPlan = plan;
         st.backoffMin = 0;
-        if (o.source == "ha")
+        if (haSource(o))
             st.host.haHistoryRefresh();
         else
             st.host.historyAdd(*u);
@@ -141,7 +143,7 @@ void applyFetch(fetchState& st) {
 }
 
 void activity(fetchState& st) {
-    const cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     if (!o.popupOn) return;
     if (st.host.isMinimised()) {
         st.host.showNoActivate();

@@ -17,21 +17,10 @@
 #include "credentials.h"
 #include "errors.h"
 #include "homeassistant.h"
+#include "options.h"
 #include "texts.h"
 #include "timept.h"
 #include "usage.h"
-
-// The option values the cycle reads, as they are at the moment of asking.
-struct cycleOpts {
-    int intervalMin = 5;            // "IntervallMin"
-    std::string source = "claude";  // "Quelle": "claude", "eigen" or "ha"
-    std::string haURL;              // "HAUrl"
-    std::string model;              // "Modell"
-    std::string ownTokenStored;     // "Token", in its protected form
-    std::string haTokenStored;      // "HAToken", in its protected form
-    bool popupOn = false;           // "Einblenden"
-    int hideMin = 5;                // "EinblendenMin"; 0: a popped-up window stays open
-};
 
 // The sources, in the shapes of currentToken, fetchUsage, fetchHA and
 // haToken with their client and clock bound. The first three run on the
@@ -48,7 +37,7 @@ struct fetcher {
 // the fetch task; everything else only on the window thread.
 struct fetchHost {
     std::function<timept()> now;
-    std::function<cycleOpts()> opts;
+    std::function<const options&()> opts;     // the live option values
     std::function<void()> postDone;            // WM_APP + 1 to the main window
     std::function<void()> invalidate;          // repaint the whole main window, no erase
     std::function<void()> resize;              // resizeMain

@@ -43,7 +43,7 @@ usageResult fail(error e) { return {std::nullopt, e}; }
 struct rig {
     fetchState st;
     timept clock = unixLocal(1'750'000'000);
-    cycleOpts opts;
+    options opts;
     bool minimised = false;
     std::string hover;
     int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
@@ -61,7 +61,7 @@ struct rig {
     rig() {
         fetchHost& h = st.host;
         h.now = [this] { return clock; };
-        h.opts = [this] { return opts; };
+        h.opts = [this]() -> const options& { return opts; };
         h.postDone = [this] {
             std::lock_guard<std::mutex> lk(m);
             ++posted;
@@ -212,7 +212,7 @@ TEST(fetchCycle, successRecordsHistoryAndClearsTheError) {
     EXPECT_EQ(g.haRefreshes, 0);
 
     // The source of the moment the result is applied decides: history refresh for Home Assistant.
-    g.opts.source = "ha";
+    g.opts.sourceOpt = 2;
     g.haAnswer = {rec(43), ids("sensor.s", "sensor.w"), {}};
     startFetch(g.st);
     ASSERT_TRUE(g.waitPosted(3));
@@ -312,11 +312,11 @@ TEST(fetchCycle, eachResultIsAppliedOnce) {
 
 TEST(fetchCycle, taskGetsTheOptionCopiesOfItsStart) {
     rig g;
-    g.opts.source = "eigen";
+    g.opts.sourceOpt = 1;
     g.opts.ownTokenStored = "own";
     g.opts.haTokenStored = "stored";
     g.cycle(ok(rec(1)));
-    g.opts.source = "ha";
+    g.opts.sourceOpt = 2;
     g.haAnswer = {std::nullopt, {}, errHANoSensor};
     startFetch(g.st);
     ASSERT_TRUE(g.waitPosted(2));

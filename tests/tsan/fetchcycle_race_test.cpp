@@ -13,7 +13,7 @@ namespace {
 TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     fetchState st;
     timept clock = unixLocal(1'750'000'000);  // window thread only
-    cycleOpts opts;
+    options opts;
     int started = 0;  // haToken runs once per started task, on the window thread
     size_t historyLines = 0;
 
@@ -22,7 +22,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     int posted = 0;
 
     st.host.now = [&] { return clock; };
-    st.host.opts = [&] { return opts; };
+    st.host.opts = [&]() -> const options& { return opts; };
     st.host.postDone = [&] {
         std::lock_guard<std::mutex> lk(m);
         ++posted;
@@ -62,7 +62,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     int applied = 0;
     for (int round = 1; round <= rounds; ++round) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        opts.source = round % 3 == 0 ? "ha" : "claude";
+        opts.sourceOpt = round % 3 == 0 ? 2 : 0;
         opts.model = opts.haURL = std::to_string(round);
         clock.us += usPerSec;
         startFetch(st);
