@@ -3,6 +3,7 @@
 #include "dpapi.h"
 
 #include <windows.h>
+// needs the types of windows.h
 #include <dpapi.h>
 
 std::string dpapi(const std::string& bytes, bool protect) {

@@ -27,8 +27,7 @@ void createUnicode(const std::wstring& path) {
 }
 }  // namespace
 
-void iniWrite(const std::string& path, const std::string& section, const std::string& key,
-              const std::string& value) {
+void iniWrite(const std::string& path, const std::string& section, const std::string& key, const std::string& value) {
     std::wstring p = u16(path);
     createUnicode(p);
     WritePrivateProfileStringW(u16(section).c_str(), u16(key).c_str(), u16(value).c_str(), p.c_str());

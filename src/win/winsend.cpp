@@ -32,7 +32,6 @@ using clk = std::chrono::steady_clock;
 struct hnet {
     HINTERNET h = nullptr;
     hnet() = default;
-    explicit hnet(HINTERNET x) : h(x) {}
     hnet(const hnet&) = delete;
     hnet& operator=(const hnet&) = delete;
     ~hnet() {
@@ -71,9 +70,7 @@ std::optional<url> crack(const std::string& s) {
 
 // A header line break inside a name or value would let one value add
 // further headers to the request; such a request is not sent.
-bool headerSafe(const std::string& s) {
-    return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
-}
+bool headerSafe(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
 std::optional<std::wstring> requestHeaders(const std::vector<header>& hs) {
     std::wstring all;
@@ -110,8 +107,8 @@ struct exchange {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    bool abandoned = false;    // the caller gave up; it then owns and closes req
-    HINTERNET req = nullptr;   // published so the caller can close it on time-out
+    bool abandoned = false;   // the caller gave up; it then owns and closes req
+    HINTERNET req = nullptr;  // published so the caller can close it on time-out
     std::optional<httpResp> result;
 
     httpReq in;
@@ -125,8 +122,8 @@ bool live(exchange& x) {
 }
 
 HINTERNET openSession() {
-    HINTERNET s = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                              WINHTTP_NO_PROXY_BYPASS, 0);
+    HINTERNET s =
+        WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (!s)  // before Windows 8.1
         s = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     return s;
@@ -137,18 +134,23 @@ int msLeft(const exchange& x) {
     return int(std::clamp<long long>(left, 1, INT_MAX));
 }
 
-std::string readBody(exchange& x, HINTERNET req) {
+// Reads up to the cap; the end of the data or a read error ends it quietly.
+// Running out of time is no answer at all, never a shortened body.
+std::optional<std::string> readBody(exchange& x, HINTERNET req) {
     std::string body;
     std::string buf;
-    while (body.size() < x.cap && clk::now() < x.end && live(x)) {
+    while (body.size() < x.cap) {
+        if (clk::now() >= x.end || !live(x)) return std::nullopt;
         DWORD avail = 0;
         if (!WinHttpQueryDataAvailable(req, &avail) || avail == 0) break;
         DWORD want = DWORD(std::min<size_t>({avail, x.cap - body.size(), 1 << 16}));
         buf.resize(want);
         DWORD got = 0;
-        if (!live(x) || !WinHttpReadData(req, buf.data(), want, &got) || got == 0) break;
+        if (!live(x)) return std::nullopt;
+        if (!WinHttpReadData(req, buf.data(), want, &got) || got == 0) break;
         body.append(buf.data(), got);
     }
+    if (clk::now() >= x.end) return std::nullopt;
     return body;
 }
 
@@ -170,20 +172,25 @@ std::optional<httpResp> answer(exchange& x, HINTERNET req) {
             r.headers = parseRawHeaders(raw);
         }
     }
-    if (live(x)) r.body = readBody(x, req);
+    std::optional<std::string> body = readBody(x, req);
+    if (!body) return std::nullopt;
+    r.body = std::move(*body);
     return r;
 }
 
 // Steps on the request handle; every step first checks that the caller has
 // not abandoned (and closed) it.
 std::optional<httpResp> converse(exchange& x, HINTERNET req, const std::wstring& headers) {
+    if (!live(x)) return std::nullopt;
     DWORD t = DWORD(msLeft(x));
     WinHttpSetOption(req, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &t, sizeof t);
-    if (!headers.empty() && !WinHttpAddRequestHeaders(req, headers.c_str(), DWORD(headers.size()), WINHTTP_ADDREQ_FLAG_ADD))
+    if (!headers.empty() &&
+        !WinHttpAddRequestHeaders(req, headers.c_str(), DWORD(headers.size()), WINHTTP_ADDREQ_FLAG_ADD))
         return std::nullopt;
     const std::string& b = x.in.body;
-    if (!live(x) || !WinHttpSendRequest(req, WINHTTP_NO_ADDITIONAL_HEADERS, 0, b.empty() ? WINHTTP_NO_REQUEST_DATA : LPVOID(b.data()),
-                                        DWORD(b.size()), DWORD(b.size()), 0))
+    if (!live(x) || !WinHttpSendRequest(req, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                        b.empty() ? WINHTTP_NO_REQUEST_DATA : LPVOID(b.data()), DWORD(b.size()),
+                                        DWORD(b.size()), 0))
         return std::nullopt;
     if (!live(x) || !WinHttpReceiveResponse(req, nullptr)) return std::nullopt;
     if (!live(x)) return std::nullopt;
@@ -203,8 +210,9 @@ void work(const std::shared_ptr<exchange>& xp) {
         if (session.h && WinHttpSetTimeouts(session.h, t, t, t, t))
             connect.h = WinHttpConnect(session.h, u->host.c_str(), u->port, 0);
         if (connect.h)
-            req = WinHttpOpenRequest(connect.h, u16(x.in.method).c_str(), u->object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                     WINHTTP_DEFAULT_ACCEPT_TYPES, u->secure ? WINHTTP_FLAG_SECURE : 0);
+            req =
+                WinHttpOpenRequest(connect.h, u16(x.in.method).c_str(), u->object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                   WINHTTP_DEFAULT_ACCEPT_TYPES, u->secure ? WINHTTP_FLAG_SECURE : 0);
     }
     if (req) {
         bool published = false;
@@ -213,8 +221,10 @@ void work(const std::shared_ptr<exchange>& xp) {
             if (!x.abandoned) x.req = req;
             published = !x.abandoned;
         }
-        if (published) r = converse(x, req, *headers);
-        else WinHttpCloseHandle(req);  // abandoned before it was published: still ours
+        if (published)
+            r = converse(x, req, *headers);
+        else
+            WinHttpCloseHandle(req);  // abandoned before it was published: still ours
     }
     std::lock_guard<std::mutex> lk(x.m);
     if (!x.abandoned && x.req) WinHttpCloseHandle(x.req);
@@ -240,7 +250,7 @@ std::optional<httpResp> winSend(const httpReq& req, std::chrono::milliseconds de
         return std::nullopt;
     }
     std::unique_lock<std::mutex> lk(x->m);
-    if (!x->cv.wait_for(lk, deadline, [&] { return x->done; })) {
+    if (!x->cv.wait_until(lk, x->end, [&] { return x->done; })) {
         x->abandoned = true;
         // Aborts the blocked call on Windows; under Wine the worker ends at its
         // own time-outs or the next byte.

@@ -1,7 +1,7 @@
 // Windows data protection as the stored tokens use it.
-#include <gtest/gtest.h>
-
 #include "dpapi.h"
+
+#include <gtest/gtest.h>
 
 using namespace std::string_literals;
 

@@ -1,13 +1,13 @@
 // The settings store on the private-profile functions: values come back as
 // written, in UTF-8, and files written in UTF-16 are read.
-#include <gtest/gtest.h>
+#include "ini.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "ini.h"
 #include "winstr.h"
 
 namespace {
@@ -75,7 +75,9 @@ TEST(INI, ReadsAndExtendsFilesWrittenElsewhere) {
     tempDir d;
     std::wstring text = L"[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\u00fcche.local:8123\r\n";
     std::string utf16 = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-    std::string ansi = "[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\xFC" "che.local:8123\r\n";
+    std::string ansi =
+        "[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\xFC"
+        "che.local:8123\r\n";
     for (const auto& [name, bytes] : {std::pair{"utf16.ini", utf16}, std::pair{"ansi.ini", ansi}}) {
         std::string f = d.file(name);
         std::ofstream(std::filesystem::path(u16(f)), std::ios::binary) << bytes;

@@ -1,11 +1,12 @@
 // winSend against the fake server: what arrives there, what comes back, and
 // that the deadline bounds the whole exchange even when the server stalls.
+#include "winsend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "fake.h"
-#include "winsend.h"
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -19,7 +20,8 @@ double secondsSince(clk::time_point t0) { return std::chrono::duration<double>(c
 
 TEST(WinHTTP, SendsRequestAsGivenAndReadsAnswer) {
     size_t before = fakeLog().size();
-    httpReq q{"POST", fakeURL("/echo?a=1&b=%2F"),
+    httpReq q{"POST",
+              fakeURL("/echo?a=1&b=%2F"),
               {{"Authorization", "Bearer sk-ant-oat01-abc"},
                {"anthropic-beta", "oauth-2025-04-20"},
                {"User-Agent", "Zeigwerk/1.5.1"},
