@@ -1,0 +1,127 @@
+// The portable canvas: unit conversions, colour helpers, font keys and the
+// primitives that append draw commands.
+#include "canvas.h"
+
+#include <cmath>
+
+double dpiScale = 1.0;
+
+int S(double v) { return int(std::lround(v * dpiScale)); }
+float Sf(double v) { return float(v * dpiScale); }
+int L(double px) { return int(std::lround(px / dpiScale)); }
+
+pxrect pxRect(double x, double y, double w, double h) { return {S(x), S(y), S(x + w), S(y + h)}; }
+
+uint32_t lighter(uint32_t c) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        uint32_t b = (c >> shift) & 0xFF;
+        out |= (b + (255 - b) / 6) << shift;
+    }
+    return out;
+}
+
+uint32_t levelColor(double pct) {
+    if (pct >= 80) return colRed;
+    if (pct >= 50) return colAmber;
+    return colGreen;
+}
+
+fontKey font(bool bold, std::string_view face, double size) {
+    // The small bias keeps 9.3 (93.0000001 or 92.9999999 in binary) at 93.
+    return fontKey{int(size * 10 + 1e-9), bold, std::string(face)};
+}
+
+fontKey ui(bool bold, double size) { return font(bold, "Segoe UI", size); }
+
+int fixedMeasure(std::string_view text, const fontKey& f) {
+    size_t points = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) points++;  // count lead bytes, not continuation bytes
+    return int(std::lround(double(points) * f.size10 / 10.0 * 0.6));
+}
+
+// ================================================================ simple commands
+
+void canvas::rect(int x, int y, int w, int h, uint32_t color) {
+    drawCmd c;
+    c.kind = op::rect;
+    c.x = float(x), c.y = float(y), c.w = float(w), c.h = float(h);
+    c.color = color;
+    cmds.push_back(std::move(c));
+}
+
+void canvas::round(int x, int y, int w, int h, int r, uint32_t color) {
+    if (w < 1 || h < 1) return;
+    drawCmd c;
+    c.kind = op::round;
+    c.x = float(x), c.y = float(y), c.w = float(w), c.h = float(h), c.r = float(r);
+    c.color = color;
+    cmds.push_back(std::move(c));
+}
+
+void canvas::circle(int x, int y, int d, uint32_t color) {
+    drawCmd c;
+    c.kind = op::circle;
+    c.x = float(x), c.y = float(y), c.w = float(d), c.h = float(d);
+    c.color = color;
+    cmds.push_back(std::move(c));
+}
+
+void canvas::text(int x, int y, int w, int h, std::string_view s, const fontKey& f, uint32_t color,
+                  unsigned flags) {
+    drawCmd c;
+    c.kind = op::text;
+    c.x = float(x), c.y = float(y), c.w = float(w), c.h = float(h);
+    c.text = std::string(s);
+    c.font = f;
+    c.color = color;
+    c.flags = flags;
+    cmds.push_back(std::move(c));
+}
+
+int canvas::textWidth(std::string_view s, const fontKey& f) const { return measure ? measure(s, f) : 0; }
+
+void canvas::pin(int x, int y, uint32_t color) {
+    drawCmd c;
+    c.kind = op::pin;
+    c.x = float(x), c.y = float(y), c.w = 14, c.h = 16;
+    c.color = color;
+    cmds.push_back(std::move(c));
+}
+
+void canvas::icon(uintptr_t handle, int x, int y, int size) {
+    if (!handle) return;
+    drawCmd c;
+    c.kind = op::icon;
+    c.icon = handle;
+    c.x = float(x), c.y = float(y), c.w = float(size), c.h = float(size);
+    cmds.push_back(std::move(c));
+}
+
+// ================================================================ composite primitives
+
+void canvas::line(int x, int y, int w, int h, std::string_view s, const fontKey& f, uint32_t color, align a) {
+    static constexpr unsigned flagsOf[] = {dtLine, dtLineCenter, dtLineRight};
+    text(x, y, w, h, s, f, color, flagsOf[int(a)]);
+}
+
+void canvas::bar(int x, int y, int w, int h, uint32_t color, double pct) {
+    round(x, y, w, h, h / 2, colTrack);
+    if (pct <= 0) return;
+    // A small value still shows a full round dot, never a sliver.
+    int fill = int(std::lround(w * pct / 100));
+    if (fill < h) fill = h;
+    round(x, y, fill, h, h / 2, color);
+}
+
+void canvas::pill(int x, int y, int w, int h, std::string_view label, uint32_t color, bool hover) {
+    round(x, y, w, h, h / 2, hover ? lighter(color) : color);
+    line(x, y, w, h, label, ui(true, 9), colText, align::center);
+}
+
+void canvas::chartGlyph(int x, int y, uint32_t color) {
+    round(x, y + 6, 3, 6, 1, color);
+    round(x + 5, y + 2, 3, 10, 1, color);
+    round(x + 10, y + 4, 3, 8, 1, color);
+}

@@ -1,0 +1,141 @@
+// The portable canvas. Painters append draw commands in layout units
+// (device-independent pixels); the Windows renderer (src/win/render.h) replays
+// the list in order with GDI and GDI+. Composite primitives (bar, pill,
+// chartGlyph, line) expand here into simple commands, so native tests see
+// exactly what will be drawn.
+//
+// Sections: units and colours · palette · fonts · draw commands · canvas
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ================================================================ units and colours
+
+// Device pixels per layout unit: the system DPI / 96, at least 1. Set once at
+// start-up (initDPI) before anything is drawn; tests set it around a case.
+extern double dpiScale;
+
+int S(double v);    // layout -> device pixels, nearest integer, halves away from zero
+float Sf(double v); // layout -> device pixels for GDI+, unrounded
+int L(double px);   // device pixels -> layout units, nearest integer, halves away from zero
+
+// A rectangle in device pixels. Layout rectangles convert edge by edge, not by
+// width and height, so neighbouring shapes meet without gaps at any scale.
+struct pxrect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const pxrect&) const = default;
+};
+pxrect pxRect(double x, double y, double w, double h);
+
+// Colours are 0xRRGGBB everywhere; these convert at the Windows boundary.
+constexpr uint32_t cref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr uint32_t argb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
+uint32_t lighter(uint32_t c);  // each byte b -> b + (255 - b) / 6: hover shades
+
+// ================================================================ palette
+
+constexpr uint32_t colBg = 0x17191C;       // window background
+constexpr uint32_t colBand = 0x101214;     // title bar band; generated icon background
+constexpr uint32_t colAccent = 0xD97757;   // headings, title line, selection, primary button
+constexpr uint32_t colText = 0xF2F3F5;     // main text, knobs, button labels
+constexpr uint32_t colDim = 0x9AA1A9;      // secondary text, close glyph, neutral status
+constexpr uint32_t colMuted = 0x6E747C;    // notes, footers, disabled fields
+constexpr uint32_t colSurface = 0x23262B;  // cards, fields, secondary buttons
+constexpr uint32_t colHover = 0x2F343A;    // hovered button or choice
+constexpr uint32_t colTrack = 0x353A41;    // bar track; switch off
+constexpr uint32_t colSep = 0x2A2E33;      // separator lines
+constexpr uint32_t colGreen = 0x3FB950;    // low level, switch on, current version
+constexpr uint32_t colAmber = 0xE3B341;    // middle level, release check failed
+constexpr uint32_t colRed = 0xF85149;      // high level
+constexpr uint32_t colClose = 0xC42B1C;    // hovered close button
+
+// The colour of a usage percentage: red from 80, amber from 50, else green.
+// The taskbar progress state uses the same thresholds.
+uint32_t levelColor(double pct);
+
+// ================================================================ fonts
+
+// A font by what identifies it in the renderer's cache: sizes that differ
+// below a tenth of a point share one font.
+struct fontKey {
+    int size10 = 90;  // point size * 10, truncated
+    bool bold = false;
+    std::string face = "Segoe UI";
+    auto operator<=>(const fontKey&) const = default;
+};
+
+fontKey font(bool bold, std::string_view face, double size);
+fontKey ui(bool bold, double size);  // face "Segoe UI"
+
+// DrawText flags in use (the renderer always adds DT_NOPREFIX).
+constexpr unsigned dtLine = 0x8024;        // one line, left, vertically centred, ellipsis
+constexpr unsigned dtLineCenter = 0x8025;  // the same, centred
+constexpr unsigned dtLineRight = 0x8026;   // the same, right-aligned
+constexpr unsigned dtWrap = 0x10;          // wrapped paragraph from the top left
+constexpr unsigned dtWrapCenter = 0x11;    // wrapped and centred
+
+enum class align { left, center, right };
+
+// Width of a text in one line, in layout units (the renderer measures with
+// DrawText; tests use fixedMeasure).
+using measureFn = std::function<int(std::string_view text, const fontKey& f)>;
+
+// Test measure: every UTF-8 code point is size10 / 10 * 0.6 layout units wide;
+// the sum is rounded to the nearest integer, halves away from zero.
+int fixedMeasure(std::string_view text, const fontKey& f);
+
+// ================================================================ draw commands
+
+enum class op {
+    rect,      // x, y, w, h, color: GDI FillRect, edges converted with S
+    round,     // x, y, w, h, r, color: GDI+ rounded rectangle (Sf)
+    circle,    // x, y, w (= h = diameter), color: GDI+ ellipse (Sf)
+    text,      // x, y, w, h, text, font, color, flags: DrawTextW | DT_NOPREFIX
+    pin,       // x, y, color: push-pin glyph in a 14 x 16 box
+    icon,      // icon, x, y, w (= h = size): DrawIconEx
+    polyline,  // chart primitives, drawn once the charts exist
+    colBar,
+    tooltip,
+};
+
+struct pointf {
+    float x = 0, y = 0;
+    bool operator==(const pointf&) const = default;
+};
+
+struct drawCmd {
+    op kind = op::rect;
+    float x = 0, y = 0, w = 0, h = 0;  // layout units
+    float r = 0;                       // corner radius (round)
+    uint32_t color = 0;                // 0xRRGGBB, opaque
+    std::string text;                  // UTF-8
+    fontKey font;
+    unsigned flags = 0;                // DrawText flags (text)
+    std::vector<pointf> pts;           // polyline
+    uintptr_t icon = 0;                // HICON, opaque here; 0 = none
+};
+
+// ================================================================ canvas
+
+// One paint: the commands in drawing order and the text measure of the target.
+struct canvas {
+    std::vector<drawCmd> cmds;
+    measureFn measure = fixedMeasure;
+
+    void rect(int x, int y, int w, int h, uint32_t color);
+    void round(int x, int y, int w, int h, int r, uint32_t color);  // nothing when w or h < 1
+    void circle(int x, int y, int d, uint32_t color);
+    void text(int x, int y, int w, int h, std::string_view s, const fontKey& f, uint32_t color, unsigned flags);
+    void line(int x, int y, int w, int h, std::string_view s, const fontKey& f, uint32_t color,
+              align a = align::left);
+    int textWidth(std::string_view s, const fontKey& f) const;
+    void bar(int x, int y, int w, int h, uint32_t color, double pct);
+    void pill(int x, int y, int w, int h, std::string_view label, uint32_t color, bool hover);
+    void pin(int x, int y, uint32_t color);
+    void icon(uintptr_t handle, int x, int y, int size);  // nothing without a handle
+    void chartGlyph(int x, int y, uint32_t color);
+};

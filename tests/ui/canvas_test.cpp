@@ -1,0 +1,169 @@
+// The canvas: unit conversions, colours, font keys and how composite
+// primitives expand into draw commands.
+#include <gtest/gtest.h>
+
+#include "canvas.h"
+
+namespace {
+
+struct scopedScale {
+    explicit scopedScale(double s) : old(dpiScale) { dpiScale = s; }
+    ~scopedScale() { dpiScale = old; }
+    double old;
+};
+
+}  // namespace
+
+TEST(Canvas, ConversionsRoundHalvesAwayFromZero) {
+    scopedScale sc(1.25);
+    struct row { double v; int s; };
+    for (row r : std::initializer_list<row>{{0, 0}, {1, 1}, {2, 3}, {6, 8}, {10, 13}, {-2, -3}, {340, 425}})
+        EXPECT_EQ(S(r.v), r.s) << r.v;
+    EXPECT_FLOAT_EQ(Sf(1.5), 1.875f);
+    EXPECT_EQ(L(3), 2);      // 2.4
+    EXPECT_EQ(L(5), 4);      // 4.0
+    EXPECT_EQ(L(10), 8);     // 8.0
+    EXPECT_EQ(L(-5), -4);
+    EXPECT_EQ(L(425), 340);
+    scopedScale one(1.5);
+    EXPECT_EQ(S(340), 510);  // the large layout's width at 144 DPI
+    EXPECT_EQ(L(3), 2);      // exactly 2.0
+    EXPECT_EQ(L(1), 1);      // 0.667
+}
+
+TEST(Canvas, RectanglesConvertEdgeByEdge) {
+    scopedScale sc(1.25);
+    // Edges 1.25 and 2.5 become 1 and 3: two pixels, where w * scale would give one.
+    EXPECT_EQ(pxRect(1, 1, 1, 1), (pxrect{1, 1, 3, 3}));
+    EXPECT_EQ(pxRect(0, 0, 340, 20), (pxrect{0, 0, 425, 25}));
+    // Neighbours share their edge.
+    EXPECT_EQ(pxRect(0, 0, 3, 1).right, pxRect(3, 0, 3, 1).left);
+}
+
+TEST(Canvas, Lighter) {
+    struct row { uint32_t in, out; };
+    for (row r : std::initializer_list<row>{
+             {0xD97757, 0xDF8D73}, {0x23262B, 0x474A4E}, {0xFFFFFF, 0xFFFFFF}, {0x000000, 0x2A2A2A}})
+        EXPECT_EQ(lighter(r.in), r.out) << std::hex << r.in;
+}
+
+TEST(Canvas, ColourOrders) {
+    EXPECT_EQ(cref(0xD97757), 0x5777D9u);
+    EXPECT_EQ(argb(0xD97757), 0xFFD97757u);
+    EXPECT_EQ(argb(0xFFD97757), 0xFFD97757u);  // stray alpha bits never leak through
+}
+
+TEST(Canvas, LevelColorThresholds) {
+    struct row { double pct; uint32_t col; };
+    for (row r : std::initializer_list<row>{
+             {0, colGreen}, {49.9, colGreen}, {50, colAmber}, {79.99, colAmber}, {80, colRed}, {100, colRed}})
+        EXPECT_EQ(levelColor(r.pct), r.col) << r.pct;
+}
+
+TEST(Canvas, FontKeys) {
+    EXPECT_EQ(font(false, "Segoe UI", 9.0), font(false, "Segoe UI", 9.05));  // below a tenth of a point
+    EXPECT_NE(font(false, "Segoe UI", 9.0), font(false, "Segoe UI", 9.1));
+    EXPECT_NE(font(false, "Segoe UI", 9), font(true, "Segoe UI", 9));
+    EXPECT_NE(font(false, "Segoe UI", 9), font(false, "Consolas", 9));
+    EXPECT_EQ(font(true, "Segoe UI", 9.3).size10, 93);
+    EXPECT_EQ(font(true, "Segoe UI", 10.5).size10, 105);
+    EXPECT_EQ(ui(true, 22), font(true, "Segoe UI", 22));
+}
+
+TEST(Canvas, FixedMeasureCountsCodePoints) {
+    fontKey f = ui(false, 10);  // 6 units per code point
+    EXPECT_EQ(fixedMeasure("", f), 0);
+    EXPECT_EQ(fixedMeasure("abc", f), 18);
+    EXPECT_EQ(fixedMeasure("Ä€😀", f), 18);  // 2-, 3- and 4-byte sequences
+    canvas c;
+    EXPECT_EQ(c.textWidth("ab", ui(false, 9)), 11);  // 10.8
+    c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 100; };
+    EXPECT_EQ(c.textWidth("ab", ui(false, 9)), 200);
+}
+
+TEST(Canvas, BarExpandsIntoTrackAndFill) {
+    struct row { int w, h; double pct; int fill; };  // fill 0: track only
+    for (row r : std::initializer_list<row>{
+             {100, 5, 1, 5},      // 1 % still shows a full round dot
+             {100, 5, 0, 0},      // track only
+             {100, 5, -3, 0},
+             {100, 6, 50, 50},
+             {101, 6, 50, 51},    // 50.5 rounds away from zero
+             {300, 8, 37.4, 112},
+             {300, 8, 100, 300}}) {
+        canvas c;
+        c.bar(10, 20, r.w, r.h, colGreen, r.pct);
+        ASSERT_EQ(c.cmds.size(), r.fill ? 2u : 1u) << r.pct;
+        const drawCmd& t = c.cmds[0];
+        EXPECT_EQ(t.kind, op::round);
+        EXPECT_EQ(t.color, colTrack);
+        EXPECT_EQ(t.w, r.w);
+        EXPECT_EQ(t.r, r.h / 2);  // integer division: 5 -> 2
+        if (!r.fill) continue;
+        const drawCmd& f = c.cmds[1];
+        EXPECT_EQ(f.color, colGreen);
+        EXPECT_EQ(f.x, 10);
+        EXPECT_EQ(f.y, 20);
+        EXPECT_EQ(f.w, r.fill) << r.pct;
+        EXPECT_EQ(f.h, r.h);
+        EXPECT_EQ(f.r, r.h / 2);
+    }
+}
+
+TEST(Canvas, DegenerateShapesDrawNothing) {
+    canvas c;
+    c.round(0, 0, 0, 5, 2, colText);
+    c.round(0, 0, 5, 0, 2, colText);
+    c.round(0, 0, -3, 5, 2, colText);
+    c.icon(0, 1, 1, 16);
+    EXPECT_TRUE(c.cmds.empty());
+    c.round(0, 0, 1, 1, 9, colText);  // one unit is still a shape
+    c.icon(0x1234, 1, 2, 16);
+    ASSERT_EQ(c.cmds.size(), 2u);
+    EXPECT_EQ(c.cmds[1].kind, op::icon);
+    EXPECT_EQ(c.cmds[1].icon, 0x1234u);
+    EXPECT_EQ(c.cmds[1].w, 16);
+    EXPECT_EQ(c.cmds[1].h, 16);
+}
+
+TEST(Canvas, LineAlignmentFlags) {
+    canvas c;
+    c.line(0, 0, 50, 10, "a & b", ui(false, 9), colText);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::center);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::right);
+    ASSERT_EQ(c.cmds.size(), 3u);
+    EXPECT_EQ(c.cmds[0].flags, 0x8024u);
+    EXPECT_EQ(c.cmds[0].text, "a & b");
+    EXPECT_EQ(c.cmds[1].flags, 0x8025u);
+    EXPECT_EQ(c.cmds[2].flags, 0x8026u);
+}
+
+TEST(Canvas, PillAndChartGlyph) {
+    for (bool hover : {false, true}) {
+        canvas c;
+        c.pill(5, 6, 80, 24, "Speichern", colAccent, hover);
+        ASSERT_EQ(c.cmds.size(), 2u);
+        EXPECT_EQ(c.cmds[0].kind, op::round);
+        EXPECT_EQ(c.cmds[0].r, 12);
+        EXPECT_EQ(c.cmds[0].color, hover ? 0xDF8D73u : colAccent);
+        EXPECT_EQ(c.cmds[1].kind, op::text);
+        EXPECT_EQ(c.cmds[1].flags, dtLineCenter);
+        EXPECT_EQ(c.cmds[1].font, ui(true, 9));
+        EXPECT_EQ(c.cmds[1].color, colText);
+        EXPECT_EQ(c.cmds[1].w, 80);
+    }
+    canvas c;
+    c.chartGlyph(100, 50, colDim);
+    ASSERT_EQ(c.cmds.size(), 3u);
+    struct row { float x, y, h; };
+    row want[] = {{100, 56, 6}, {105, 52, 10}, {110, 54, 8}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(c.cmds[i].x, want[i].x);
+        EXPECT_EQ(c.cmds[i].y, want[i].y);
+        EXPECT_EQ(c.cmds[i].h, want[i].h);
+        EXPECT_EQ(c.cmds[i].w, 3);
+        EXPECT_EQ(c.cmds[i].r, 1);
+        // Bottoms line up at y + 12.
+        EXPECT_EQ(c.cmds[i].y + c.cmds[i].h, 62);
+    }
+}
