@@ -12,6 +12,16 @@ inline void benchTZ() {
     tzset();
 }
 
+// Every benchmark program runs in Berlin time.
+#define ZW_BENCHMARK_MAIN()                      \
+    int main(int argc, char** argv) {            \
+        benchTZ();                               \
+        benchmark::Initialize(&argc, argv);      \
+        benchmark::RunSpecifiedBenchmarks();     \
+        benchmark::Shutdown();                   \
+        return 0;                                \
+    }
+
 // 15 April 2025 12:00 in Berlin: the 30-day range crosses the change to summer time.
 inline timept benchNow() { return unixLocal(1744711200); }
 

@@ -100,10 +100,4 @@ BENCHMARK(parseHAHistory20MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchTZ();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZW_BENCHMARK_MAIN()
