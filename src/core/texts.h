@@ -1,0 +1,47 @@
+// The German strings the windows show: countdowns, reset instants, numbers
+// with a decimal comma, the extra-credit line and the main window's status
+// line. Pure functions of their arguments; the clock comes in as `now`.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "timept.h"
+#include "usage.h"
+
+// Time left until t, rounded up to whole minutes: "2 Min.", "1 Std. 0 Min.",
+// "1 T. 23 Std."; "jetzt" once t has come; empty for the zero time.
+std::string untilText(const timept& t, const timept& now);
+
+// t in local time as seen from now: "07:07", "morgen 00:00" or "Mo 05.01. 14:30";
+// empty for the zero time.
+std::string whenText(const timept& t, const timept& now);
+
+// Hours and minutes of t in local time, "07:07".
+std::string clockText(const timept& t);
+
+std::string num1(double x);  // at most one decimal: "7", "12,3", "100"
+std::string num2(double x);  // exactly two decimals: "7,00", "-2,50"
+
+// "12,34 / 50 Credits" (compact) or "12,34 von 50 Credits verbraucht · noch 37,66".
+std::string creditSub(const credits& c, bool compact);
+
+// Status line colours, #RRGGBB.
+constexpr uint32_t colStatus = 0x6E747C;
+constexpr uint32_t colStatusWarn = 0xE3B341;
+
+// What the status line is made of: the fetch state as the window thread sees it.
+struct statusIn {
+    bool fetching = false;              // read under stateMu by the caller
+    const usage* lastUsage = nullptr;   // none yet: nullptr
+    error lastErr;
+    std::string_view lastPlan;
+};
+
+struct statusLine {
+    std::string text;
+    uint32_t colour = colStatus;
+};
+
+statusLine statusText(const statusIn& in);

@@ -1,0 +1,150 @@
+// Display texts: countdown, reset instants (Berlin, incl. daylight-saving
+// changes), decimal-comma numbers, the credit line and the status line.
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include "testutil.h"
+
+namespace {
+
+constexpr int64_t sec = usPerSec, minute = 60 * sec, hour = 60 * minute, day = 24 * hour;
+
+timept after(const timept& t, int64_t us) {
+    timept r = t;
+    r.us += us;
+    return r;
+}
+
+TEST(untilText, table) {
+    const timept now = unixLocal(1'750'000'000);
+    const struct {
+        int64_t left;
+        const char* text;
+    } rows[] = {
+        {90 * sec, "2 Min."},
+        {1, "1 Min."},  // the smallest step left still counts as a minute
+        {60 * sec, "1 Min."},
+        {60 * minute, "1 Std. 0 Min."},
+        {60 * minute + 1 * sec, "1 Std. 1 Min."},
+        {59 * minute + 30 * sec, "1 Std. 0 Min."},
+        {25 * hour + 58 * minute + 30 * sec, "1 T. 1 Std."},
+        {day + 23 * hour + 58 * minute + 30 * sec, "1 T. 23 Std."},
+        {day + 23 * hour + 59 * minute + 30 * sec, "2 T. 0 Std."},
+        {1439 * minute, "23 Std. 59 Min."},  // below 1440 minutes never days
+        {1440 * minute, "1 T. 0 Std."},      // a whole day drops the minutes
+        {8 * day + 5 * hour + 59 * minute, "8 T. 5 Std."},
+        {0, "jetzt"},
+        {-5 * minute, "jetzt"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(untilText(after(now, r.left), now), r.text) << r.left << " us";
+    EXPECT_EQ(untilText(zeroTime(), now), "");
+}
+
+TEST(whenText, sameDayTomorrowAndWeekdayForm) {
+    scopedTZ tz("Europe/Berlin");
+    const timept now = localAt(2025, 1, 5, 14, 0);  // a Sunday
+    const struct {
+        timept t;
+        const char* text;
+    } rows[] = {
+        {localAt(2025, 1, 5, 7, 7), "07:07"},
+        {localAt(2025, 1, 5, 23, 59), "23:59"},
+        {localAt(2025, 1, 5, 0, 0), "00:00"},  // earlier today: no word for it
+        {localAt(2025, 1, 6, 0, 0), "morgen 00:00"},
+        {localAt(2025, 1, 6, 23, 59), "morgen 23:59"},
+        {localAt(2025, 1, 7, 0, 0), "Di 07.01. 00:00"},
+        {localAt(2025, 1, 4, 10, 0), "Sa 04.01. 10:00"},  // yesterday
+        {localAt(2025, 1, 15, 9, 5), "Mi 15.01. 09:05"},  // more than a week ahead, no year
+        {localAt(2024, 12, 31, 18, 30), "Di 31.12. 18:30"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(whenText(r.t, now), r.text);
+    EXPECT_EQ(whenText(localAt(2026, 1, 5, 14, 30), localAt(2026, 1, 1, 12, 0)), "Mo 05.01. 14:30");
+    EXPECT_EQ(whenText(localAt(2026, 1, 1, 1, 0), localAt(2025, 12, 31, 22, 0)), "morgen 01:00");
+    EXPECT_EQ(whenText(zeroTime(), now), "");
+}
+
+TEST(whenText, tomorrowIsTheNextCalendarDateAcrossDaylightSaving) {
+    scopedTZ tz("Europe/Berlin");
+    // Spring: 2025-03-30 has 23 hours. 24 hours after 23:30 on the 29th is
+    // already 00:30 on the 31st, which is not tomorrow.
+    const timept spring = localAt(2025, 3, 29, 23, 30);
+    EXPECT_EQ(whenText(localAt(2025, 3, 30, 23, 0), spring), "morgen 23:00");
+    EXPECT_EQ(whenText(after(spring, day), spring), "Mo 31.03. 00:30");
+    EXPECT_EQ(whenText(localAt(2025, 3, 30, 3, 0), localAt(2025, 3, 30, 1, 30)), "03:00");
+    // Autumn: 2025-10-26 has 25 hours.
+    const timept autumn = localAt(2025, 10, 26, 0, 30);
+    EXPECT_EQ(whenText(localAt(2025, 10, 27, 0, 10), autumn), "morgen 00:10");
+    EXPECT_EQ(whenText(after(autumn, day), autumn), "23:30");  // 24 hours later is still the same date
+    EXPECT_EQ(whenText(localAt(2025, 10, 27, 23, 59), localAt(2025, 10, 25, 23, 59)), "Mo 27.10. 23:59");
+}
+
+TEST(numbers, decimalComma) {
+    const struct {
+        double x;
+        const char *one, *two;
+    } rows[] = {
+        {7, "7", "7,00"},
+        {12.34, "12,3", "12,34"},
+        {12.96, "13,0", "12,96"},
+        {0.25, "0,2", "0,25"},  // an exact tie goes to the even digit
+        {0.35, "0,3", "0,35"},  // 0.35 is stored a little below, so it rounds down
+        {0.125, "0,1", "0,12"},
+        {99.96, "100,0", "99,96"},
+        {100.4, "100", "100,40"},
+        {100.5, "101", "100,50"},  // from 100 on: nearest integer, halves away from zero
+        {-2.5, "-2,5", "-2,50"},
+        {-2, "-2", "-2,00"},
+        {0, "0", "0,00"},
+        {-0.0, "0", "-0,00"},
+        {1234567, "1234567", "1234567,00"},  // no thousands separator
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(num1(r.x), r.one) << r.x;
+        EXPECT_EQ(num2(r.x), r.two) << r.x;
+    }
+}
+
+TEST(creditSub, bothFormsAndNoNegativeRest) {
+    EXPECT_EQ(creditSub({12.34, 50, 24.68}, true), "12,34 / 50 Credits");
+    EXPECT_EQ(creditSub({12.34, 50, 24.68}, false), "12,34 von 50 Credits verbraucht \u00b7 noch 37,66");
+    EXPECT_EQ(creditSub({60, 50, 100}, false), "60,00 von 50 Credits verbraucht \u00b7 noch 0,00");
+    EXPECT_EQ(creditSub({0, 12.5, 0}, true), "0,00 / 12,5 Credits");
+}
+
+TEST(statusText, rulesInOrder) {
+    scopedTZ tz("Europe/Berlin");
+    usage u;
+    u.at = localAt(2025, 6, 2, 9, 5);
+    u.source = "usage";
+    usage viaHA = u;
+    viaHA.source = "ha";
+    usage viaHeader = u;
+    viaHeader.source = "header";
+    const std::string dot = " \u00b7 ";
+    const struct {
+        statusIn in;
+        std::string text;
+        uint32_t colour;
+    } rows[] = {
+        {{true, &u, errRate, "max"}, "Aktualisiere \u2026", colStatus},  // a running fetch wins over an error
+        {{true, nullptr, {}, ""}, "Aktualisiere \u2026", colStatus},
+        {{false, nullptr, errAuth, ""}, "", colStatus},  // no data: the body explains the error
+        {{false, nullptr, {}, ""}, "", colStatus},
+        {{false, &u, errRate, "max"}, "\u26a0 " + errText(errRate) + dot + "Stand 09:05", colStatusWarn},
+        {{false, &u, statusErr(502), ""}, "\u26a0 Server-Fehler (HTTP 502)" + dot + "Stand 09:05", colStatusWarn},
+        {{false, &u, {}, ""}, "Stand 09:05", colStatus},
+        {{false, &u, {}, "max"}, "Stand 09:05" + dot + "Max", colStatus},
+        {{false, &u, {}, "team_Pro"}, "Stand 09:05" + dot + "Team_Pro", colStatus},  // only the first letter changes
+        {{false, &u, {}, "Pro"}, "Stand 09:05" + dot + "Pro", colStatus},
+        {{false, &viaHA, {}, ""}, "Stand 09:05" + dot + "\u00fcber Home Assistant", colStatus},
+        {{false, &viaHeader, {}, ""}, "Stand 09:05" + dot + "\u00fcber Header", colStatus},
+    };
+    for (const auto& r : rows) {
+        statusLine s = statusText(r.in);
+        EXPECT_EQ(s.text, r.text);
+        EXPECT_EQ(s.colour, r.colour) << r.text;
+    }
+}
+
+}  // namespace
