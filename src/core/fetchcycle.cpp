@@ -1,0 +1,181 @@
+// Fetch cycle: the schedule, the background fetch and applying its result.
+#include "fetchcycle.h"
+
+#include <system_error>
+#include <thread>
+
+fetchState fetchCycle;
+
+namespace {
+
+constexpr int retrySec = 60;    // after login problems, whatever the interval
+constexpr int afterResetSec = 45;  // an early fetch this long after a window reset
+constexpr int backoffCapMin = 30;  // the back-off doubles only while below this
+
+// The copies of the option values a task works on.
+struct taskArgs {
+    std::string source, haURL, model, ownTokenStored, haToken;
+};
+
+// Runs on the fetch task: no window, no live option value, the lock only to
+// hand the result over.
+void runFetch(const std::shared_ptr<fetchShared>& sh, const fetcher& f, const std::function<void()>& post,
+              const taskArgs& a) {
+    std::optional<usage> u;
+    error err;
+    std::string plan;
+    if (a.source == "ha") {
+        fetcher::haGot g = f.fetchHA(a.haURL, a.haToken);
+        u = std::move(g.u);
+        err = g.err;
+        if (!g.ids.sess.empty()) {
+            std::lock_guard<std::mutex> lk(sh->stateMu);
+            sh->haEnts = std::move(g.ids);
+        }
+    } else {
+        fetcher::token t = f.currentToken(a.source, a.ownTokenStored);
+        err = t.err;
+        if (!err) {
+            fetcher::got g = f.fetchUsage(t.text, t.expiry, a.model);
+            u = std::move(g.u);
+            err = g.err;
+        }
+        plan = std::move(t.plan);
+    }
+    // Built before taking the lock; read-only from here on.
+    std::shared_ptr<const usage> rec = u && !err ? std::make_shared<const usage>(std::move(*u)) : nullptr;
+    {
+        std::lock_guard<std::mutex> lk(sh->stateMu);
+        sh->pendingUsage = std::move(rec);
+        sh->pendingErr = err;
+        sh->pendingPlan = std::move(plan);
+        ++sh->pendingNo;
+        sh->fetching = false;
+    }
+    post();
+}
+
+bool loginProblem(const error& e) { return e == errExpired || e == errAuth || e == errNoToken; }
+
+// A window whose reset has just passed gets fetched 45 s after it, if that
+// comes before the planned fetch.
+void fetchAfterReset(fetchState& st, const window& w, const timept& now) {
+    if (w.resets.zero()) return;
+    timept t = addSeconds(w.resets, afterResetSec);
+    if (t > now && t < st.nextFetch) st.nextFetch = t;
+}
+
+bool rose(const window& now, const window& before) { return now.pct - before.pct > 0.05; }
+
+}  // namespace
+
+void startFetch(fetchState& st) {
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        if (st.shared->fetching) return;
+        st.shared->fetching = true;
+    }
+    cycleOpts o = st.host.opts();
+    st.nextFetch = addSeconds(st.host.now(), int64_t(o.intervalMin) * 60);
+    st.host.invalidate();
+    taskArgs a{o.source, o.haURL, o.model, o.ownTokenStored, st.fetch.haToken()};
+    try {
+        std::thread(runFetch, st.shared, st.fetch, st.host.postDone, std::move(a)).detach();
+    } catch (const std::system_error&) {
+        // No thread: nothing will clear the flag, so clear it here; the
+        // next tick after nextFetch tries again.
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        st.shared->fetching = false;
+    }
+}
+
+void applyFetch(fetchState& st) {
+    std::shared_ptr<const usage> u;
+    error err;
+    std::string plan;
+    uint64_t no;
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        u = st.shared->pendingUsage;
+        err = st.shared->pendingErr;
+        plan = st.shared->pendingPlan;
+        no = st.shared->pendingNo;
+    }
+    // A second fetch-done message for the same result (a newer fetch ended
+    // before the older message was handled) must not add a second history
+    // line or a second back-off step.
+    if (no == st.appliedNo) return;
+    st.appliedNo = no;
+
+    const timept now = st.host.now();
+    const cycleOpts o = st.host.opts();
+    st.lastErr = err;
+    if (err || !u) {
+        if (err == errRate) {
+            if (st.backoffMin == 0)
+                st.backoffMin = o.intervalMin;
+            else if (st.backoffMin < backoffCapMin)
+                st.backoffMin *= 2;
+            st.nextFetch = addSeconds(now, int64_t(o.intervalMin + st.backoffMin) * 60);
+        } else if (loginProblem(err)) {
+            st.nextFetch = addSeconds(now, retrySec);
+        }
+    } else {
+        std::shared_ptr<const usage> prev = st.lastUsage;
+        st.lastUsage = u;
+        st.lastPlan = plan;
+        st.backoffMin = 0;
+        if (o.source == "ha")
+            st.host.haHistoryRefresh();
+        else
+            st.host.historyAdd(*u);
+        if (prev && (rose(u->session, prev->session) || rose(u->week, prev->week))) activity(st);
+        fetchAfterReset(st, u->session, now);
+        fetchAfterReset(st, u->week, now);
+    }
+    st.host.resize();
+    st.host.updateIcon();
+    st.host.invalidate();
+}
+
+void activity(fetchState& st) {
+    const cycleOpts o = st.host.opts();
+    if (!o.popupOn) return;
+    if (st.host.isMinimised()) {
+        st.host.showNoActivate();
+        st.poppedUp = true;
+    }
+    if (st.poppedUp && o.hideMin > 0) st.hideAt = addSeconds(st.host.now(), int64_t(o.hideMin) * 60);
+}
+
+void fetchTick(fetchState& st, const timept& now) {
+    if (now > st.nextFetch) startFetch(st);
+}
+
+void hideTick(fetchState& st, const timept& now) {
+    if (!st.poppedUp || st.hideAt.zero() || !(now > st.hideAt) || !st.host.hoverId().empty()) return;
+    st.poppedUp = false;
+    st.hideAt = zeroTime();
+    if (st.host.isMinimised()) return;
+    st.host.savePos();
+    st.host.minimiseNoActivate();
+}
+
+void forgetSource(fetchState& st) {
+    st.lastUsage.reset();
+    st.lastErr = {};
+    std::lock_guard<std::mutex> lk(st.shared->stateMu);
+    st.shared->haEnts = {};
+}
+
+statusLine statusText(fetchState& st) {
+    statusIn in;
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        in.fetching = st.shared->fetching;
+    }
+    in.lastUsage = st.lastUsage.get();
+    in.lastErr = st.lastErr;
+    in.lastPlan = st.lastPlan;
+    return statusText(in);
+}

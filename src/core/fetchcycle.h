@@ -1,0 +1,123 @@
+// The fetch cycle: when the numbers are fetched, the one background fetch at
+// a time, and applying its result on the window thread (back-off after
+// rate-limit answers, quick retries after login problems, an early fetch just
+// after a reset, the history line, the pop-up of a minimised window).
+//
+// The cycle reaches the windows, the option values, the history and the
+// sources only through the function values of `fetchHost` and `fetcher`, so
+// that native tests drive it with a fake clock and fake windows.
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "errors.h"
+#include "texts.h"
+#include "timept.h"
+#include "usage.h"
+
+// The Home Assistant entity IDs found by a states fetch; empty when not found.
+struct haIDs {
+    std::string sess, week, sReset, wReset, exOn, exPct, exUsed, exLimit;
+};
+
+// The option values the cycle reads, as they are at the moment of asking.
+struct cycleOpts {
+    int intervalMin = 5;            // "IntervallMin"
+    std::string source = "claude";  // "Quelle": "claude", "eigen" or "ha"
+    std::string haURL;              // "HAUrl"
+    std::string model;              // "Modell"
+    std::string ownTokenStored;     // "Token", in its protected form
+    bool popupOn = false;           // "Einblenden"
+    int hideMin = 5;                // "EinblendenMin"; 0: a popped-up window stays open
+};
+
+// The sources. currentToken, fetchUsage and fetchHA run on the fetch task and
+// see only the copies it was given; haToken runs on the window thread.
+struct fetcher {
+    struct token {
+        std::string text;
+        timept expiry;     // zero time: never expires
+        std::string plan;  // subscription type; empty for an own token
+        error err;
+    };
+    struct got {
+        std::optional<usage> u;
+        error err;
+    };
+    struct haGot {
+        std::optional<usage> u;
+        haIDs ids;
+        error err;
+    };
+    std::function<token(const std::string& source, const std::string& ownTokenStored)> currentToken;
+    std::function<got(const std::string& token, const timept& expiry, const std::string& model)> fetchUsage;
+    std::function<haGot(const std::string& url, const std::string& token)> fetchHA;
+    std::function<std::string()> haToken;
+};
+
+// The rest of the program as the cycle sees it. postDone may be called from
+// the fetch task; everything else only on the window thread.
+struct fetchHost {
+    std::function<timept()> now;
+    std::function<cycleOpts()> opts;
+    std::function<void()> postDone;            // WM_APP + 1 to the main window
+    std::function<void()> invalidate;          // repaint the whole main window, no erase
+    std::function<void()> resize;              // resizeMain
+    std::function<void()> updateIcon;          // icon, title, taskbar progress
+    std::function<bool()> isMinimised;
+    std::function<void()> showNoActivate;      // SW_SHOWNOACTIVATE
+    std::function<void()> minimiseNoActivate;  // SW_SHOWMINNOACTIVE
+    std::function<void()> savePos;
+    std::function<std::string()> hoverId;      // empty: the mouse is over no control
+    std::function<void(const usage&)> historyAdd;
+    std::function<void()> haHistoryRefresh;    // without force
+};
+
+// What a fetch task hands to the window thread, guarded by stateMu. Shared
+// with the task so that a task still running when the program ends never
+// touches a destroyed lock.
+struct fetchShared {
+    std::mutex stateMu;
+    bool fetching = false;
+    std::shared_ptr<const usage> pendingUsage;  // never changed once handed over
+    error pendingErr;
+    std::string pendingPlan;
+    uint64_t pendingNo = 0;  // counts stored results, so each is applied once
+    haIDs haEnts;            // also read by the Home Assistant history refresh
+};
+
+struct fetchState {
+    fetchHost host;
+    fetcher fetch;
+    std::shared_ptr<fetchShared> shared = std::make_shared<fetchShared>();
+
+    // Window thread only.
+    timept nextFetch;
+    int backoffMin = 0;
+    std::shared_ptr<const usage> lastUsage;
+    error lastErr;
+    std::string lastPlan;
+    bool poppedUp = false;
+    timept hideAt;
+    uint64_t appliedNo = 0;
+};
+
+// The program's one cycle, owned by the window thread.
+extern fetchState fetchCycle;
+
+void startFetch(fetchState& st);  // does nothing while a fetch runs
+void applyFetch(fetchState& st);  // on the fetch-done message
+void activity(fetchState& st);    // a rise in usage: bring a minimised window up
+
+// Timer duties, in the tick's order: first fetchTick, later hideTick.
+void fetchTick(fetchState& st, const timept& now);
+void hideTick(fetchState& st, const timept& now);
+
+// The options now name another source or address: forget what the old one gave.
+void forgetSource(fetchState& st);
+
+// The status line from the fetch state (reads `fetching` under stateMu).
+statusLine statusText(fetchState& st);
