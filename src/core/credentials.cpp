@@ -1,0 +1,250 @@
+// Claude Code's credentials file, token choice and the stored token form.
+#include "credentials.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "decimal.h"
+#include "dpapi.h"
+#include "jsonread.h"
+
+using rapidjson::Value;
+
+namespace {
+
+// ---------------------------------------------------------------- paths
+
+#ifdef _WIN32
+constexpr char sep = '\\';
+bool isSep(char c) { return c == '\\' || c == '/'; }
+#else
+constexpr char sep = '/';
+bool isSep(char c) { return c == '/'; }
+#endif
+
+// An environment value as UTF-8; unset and empty are alike.
+std::string envText(const char* name) {
+#ifdef _WIN32
+    // The narrow environment is in the ANSI code page; the wide one is exact.
+    try {
+        std::wstring wname(name, name + std::char_traits<char>::length(name));
+        const wchar_t* v = _wgetenv(wname.c_str());
+        if (!v) return "";
+        std::u8string u8 = std::filesystem::path(v).u8string();
+        return std::string(u8.begin(), u8.end());
+    } catch (...) {
+        return "";  // not convertible: as good as unset
+    }
+#else
+    const char* v = std::getenv(name);
+    return v ? v : "";
+#endif
+}
+
+std::string platformHome() {
+#ifdef _WIN32
+    std::string drive = envText("HOMEDRIVE"), path = envText("HOMEPATH");
+    return path.empty() ? "" : drive + path;
+#else
+    return envText("HOME");
+#endif
+}
+
+// Joins the parts with the separator, then drops empty and "." elements.
+// A leading separator (and on Windows a leading "\\" of a UNC path) stays.
+std::string joinClean(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!joined.empty()) joined += sep;
+        joined += p;
+    }
+    std::string prefix;
+    if (!joined.empty() && isSep(joined[0])) prefix = std::string(1, sep);
+#ifdef _WIN32
+    if (joined.size() > 1 && isSep(joined[0]) && isSep(joined[1])) prefix = std::string(2, sep);
+#endif
+    std::string out;
+    size_t i = 0;
+    while (i < joined.size()) {
+        size_t j = i;
+        while (j < joined.size() && !isSep(joined[j])) ++j;
+        std::string_view elem(joined.data() + i, j - i);
+        if (!elem.empty() && elem != ".") {
+            if (!out.empty()) out += sep;
+            out += elem;
+        }
+        i = j + 1;
+    }
+    out = prefix + out;
+    return out.empty() ? "." : out;
+}
+
+// The whole file, read into a buffer sized once (so no growing copy of the
+// secret is left behind) with room for in-place JSON parsing.
+std::optional<std::string> readWholeFile(const std::string& path) {
+    try {
+        std::filesystem::path p(std::u8string(path.begin(), path.end()));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+        std::ifstream f(p, std::ios::binary);
+        if (!f) return std::nullopt;
+        f.seekg(0, std::ios::end);
+        std::streamoff size = f.tellg();
+        if (size < 0) return std::nullopt;
+        f.seekg(0);
+        std::string buf;
+        buf.reserve(size_t(size) + jsonInsituSlack);
+        buf.resize(size_t(size));
+        f.read(buf.data(), size);
+        buf.resize(size_t(f.gcount()));
+        return buf;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------- file content
+
+tokenResult noToken() { return {{}, {}, {}, errNoToken}; }
+
+// "expiresAt": a number, a string holding one (quotes and blanks at both ends
+// ignored), or anything else meaning "no expiry".
+timept expiryTime(const Value* v) {
+    if (!v) return zeroTime();
+    if (v->IsNumber()) return unixNumberTime(v->GetDouble());
+    if (!v->IsString()) return zeroTime();
+    std::string_view s(v->GetString(), v->GetStringLength());
+    while (!s.empty() && (s.front() == '"' || s.front() == ' ')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == '"' || s.back() == ' ')) s.remove_suffix(1);
+    if (s.empty() || s == "null") return zeroTime();
+    std::optional<double> n = parseDecimal(s);
+    return n ? unixNumberTime(*n) : zeroTime();
+}
+
+// buf has room for in-place parsing; the caller wipes it.
+tokenResult readCredentials(std::string& buf) {
+    rapidjson::Document d;
+    if (!jsonParseInsitu(d, buf) || !d.IsObject()) return noToken();
+    const Value* oauth = jsonMember(d, "claudeAiOauth");
+    if (!oauth || !oauth->IsObject()) return noToken();
+    jsonField<std::string_view> token = jsonString(*oauth, "accessToken");
+    jsonField<std::string_view> plan = jsonString(*oauth, "subscriptionType");
+    if (token.wrongType || plan.wrongType || !token.v || token.v->empty()) return noToken();
+    tokenResult r;
+    r.token = std::string(*token.v);
+    r.expiry = expiryTime(jsonMember(*oauth, "expiresAt"));
+    r.plan = std::string(plan.v.value_or(""));
+    return r;
+}
+
+std::string unprotectStored(const std::string& stored) {
+    std::optional<std::string> blob = base64Decode(stored);
+    if (!blob) return "";
+    return dpapi(*blob, false);
+}
+
+// ---------------------------------------------------------------- Base64
+
+constexpr char b64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int b64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::string credentialsPath() {
+    std::string dir = envText("CLAUDE_CONFIG_DIR");
+    if (!dir.empty()) return joinClean({dir, ".credentials.json"});
+    std::string home = envText("USERPROFILE");
+    if (home.empty()) home = platformHome();
+    return joinClean({home, ".claude", ".credentials.json"});
+}
+
+tokenResult tokenFromCredentials() {
+    std::optional<std::string> bytes = readWholeFile(credentialsPath());
+    if (!bytes) return noToken();
+    tokenResult r = readCredentials(*bytes);
+    secureWipe(*bytes);
+    return r;
+}
+
+tokenResult parseCredentials(std::string_view bytes) {
+    std::string buf;
+    buf.reserve(bytes.size() + jsonInsituSlack);
+    buf.assign(bytes);
+    tokenResult r = readCredentials(buf);
+    secureWipe(buf);
+    return r;
+}
+
+tokenResult currentToken(const std::string& source, const std::string& ownStored) {
+    if (source != "eigen") return tokenFromCredentials();
+    std::string t = ownToken(ownStored);
+    if (t.empty()) return noToken();
+    return {std::move(t), zeroTime(), "", {}};
+}
+
+std::string ownToken(const std::string& stored) { return unprotectStored(stored); }
+std::string haToken(const std::string& stored) { return unprotectStored(stored); }
+
+std::string encToken(std::string_view token) {
+    std::string plain(trimSpace(token));
+    if (plain.empty()) return "";
+    std::string blob = dpapi(plain, true);
+    secureWipe(plain);
+    return base64Encode(blob);
+}
+
+std::string base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+        if (n > 1) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (n > 2) v |= uint32_t(uint8_t(bytes[i + 2]));
+        out += b64Alphabet[(v >> 18) & 63];
+        out += b64Alphabet[(v >> 12) & 63];
+        out += n > 1 ? b64Alphabet[(v >> 6) & 63] : '=';
+        out += n > 2 ? b64Alphabet[v & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        // Padding only in the last quantum: "xx==" or "xxx=".
+        size_t pad = 0;
+        if (last && text[i + 3] == '=') pad = text[i + 2] == '=' ? 2 : 1;
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4 - pad; ++k) {
+            int d = b64Value(text[i + k]);
+            if (d < 0) return std::nullopt;
+            v |= uint32_t(d) << (18 - 6 * k);
+        }
+        out += char(v >> 16);
+        if (pad < 2) out += char(v >> 8);
+        if (pad < 1) out += char(v);
+    }
+    return out;
+}
+
+void secureWipe(std::string& s) {
+    s.resize(s.capacity());
+    volatile char* p = s.data();
+    for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
+    s.clear();
+}
