@@ -1,0 +1,114 @@
+// The settings table of section "Optionen": key, default, normalisation at
+// load and the form written back, one row per live option value.
+#include "options.h"
+
+#include <charconv>
+#include <initializer_list>
+
+#include "ini.h"
+#include "timept.h"
+
+options opt;
+
+namespace {
+
+// An integer that must be one of the accepted values, else the fallback.
+int oneOf(const std::string& text, std::initializer_list<int> accepted, int fallback) {
+    int64_t v = iniInt(text);
+    for (int a : accepted)
+        if (v == a) return a;
+    return fallback;
+}
+
+bool flag(const std::string& text) { return text == "1"; }
+
+std::string trimmed(const std::string& text) { return std::string(trimSpace(text)); }
+
+std::string haURLOf(const std::string& text) {
+    std::string_view s = trimSpace(text);
+    while (!s.empty() && s.back() == '/') s.remove_suffix(1);
+    return s.empty() ? haDefaultURL : std::string(s);
+}
+
+// "Quelle": only the exact lower-case words select the other sources.
+constexpr const char* sourceWords[] = {"claude", "eigen", "ha"};
+
+void setSource(options& o, const std::string& text) {
+    o.sourceOpt = text == sourceWords[2] ? 2 : text == sourceWords[1] ? 1 : 0;
+    o.ownSource = o.sourceOpt == 1;
+}
+
+std::string sourceText(const options& o) {
+    return sourceWords[o.sourceOpt >= 0 && o.sourceOpt <= 2 ? o.sourceOpt : 0];
+}
+
+struct optRow {
+    const char* key;
+    const char* def;
+    void (*load)(options&, const std::string&);
+    std::string (*text)(const options&);
+};
+
+// Indexed by optId, in the order of loading.
+const optRow rows[optCount] = {
+    {"IntervallMin", "5", [](options& o, const std::string& v) { o.intervalMin = oneOf(v, {2, 5, 10, 15}, 5); },
+     [](const options& o) { return std::to_string(o.intervalMin); }},
+    {"IconModus", "0", [](options& o, const std::string& v) { o.iconMode = oneOf(v, {0, 1, 2}, 0); },
+     [](const options& o) { return std::to_string(o.iconMode); }},
+    {"Taskleiste", "1", [](options& o, const std::string& v) { o.taskbarOn = flag(v); },
+     [](const options& o) { return b01(o.taskbarOn); }},
+    {"Vordergrund", "0", [](options& o, const std::string& v) { o.onTop = flag(v); },
+     [](const options& o) { return b01(o.onTop); }},
+    {"AutostartMinimiert", "1", [](options& o, const std::string& v) { o.startMin = flag(v); },
+     [](const options& o) { return b01(o.startMin); }},
+    {"Quelle", "claude", setSource, sourceText},
+    {"HAUrl", haDefaultURL, [](options& o, const std::string& v) { o.haURL = haURLOf(v); },
+     [](const options& o) { return o.haURL; }},
+    {"HAToken", "", [](options& o, const std::string& v) { o.haTokenStored = v; },
+     [](const options& o) { return o.haTokenStored; }},
+    {"Token", "", [](options& o, const std::string& v) { o.ownTokenStored = v; },
+     [](const options& o) { return o.ownTokenStored; }},
+    {"Modell", "claude-haiku-4-5", [](options& o, const std::string& v) { o.model = trimmed(v); },
+     [](const options& o) { return o.model; }},
+    {"Kompakt", "1", [](options& o, const std::string& v) { o.compactOpt = flag(v); },
+     [](const options& o) { return b01(o.compactOpt); }},
+    {"Einblenden", "0", [](options& o, const std::string& v) { o.popupOn = flag(v); },
+     [](const options& o) { return b01(o.popupOn); }},
+    {"EinblendenMin", "5", [](options& o, const std::string& v) { o.hideMin = oneOf(v, {0, 1, 5, 15}, 5); },
+     [](const options& o) { return std::to_string(o.hideMin); }},
+    {"UpdateAuto", "1", [](options& o, const std::string& v) { o.updAuto = flag(v); },
+     [](const options& o) { return b01(o.updAuto); }},
+};
+
+}  // namespace
+
+const char* optKey(optId id) { return rows[id].key; }
+
+std::string b01(bool on) { return on ? "1" : "0"; }
+
+int64_t iniInt(std::string_view text) {
+    // from_chars takes a "-" but not a "+".
+    bool plus = !text.empty() && text[0] == '+';
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || (plus && text[0] == '-')) return 0;
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return v;
+}
+
+void optionLoad(const std::string& iniPath, options& o, optId id) {
+    const optRow& r = rows[id];
+    r.load(o, iniRead(iniPath, secOptions, r.key, r.def));
+}
+
+void optionsLoad(const std::string& iniPath, options& o) {
+    for (int id = 0; id < optCount; ++id)
+        if (id != optUpdAuto) optionLoad(iniPath, o, optId(id));  // updLoad owns "UpdateAuto"
+}
+
+std::string optionText(const options& o, optId id) { return rows[id].text(o); }
+
+void optionWrite(const std::string& iniPath, const options& o, optId id) {
+    iniWrite(iniPath, secOptions, rows[id].key, rows[id].text(o));
+}

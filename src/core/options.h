@@ -1,0 +1,68 @@
+// The live option values of the settings file's section "Optionen", their
+// keys, defaults and load-time normalisation. One table spells every key
+// once; loading, the options panel's save and setOnTop all go through it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr const char* haDefaultURL = "http://homeassistant.local:8123";
+inline constexpr const char* secOptions = "Optionen";
+
+// Owned by the window thread; background tasks get copies of what they need.
+struct options {
+    int intervalMin = 5;    // minutes between fetches: 2, 5, 10 or 15
+    int iconMode = 0;       // 0 session, 1 week, 2 both
+    bool taskbarOn = true;  // progress on the taskbar button
+    bool onTop = false;
+    bool startMin = true;   // minimised when started with "--autostart"
+    int sourceOpt = 0;      // 0 Claude Code, 1 own token, 2 Home Assistant
+    bool ownSource = false; // sourceOpt == 1
+    std::string haURL = haDefaultURL;
+    std::string haTokenStored;   // protected form
+    std::string ownTokenStored;  // protected form
+    std::string model = "claude-haiku-4-5";
+    bool compactOpt = true;
+    bool popupOn = false;
+    int hideMin = 5;  // 0 = never minimise again
+    bool updAuto = true;
+};
+
+extern options opt;
+
+// The rows of the settings table, in the order of loading.
+enum optId {
+    optInterval,   // "IntervallMin"
+    optIcon,       // "IconModus"
+    optTaskbar,    // "Taskleiste"
+    optOnTop,      // "Vordergrund"
+    optStartMin,   // "AutostartMinimiert"
+    optSource,     // "Quelle"
+    optHAURL,      // "HAUrl"
+    optHAToken,    // "HAToken"
+    optToken,      // "Token"
+    optModel,      // "Modell"
+    optCompact,    // "Kompakt"
+    optPopup,      // "Einblenden"
+    optHideMin,    // "EinblendenMin"
+    optUpdAuto,    // "UpdateAuto"
+    optCount
+};
+
+const char* optKey(optId id);
+
+std::string b01(bool on);
+// A settings integer: decimal with an optional sign, nothing else; anything
+// that does not parse (or does not fit) is 0.
+int64_t iniInt(std::string_view text);
+
+// Reads every key of "Optionen" but "UpdateAuto" into o, normalised.
+void optionsLoad(const std::string& iniPath, options& o);
+inline void optionsLoad(const std::string& iniPath) { optionsLoad(iniPath, opt); }
+// Reads one key into o, normalised (updLoad uses it for "UpdateAuto").
+void optionLoad(const std::string& iniPath, options& o, optId id);
+// Writes o's value of one key in its file form ("1"/"0", a decimal number,
+// "claude"/"eigen"/"ha", or the text as it stands).
+void optionWrite(const std::string& iniPath, const options& o, optId id);
+// The file form of o's value of one key.
+std::string optionText(const options& o, optId id);

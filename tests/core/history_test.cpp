@@ -1,0 +1,233 @@
+// The history file: its line form (also under a German locale), reading
+// with sort and the 100-day cut, the rewrite that cannot lose the file, and
+// appends that a torn last line cannot swallow.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fileio.h"
+#include "history.h"
+#include "tempdir.h"
+#include "testutil.h"
+
+namespace {
+
+sample mk(int64_t t, double sess, double week, int64_t sReset, int64_t wReset, double extra) {
+    return {unixLocal(t), sess, week, fromUnix(sReset), fromUnix(wReset), extra};
+}
+
+std::string printfLine(const sample& s) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%lld,%.2f,%.2f,%lld,%lld,%.2f\n", (long long)unixSec(s.t), s.sess, s.week,
+                  (long long)unixOr0(s.sReset), (long long)unixOr0(s.wReset), s.extra);
+    return buf;
+}
+
+TEST(HistoryLine, FormatOfTheFile) {
+    EXPECT_EQ(line(mk(1700000000, 42.5, 17, 0, 0, -1)), "1700000000,42.50,17.00,0,0,-1.00\n");
+    EXPECT_EQ(line(mk(1700000000, 3, 80.125, 1700003600, 1700500000, 12.5)),
+              "1700000000,3.00,80.12,1700003600,1700500000,12.50\n");
+    // The same digits as printf's "%.2f" in the C locale, rounding included.
+    const double values[] = {0, 0.005, 0.015, 0.125, 2.675, 42.505, 99.995, 100, -0.001, -1, 1e6 + 0.125, 33.333333};
+    for (double v : values) {
+        sample s = mk(1700000000, v, v, 1700003600, 0, v);
+        EXPECT_EQ(line(s), printfLine(s)) << v;
+    }
+}
+
+// A German LC_NUMERIC writes "1,50" with printf; the file must keep its
+// decimal point and still read back. The locale is built on the spot when
+// the system has its sources but not the compiled locale.
+TEST(HistoryLine, GermanLocaleKeepsTheDecimalPoint) {
+    tempDir td;
+    const char* name = "de_DE.UTF-8";
+    std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    bool active = std::setlocale(LC_NUMERIC, name) != nullptr;
+    std::optional<scopedEnv> locpath;
+    if (!active && std::system(("localedef -i de_DE -f UTF-8 " + td.path(name) + " >/dev/null 2>&1").c_str()) == 0) {
+        locpath.emplace("LOCPATH", td.dir.c_str());
+        active = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    if (!active) GTEST_SKIP() << "no German locale on this system";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", 1.5);
+    EXPECT_STREQ(probe, "1,50");  // the locale is really in force
+
+    sample s = mk(1700000000, 42.5, 17.25, 1700003600, 0, 12.5);
+    std::string l = line(s);
+    auto back = parseSample(l);
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(l, "1700000000,42.50,17.25,1700003600,0,12.50\n");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sess, 42.5);
+    EXPECT_EQ(back->week, 17.25);
+}
+
+TEST(ParseSample, Lines) {
+    scopedTZ tz("Europe/Berlin");
+    struct {
+        const char* text;
+        bool ok;
+        int64_t t = 0, sReset = 0, wReset = 0;  // Unix seconds, 0: zero time
+        double sess = 0, week = 0, extra = 0;
+    } cases[] = {
+        {"1700000000,42.5,17,0,0", true, 1700000000, 0, 0, 42.5, 17, -1},  // five fields
+        {"  1700000000,42.50,17.00,1700003600,1700100000,12.50\r\n", true, 1700000000, 1700003600, 1700100000, 42.5,
+         17, 12.5},
+        {"1.7e9,1,2,1.7000036E9,0,-1", true, 1700000000, 1700003600, 0, 1, 2, -1},  // exponents
+        {"1700000000.9,1,2,3599.99,-5,1", true, 1700000000, 3599, 0, 1, 2, 1},      // truncated; -5 is no time
+        {"1700000000,120,-3,0.5,0,150", true, 1700000000, 0, 0, 120, -3, 150},      // no clamping
+        {"+1700000000,+1,.5,0,0,5.", true, 1700000000, 0, 0, 1, 0.5, 5},
+        {"0,1,2,0,0,0", false},
+        {"-1700000000,1,2,0,0,0", false},
+        {"1e12,1,2,0,0,0", false},          // no time this program can hold
+        {"1700000000,1,2,1e13,0,0", false},
+        {"abc,1,2,0,0,0", false},
+        {"1700000000,x,2,0,0,0", false},
+        {"1700000000,,2,0,0,0", false},     // empty fields stay fields
+        {"1700000000,1,2,0", false},
+        {"1700000000,1,2,0,0,0,0", false},
+        {"1700000000,1,2,0,0,", false},
+        {"1700000000,inf,2,0,0,0", false},
+        {"1700000000,nan,2,0,0,0", false},
+        {"1700000000,1e999,2,0,0,0", false},
+        {"1700000000 ,1,2,0,0,0", false},
+        {"1700000000,1,2,0,0,0x10", false},
+        {"1700000000;1;2;0;0;0", false},
+        {"1700000000,1,2,0,0,+-1", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        auto s = parseSample(c.text);
+        ASSERT_EQ(bool(s), c.ok) << c.text;
+        if (!s) continue;
+        EXPECT_EQ(unixSec(s->t), c.t) << c.text;
+        EXPECT_EQ(unixOr0(s->sReset), c.sReset) << c.text;
+        EXPECT_EQ(unixOr0(s->wReset), c.wReset) << c.text;
+        EXPECT_EQ(s->sReset.zero(), c.sReset == 0) << c.text;
+        EXPECT_EQ(s->sess, c.sess) << c.text;
+        EXPECT_EQ(s->week, c.week) << c.text;
+        EXPECT_EQ(s->extra, c.extra) << c.text;
+    }
+}
+
+// now = 1 July 2025 12:00 in Berlin (summer time); the cut-off is 23 March
+// 2025 12:00 winter time, 100 calendar days back across the clock change.
+struct historyFixture : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    tempDir td;
+    std::string path = td.path("verlauf.csv");
+    timept now = localAt(2025, 7, 1, 12, 0, 0);
+    int64_t cut = unixSec(localAt(2025, 3, 23, 12, 0, 0));
+    int64_t day = unixSec(localAt(2025, 6, 30, 9, 0, 0));
+};
+
+TEST_F(historyFixture, YoungFileIsSortedButNotTouched) {
+    std::string young = std::to_string(cut) + ",1,1,0,0,-1\r\n" +           // exactly at the cut-off: kept
+                        std::to_string(day + 60) + ",30,10,0,0\r\n" +         // five fields
+                        "Unsinn\r\n" +
+                        std::to_string(day) + ",20,10," + std::to_string(day + 3600) + ",0,-1.00\r\n" +
+                        std::to_string(day) + ",21,10,0,0,-1\n" +              // same time: file order kept
+                        "1.7511e9,5,5,0,0,1\n" +                              // exponent
+                        std::to_string(day) + ",99,99,0,0\n" +
+                        "\n" +
+                        std::to_string(day + 120) + ",40,10,0,0,0";           // no final line feed
+    writeBytes(path, young);
+    auto list = historyLoad(path, now);
+    EXPECT_EQ(readBytes(path), young);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ASSERT_EQ(list.size(), 7u);
+    std::vector<double> sess;
+    for (const auto& s : list) sess.push_back(s.sess);
+    EXPECT_EQ(sess, (std::vector<double>{1, 5, 20, 21, 99, 30, 40}));
+    EXPECT_EQ(unixSec(list[1].t), 1751100000);
+    EXPECT_EQ(list[5].extra, -1);
+}
+
+TEST_F(historyFixture, OldLineIsCutAndTheFileNormalised) {
+    writeBytes(path, std::to_string(day) + ",42.5,17,0,0\r\n" +
+                         "kaputt,1\r\n" +
+                         std::to_string(cut - 1) + ",9,9,0,0,-1\r\n" +                // 100 days and a second
+                         std::to_string(cut - 86400) + ",8,8,0,0,-1\r\n" +            // 101 days
+                         std::to_string(day - 60) + ",4.005,3," + std::to_string(day + 3600) + ",-2,12.5\r\n");
+    auto list = historyLoad(path, now);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(readBytes(path), std::to_string(day - 60) + ",4.00,3.00," + std::to_string(day + 3600) + ",0,12.50\n" +
+                                   std::to_string(day) + ",42.50,17.00,0,0,-1.00\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    // Loading again finds nothing to cut and leaves the file alone.
+    auto before = std::filesystem::last_write_time(path);
+    EXPECT_EQ(historyLoad(path, now).size(), 2u);
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+bool failingReplace(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+
+TEST_F(historyFixture, StopBeforeReplaceKeepsTheOldFile) {
+    std::string old = std::to_string(cut - 86400) + ",8,8,0,0,-1\n" + std::to_string(day) + ",42.5,17,0,0\n";
+    writeBytes(path, old);
+    // A stale half-written file from an earlier stop must not matter either.
+    writeBytes(path + ".tmp", "17500");
+    auto saved = fileReplace;
+    fileReplace = failingReplace;
+    auto list = historyLoad(path, now);
+    fileReplace = saved;
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(historyFixture, LineOver64KiBIsSkippedNotTheRest) {
+    std::string huge = std::string(70000, ' ') + std::to_string(day) + ",1,1,0,0,-1\n";
+    writeBytes(path, std::to_string(day - 60) + ",5,5,0,0,-1\n" + huge + std::to_string(day + 60) + ",7,7,0,0,-1\n");
+    auto list = historyLoad(path, now);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].sess, 7);
+}
+
+TEST_F(historyFixture, MissingFileIsEmptyAndStaysMissing) {
+    EXPECT_TRUE(historyLoad(path, now).empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(historyFixture, AppendCreatesAndSurvivesATornLine) {
+    sample a = mk(day, 10, 20, day + 3600, 0, -1);
+    historyAppend(path, a);
+    EXPECT_EQ(readBytes(path), line(a));
+    // A crash tore the last line; the next line must still stand on its own.
+    writeBytes(path, line(a) + std::to_string(day + 60) + ",11,2");
+    sample b = mk(day + 120, 12, 21, day + 3600, 0, 3);
+    historyAppend(path, b);
+    EXPECT_EQ(readBytes(path), line(a) + std::to_string(day + 60) + ",11,2\n" + line(b));
+    auto list = historyLoad(path, now);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].extra, 3);
+    // A folder that is not there: silent.
+    historyAppend(td.path("fehlt/verlauf.csv"), a);
+}
+
+TEST(SampleOf, UsageRecord) {
+    usage u;
+    u.at = unixLocal(1700000000);
+    u.session.pct = 42.5;
+    u.session.resets = unixLocal(1700003600);
+    u.week.pct = 17;  // hasData is not consulted
+    EXPECT_EQ(line(sampleOf(u)), "1700000000,42.50,17.00,1700003600,0,-1.00\n");
+    u.credits = credits{5, 40, 12.5};
+    EXPECT_EQ(line(sampleOf(u)), "1700000000,42.50,17.00,1700003600,0,12.50\n");
+}
+
+TEST_F(historyFixture, InitLoadsAndDropsTheObsoleteFile) {
+    std::string dir = td.dir.string() + "/";
+    writeBytes(path, std::to_string(day) + ",42.5,17,0,0\n");
+    writeBytes(td.path("verlauf_ha.csv"), std::to_string(day) + ",99,99,0,0\n");
+    auto list = historyInit(dir, now);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].sess, 42.5);
+    EXPECT_FALSE(std::filesystem::exists(td.path("verlauf_ha.csv")));
+    EXPECT_EQ(historyFile(dir, "verlauf.csv"), path);
+}
+
+}  // namespace
