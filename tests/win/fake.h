@@ -1,0 +1,21 @@
+// The Windows-layer tests' view of the fake HTTP server that run-wintests.sh
+// starts on 127.0.0.1: its address and the requests it recorded.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "http.h"
+
+struct loggedReq {
+    std::string method, path, query, body;
+    std::vector<header> headers;
+};
+
+// "http://127.0.0.1:<ZW_PORT>" followed by the path.
+std::string fakeURL(const std::string& path);
+// The same on a port where nothing listens (ZW_DEADPORT).
+std::string deadURL(const std::string& path);
+// Every request the server has received so far, oldest first.
+std::vector<loggedReq> fakeLog();
+// Values of the named header (names compared without regard to case).
+std::vector<std::string> headerAll(const std::vector<header>& hs, const std::string& name);

@@ -1,0 +1,90 @@
+// The settings store on the private-profile functions: values come back as
+// written, in UTF-8, and files written in UTF-16 are read.
+#include "ini.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "winstr.h"
+
+namespace {
+
+// A fresh folder in the prefix's temp folder, removed with its files.
+struct tempDir {
+    std::string path;
+    tempDir() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path = u8(base) + "zw-ini-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+        CreateDirectoryW(u16(path).c_str(), nullptr);
+    }
+    ~tempDir() {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(u16(path + "\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do DeleteFileW(u16(path + "\\" + u8(fd.cFileName)).c_str());
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        RemoveDirectoryW(u16(path).c_str());
+    }
+    std::string file(const char* name) const { return path + "\\" + name; }
+};
+
+}  // namespace
+
+TEST(INI, WriteAndReadBack) {
+    tempDir d;
+    std::string f = d.file("Zeigwerk.ini");
+    EXPECT_EQ(iniRead(f, "Optionen", "IntervallMin", "5"), "5") << "missing file gives the default";
+    struct row {
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"IntervallMin", "10"},
+        {"HAUrl", "http://homeassistant.local:8123"},
+        {"Modell", ""},  // an empty value keeps the key
+        {"Neueste", "Grüße € 😀 Woche · Opus"},
+        {"Token", std::string(3000, 'A') + "=="},
+    };
+    for (const row& r : rows) iniWrite(f, "Optionen", r.key, r.value);
+    iniWrite(f, "Fenster", "X", "-120");
+    for (const row& r : rows) EXPECT_EQ(iniRead(f, "Optionen", r.key, "fehlt"), r.value) << r.key;
+    EXPECT_EQ(iniRead(f, "Fenster", "X", "-99999"), "-120");
+    EXPECT_EQ(iniRead(f, "Fenster", "Y", "-99999"), "-99999") << "absent key gives the default";
+    EXPECT_EQ(iniRead(f, "Update", "Zuletzt", "0"), "0") << "absent section gives the default";
+
+    iniWrite(f, "Optionen", "IntervallMin", "15");
+    EXPECT_EQ(iniRead(f, "Optionen", "IntervallMin", "5"), "15");
+    EXPECT_EQ(iniRead(f, "Optionen", "HAUrl", ""), "http://homeassistant.local:8123") << "other keys left alone";
+}
+
+TEST(INI, LongValueIsCutAt4095CodeUnits) {
+    tempDir d;
+    std::string f = d.file("lang.ini");
+    iniWrite(f, "Optionen", "Token", std::string(5000, 'T'));
+    EXPECT_EQ(iniRead(f, "Optionen", "Token", ""), std::string(4095, 'T'));
+}
+
+// Files another writer made, in the ANSI code page or in UTF-16LE with a
+// byte-order mark, are read, and writing a key leaves the rest of them alone.
+TEST(INI, ReadsAndExtendsFilesWrittenElsewhere) {
+    tempDir d;
+    std::wstring text = L"[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\u00fcche.local:8123\r\n";
+    std::string utf16 = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    std::string ansi =
+        "[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\xFC"
+        "che.local:8123\r\n";
+    for (const auto& [name, bytes] : {std::pair{"utf16.ini", utf16}, std::pair{"ansi.ini", ansi}}) {
+        std::string f = d.file(name);
+        std::ofstream(std::filesystem::path(u16(f)), std::ios::binary) << bytes;
+        EXPECT_EQ(iniRead(f, "Optionen", "Quelle", "claude"), "eigen") << name;
+        EXPECT_EQ(iniRead(f, "Optionen", "HAUrl", ""), "http://küche.local:8123") << name;
+        iniWrite(f, "Optionen", "Kompakt", "0");
+        EXPECT_EQ(iniRead(f, "Optionen", "Kompakt", "1"), "0") << name;
+        EXPECT_EQ(iniRead(f, "Optionen", "HAUrl", ""), "http://küche.local:8123") << name;
+    }
+}

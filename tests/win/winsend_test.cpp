@@ -1,0 +1,123 @@
+// winSend against the fake server: what arrives there, what comes back, and
+// that the deadline bounds the whole exchange even when the server stalls.
+#include "winsend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "fake.h"
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using clk = std::chrono::steady_clock;
+
+namespace {
+constexpr size_t mib = 1 << 20;
+
+double secondsSince(clk::time_point t0) { return std::chrono::duration<double>(clk::now() - t0).count(); }
+}  // namespace
+
+TEST(WinHTTP, SendsRequestAsGivenAndReadsAnswer) {
+    size_t before = fakeLog().size();
+    httpReq q{"POST",
+              fakeURL("/echo?a=1&b=%2F"),
+              {{"Authorization", "Bearer sk-ant-oat01-abc"},
+               {"anthropic-beta", "oauth-2025-04-20"},
+               {"User-Agent", "Zeigwerk/1.5.1"},
+               {"Content-Type", "application/json"}},
+              "{\"text\":\"Grüße\",\"nul\":\"\0\"}"s};
+    auto r = winSend(q, 10s, mib);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201);
+    EXPECT_EQ(r->body, "{\"ok\":true,\"text\":\"Grüße\"}");
+    // Answer headers keep their order and spelling; lookup ignores case and
+    // the first of repeated names wins.
+    EXPECT_EQ(headerAll(r->headers, "X-DUP"), (std::vector<std::string>{"erster", "zweiter"}));
+    EXPECT_EQ(headerGet(r->headers, "x-dup"), "erster");
+    EXPECT_EQ(headerGet(r->headers, "content-type"), "application/json");
+    EXPECT_EQ(headerGet(r->headers, "Content-Length"), std::to_string(r->body.size()));
+
+    auto log = fakeLog();
+    ASSERT_EQ(log.size(), before + 1);
+    const loggedReq& got = log.back();
+    EXPECT_EQ(got.method, "POST");
+    EXPECT_EQ(got.path, "/echo");
+    EXPECT_EQ(got.query, "a=1&b=%2F");
+    EXPECT_EQ(got.body, q.body);
+    for (const header& h : q.headers) {
+        EXPECT_EQ(headerAll(got.headers, h.name), std::vector<std::string>{h.value}) << h.name;
+        bool spelled = false;
+        for (const header& g : got.headers) spelled |= g.name == h.name;
+        EXPECT_TRUE(spelled) << h.name;
+    }
+}
+
+TEST(WinHTTP, StatusOtherThan200IsAnAnswer) {
+    auto r = winSend({"GET", fakeURL("/busy"), {}, ""}, 10s, mib);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 429);
+    EXPECT_EQ(headerGet(r->headers, "retry-after"), "60");
+    EXPECT_EQ(r->body, "langsam");
+    r = winSend({"GET", fakeURL("/nirgends"), {}, ""}, 10s, mib);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);
+}
+
+TEST(WinHTTP, BodyIsCutAtTheCap) {
+    auto r = winSend({"GET", fakeURL("/huge"), {}, ""}, 20s, mib);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body.size(), mib);
+    EXPECT_EQ(r->body.find_first_not_of('x'), std::string::npos);
+
+    r = winSend({"GET", fakeURL("/echo"), {}, ""}, 10s, 5);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, "{\"ok\"");
+}
+
+TEST(WinHTTP, NoAnswerGivesNothing) {
+    struct row {
+        const char* what;
+        httpReq req;
+    } rows[] = {
+        {"empty URL", {"GET", "", {}, ""}},
+        {"not a URL", {"GET", "keine adresse", {}, ""}},
+        {"other scheme", {"GET", "ftp://127.0.0.1/x", {}, ""}},
+        {"no host", {"GET", "http://", {}, ""}},
+        {"invalid UTF-8", {"GET", fakeURL("/echo\xC3\x28"), {}, ""}},
+        {"refused port", {"GET", deadURL("/echo"), {}, ""}},
+        {"TLS to a plain server", {"GET", "https" + fakeURL("/echo").substr(4), {}, ""}},
+        {"line break in a value", {"GET", fakeURL("/echo"), {{"Authorization", "Bearer x\r\nX-Evil: 1"}}, ""}},
+        {"line break in a name", {"GET", fakeURL("/echo"), {{"X-A\nX-B", "1"}}, ""}},
+    };
+    for (const row& r : rows) {
+        size_t before = fakeLog().size();
+        auto t0 = clk::now();
+        EXPECT_FALSE(winSend(r.req, 10s, mib)) << r.what;
+        EXPECT_LT(secondsSince(t0), 5) << r.what;
+        if (!r.req.headers.empty()) {
+            EXPECT_EQ(fakeLog().size(), before) << r.what << ": sent anyway";
+        }
+    }
+}
+
+// A server that stalls must not hold the caller past the deadline, whether
+// it drips the body or the headers one byte a second or says nothing at all.
+TEST(WinHTTP, DeadlineBoundsTheWholeExchange) {
+    for (const char* path : {"/drip", "/driphead", "/silent"}) {
+        auto t0 = clk::now();
+        EXPECT_FALSE(winSend({"GET", fakeURL(path), {}, ""}, 2s, mib)) << path;
+        double s = secondsSince(t0);
+        EXPECT_GE(s, 1.9) << path;
+        EXPECT_LT(s, 4.0) << path;
+    }
+}
+
+// Abandoned exchanges linger under Wine; they must not disturb the next ones.
+TEST(WinHTTP, WorksAfterAbandonedExchanges) {
+    EXPECT_FALSE(winSend({"GET", fakeURL("/silent"), {}, ""}, 1s, mib));
+    auto r = winSend({"GET", fakeURL("/echo"), {}, ""}, 10s, mib);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201);
+}
