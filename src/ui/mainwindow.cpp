@@ -2,14 +2,13 @@
 // explanations and hit test.
 #include "mainwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "compact.h"
+#include "options.h"
 #include "texts.h"
-
-// The default Home Assistant address the errHANet explanation names.
-static constexpr const char* haDefaultAddress = "http://homeassistant.local:8123";
 
 // ================================================================ geometry
 
@@ -36,6 +35,23 @@ int winHeight(const mainView& v) {
     int n = u ? int(u->extra.size()) : 0;
     if (compact(v)) return (cr ? 202 : 156) + (n > 0 ? 18 * n + 4 : 0);
     return (cr ? 356 : 268) + (n > 0 ? 26 * n + 6 : 0);
+}
+
+winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
+                const std::function<bool(int x, int y)>& onScreen) {
+    constexpr int64_t unset = -99999;
+    // A hand-edited value far beyond any screen must not overflow the test point.
+    auto sane = [](int64_t v) { return v > -1'000'000'000 && v < 1'000'000'000; };
+    int64_t x = iniInt(xs), y = iniInt(ys);
+    if (x != unset && sane(x) && sane(y) && onScreen(int(x) + S(40), int(y) + S(20))) return {int(x), int(y)};
+    return {screenW - width - S(40), S(60)};
+}
+
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work) {
+    winPos p{old.left, old.top};
+    if (old.right <= work.right && old.left + w > work.right) p.x = std::max(work.left, old.right - w);
+    if (old.bottom <= work.bottom && old.top + h > work.bottom) p.y = std::max(work.top, old.bottom - h);
+    return p;
 }
 
 std::string pctText(double pct) {
@@ -76,7 +92,7 @@ std::string errHelp(const error& e, bool ownSource) {
          "Update."},
     };
     if (e == errHANet)
-        return std::string("Adresse in den Optionen pr\u00fcfen (Standard: ") + haDefaultAddress +
+        return std::string("Adresse in den Optionen pr\u00fcfen (Standard: ") + haDefaultURL +
                "). Neuer Versuch automatisch.";
     if (e == errNoToken)
         return ownSource ? "In den Optionen (\u2699) ist noch kein eigener Token hinterlegt."

@@ -7,6 +7,7 @@
 // Sections: view state · geometry · sizes · painters · hit test
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,28 @@ bool compact(const mainView& v);
 int winW(const mainView& v);
 int winHeight(const mainView& v);
 inline const layoutGeo& geo(const mainView& v) { return compact(v) ? geoCompact : geoLarge; }
+
+// Where the main window opens, in device pixels: the stored corner (the
+// settings texts "X" and "Y") when the point S(40) right and S(20) below it
+// lies on a monitor, else S(40) from the right edge of the primary screen and
+// S(60) from its top.
+struct winPos {
+    int x = 0, y = 0;
+    bool operator==(const winPos&) const = default;
+};
+winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
+                const std::function<bool(int x, int y)>& onScreen);
+
+// Where a window that grows to w x h goes (device pixels). It keeps its
+// top-left corner, except that a window lying inside the work area before
+// keeps its right (bottom) edge instead when growing would carry it past the
+// work area's right (bottom) edge; the compact loading window at its default
+// place would otherwise lose its title buttons off screen when an error
+// brings up the wider explanation box.
+struct pxbox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work);
 
 // ================================================================ painters
 

@@ -132,3 +132,46 @@ TEST(mainHit, ControlsShowTheHand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(startPos, StoredOrDefaultPlace) {
+    // One monitor 0..1920 x 0..1080.
+    auto monitor = [](int x, int y) { return x >= 0 && x < 1920 && y >= 0 && y < 1080; };
+    const struct {
+        const char *xs, *ys;
+        winPos want;
+    } rows[] = {
+        {"-99999", "-99999", {1920 - 340 - 40, 60}},  // nothing stored
+        {"100", "200", {100, 200}},
+        {"-30", "-10", {-30, -10}},   // slightly off, but the point 40 right, 20 down is on screen
+        {"-41", "100", {1540, 60}},   // that point is off screen
+        {"2500", "100", {1540, 60}},  // the monitor is gone
+        {"100", "-99999", {1540, 60}},  // X without Y
+        {"abc", "x", {0, 0}},           // no integers count as 0
+        {"99999999999999", "5", {1540, 60}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(startPos(r.xs, r.ys, 340, 1920, monitor), r.want) << r.xs << "," << r.ys;
+}
+
+TEST(growInside, KeepsTitleButtonsOnTheWorkArea) {
+    const pxbox work{0, 0, 1280, 760};
+    const struct {
+        pxbox old;
+        int w, h;
+        winPos want;
+    } rows[] = {
+        {{1056, 60, 1240, 216}, 340, 268, {900, 60}},    // compact default place grows left
+        {{100, 60, 284, 216}, 340, 268, {100, 60}},      // room enough: corner stays
+        {{1200, 60, 1384, 216}, 340, 268, {1200, 60}},   // already past the edge: left alone
+        {{1056, 600, 1240, 756}, 184, 260, {1056, 496}}, // near the bottom grows upwards
+        {{1056, 60, 1240, 216}, 184, 156, {1056, 60}},   // shrinking never moves
+        {{1000, 60, 1184, 216}, 1400, 156, {0, 60}},     // wider than the work area: at its left
+    };
+    for (const auto& r : rows) {
+        winPos p = growInside(r.old, r.w, r.h, work);
+        EXPECT_EQ(p, r.want) << r.old.left << "," << r.old.top << " -> " << p.x << "," << p.y;
+    }
+}
+
+}  // namespace
