@@ -105,21 +105,37 @@ analysis analyse(std::span<const sample> list, const timept& since, const timept
     const int64_t today = nowClock.day(unixSec(now));
     std::vector<int64_t> days;  // local days in order of appearance
     double total = 0;
+    // Increments of one local hour of one day are summed here first and
+    // booked when the hour changes: one memory update per hour, not per sample.
+    int64_t runDay = 0;
+    int runHour = -1;
+    double run = 0;
+    auto book = [&] {
+        if (runHour < 0) return;
+        a.byWeekday[size_t(weekdayOfDay(runDay))] += run;
+        a.byHour[size_t(runHour)] += run;
+        total += run;
+        if (runDay == today) a.today += run;
+    };
     bool counted = false;  // the current session window already reached the limit
     for (size_t i = start; i < list.size(); ++i) {
         const sample& cur = list[i];
-        int64_t s = unixSec(cur.t);
+        int64_t s = floorDiv(cur.t.us, usPerSec);  // unixSec, inlined for the hot loop
         int64_t day = clock.day(s);
+        int hour = clock.hour(s);
         // 2. Observed days.
         if (days.empty() || days.back() != day) days.push_back(day);
         // 3./4. The increment against the predecessor, also one before the range.
         if (i > 0) {
             double v = increment(list[i - 1], cur);
             if (v > 0.05) {
-                a.byWeekday[size_t(weekdayOfDay(day))] += v;
-                a.byHour[size_t(clock.hour(s))] += v;
-                total += v;
-                if (day == today) a.today += v;
+                if (day != runDay || hour != runHour) {
+                    book();
+                    runDay = day;
+                    runHour = hour;
+                    run = 0;
+                }
+                run += v;
             }
         }
         // 6. Peak (first of equal maxima) and limit hits, once per window.
@@ -133,6 +149,7 @@ analysis analyse(std::span<const sample> list, const timept& since, const timept
             counted = true;
         }
     }
+    book();
     // A day can come back only where the clock is set back across midnight.
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());

@@ -3,14 +3,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-// One downsampling slot.
-struct bucket {
-    pt p;
-    bool has = false;
-};
+inline double maxOf(double a, double b) { return a < b ? b : a; }
+
+// One slot's point from its samples (at least one): the maxima and the time
+// of the latest. Kept out of line: inlined, GCC keeps the running maxima in
+// memory and the loop runs at half the speed.
+[[gnu::noinline]] pt slotPoint(std::span<const sample> run) {
+    double sess = run[0].sess, week = run[0].week, extra = run[0].extra;
+    for (const sample& s : run.subspan(1)) {
+        sess = maxOf(sess, s.sess);
+        week = maxOf(week, s.week);
+        extra = maxOf(extra, s.extra);
+    }
+    return {run.back().t, sess, week, extra, false};
+}
 
 }  // namespace
 
@@ -20,32 +30,38 @@ std::vector<pt> downsample(std::span<const sample> list, const timept& from, con
     const int64_t span = to.us - from.us;
     if (span <= 0) return {};
     n = std::max(n, 2);
-    std::vector<bucket> buckets(static_cast<size_t>(n));
-    // 2. Each sample of the range into its slot: maxima, latest time.
-    auto first = std::lower_bound(list.begin(), list.end(), from,
-                                  [](const sample& s, const timept& t) { return s.t < t; });
-    for (auto it = first; it != list.end() && it->t <= to; ++it) {
-        const sample& s = *it;
-        double idx = double(s.t.us - from.us) / double(span) * double(n - 1);
-        if (!(idx >= 0 && idx < n)) continue;
-        bucket& b = buckets[size_t(idx)];
-        if (!b.has) {
-            b.p = {s.t, s.sess, s.week, s.extra, false};
-            b.has = true;
-        } else {
-            b.p.sess = std::max(b.p.sess, s.sess);
-            b.p.week = std::max(b.p.week, s.week);
-            b.p.extra = std::max(b.p.extra, s.extra);
-            b.p.t = s.t;
-        }
-    }
-    // 3. The filled slots, with a break after every gap longer than maxGap.
+    // The slot of an instant, computed exactly as written: the offset's share
+    // of the span times n − 1, truncated.
+    auto slotOf = [&](int64_t us) { return double(us - from.us) / double(span) * double(n - 1); };
+    // First instant of slot k. slotOf never falls as time rises, so the
+    // estimate only needs a few steps to the exact boundary.
+    auto slotStart = [&](int64_t k) {
+        int64_t b = from.us + int64_t(double(k) / double(n - 1) * double(span));
+        while (b > from.us && slotOf(b - 1) >= double(k)) --b;
+        while (slotOf(b) < double(k)) ++b;
+        return b;
+    };
+    // 2. The samples of the range, slot by slot: the list is sorted, so one
+    //    slot's samples follow each other and the division runs once a slot.
     std::vector<pt> out;
-    for (const bucket& b : buckets) {
-        if (!b.has) continue;
-        pt p = b.p;
+    size_t i = size_t(std::lower_bound(list.begin(), list.end(), from,
+                                       [](const sample& s, const timept& t) { return s.t < t; }) -
+                      list.begin());
+    while (i < list.size() && list[i].t <= to) {
+        double idx = slotOf(list[i].t.us);
+        if (!(idx >= 0 && idx < n)) {
+            ++i;
+            continue;
+        }
+        int64_t slotEnd = int64_t(idx) + 1 < n ? slotStart(int64_t(idx) + 1) : INT64_MAX;
+        int64_t limit = std::min(slotEnd, to.us + 1);
+        size_t j = i + 1;
+        while (j < list.size() && list[j].t.us < limit) ++j;
+        pt p = slotPoint(list.subspan(i, j - i));
+        // 3. A break where more than maxGap lies between two points.
         p.brk = !out.empty() && p.t.us - out.back().t.us > maxGapSec * usPerSec;
         out.push_back(p);
+        i = j;
     }
     return out;
 }

@@ -43,9 +43,10 @@ int64_t unixOr0(const timept& t) { return t.zero() ? 0 : unixSec(t); }
 timept fromUnix(int64_t sec) { return sec > 0 ? unixLocal(sec) : zeroTime(); }
 
 std::string line(const sample& s) {
-    // Six fields of at most ~330 characters each (a fixed-point double).
-    char buf[2048];
-    char *p = buf, *end = buf + sizeof buf;
+    // Six fields of at most ~330 characters each (a fixed-point double),
+    // with room left for the separators.
+    char buf[2560];
+    char *p = buf, *end = buf + sizeof buf - 16;
     p = putInt(p, end, unixSec(s.t));
     *p++ = ',';
     p = putFixed2(p, end, s.sess);

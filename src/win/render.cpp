@@ -26,11 +26,12 @@ void initDPI() {
     // Newer systems offer the context form; older ones only the flag. System
     // awareness either way, matching the manifest.
     HMODULE user = GetModuleHandleW(L"user32.dll");
+    auto proc = [user](const char* name) { return reinterpret_cast<void*>(GetProcAddress(user, name)); };
     using ctxFn = BOOL(WINAPI*)(HANDLE);
     using awareFn = BOOL(WINAPI*)();
-    if (auto f = reinterpret_cast<ctxFn>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext"))))
+    if (auto f = reinterpret_cast<ctxFn>(proc("SetProcessDpiAwarenessContext")))
         f(reinterpret_cast<HANDLE>(intptr_t(-2)));  // DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
-    else if (auto g = reinterpret_cast<awareFn>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware"))))
+    else if (auto g = reinterpret_cast<awareFn>(proc("SetProcessDPIAware")))
         g();
 
     HDC screen = GetDC(nullptr);

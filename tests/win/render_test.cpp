@@ -230,3 +230,14 @@ TEST(Render, PaintWindowCopiesTheWholeClientArea) {
     EXPECT_EQ(inside, COLORREF(cref(colAccent)));
     EXPECT_EQ(outside, COLORREF(cref(colBg)));
 }
+
+TEST(Render, InitDpiMeasuresTheSystemScale) {
+    scopedScale keep(1);
+    initDPI();
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    EXPECT_DOUBLE_EQ(dpiScale, dpi >= 96 ? dpi / 96.0 : 1.0);
+    EXPECT_GE(dpiScale, 1.0);
+    EXPECT_TRUE(IsProcessDPIAware());
+}

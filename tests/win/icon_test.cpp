@@ -1,0 +1,222 @@
+// The generated icon under Wine: its size, transparent corners and the ring
+// colours (sampled inside the ring, never at its edges); and the icon owner:
+// windows always hold the current icons, replaced ones are destroyed.
+#include <gtest/gtest.h>
+
+#include "appicon.h"
+#include "render.h"
+#include "taskbar.h"
+
+namespace {
+
+// The icon's colour bitmap as 0xAARRGGBB, top row first.
+struct iconPixels {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
+    int alpha(int x, int y) const { return int(at(x, y) >> 24); }
+};
+
+iconPixels readIcon(HICON ic) {
+    iconPixels out;
+    ICONINFO ii{};
+    if (!GetIconInfo(ic, &ii)) return out;
+    BITMAP bm{};
+    GetObjectW(ii.hbmColor, sizeof(bm), &bm);
+    out.w = bm.bmWidth, out.h = bm.bmHeight;
+    out.px.resize(size_t(out.w) * size_t(out.h));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = out.w;
+    bi.bmiHeader.biHeight = -out.h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, ii.hbmColor, 0, UINT(out.h), out.px.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    return out;
+}
+
+// A point in the middle of a ring's stroke at the given clock angle
+// (0 = twelve o'clock, clockwise), as the pixel that contains it.
+POINT onRing(const gaugeIcon& g, const gaugeRing& r, double deg) {
+    double c = g.n / 2.0, rad = c - r.inset, a = deg * 3.14159265358979 / 180;
+    return {LONG(c + rad * std::sin(a)), LONG(c - rad * std::cos(a))};
+}
+
+bool hasColour(const iconPixels& p, uint32_t rgb) {
+    for (uint32_t v : p.px)
+        if ((v >> 24) == 255 && (v & 0xFFFFFF) == rgb) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(AppIcon, SizeCornersAndRing) {
+    const int n = 64;
+    HICON ic = makeIcon(n, iconSession, true, 90, 10);
+    ASSERT_NE(ic, nullptr);
+    iconPixels p = readIcon(ic);
+    DestroyIcon(ic);
+    ASSERT_EQ(p.w, n);
+    ASSERT_EQ(p.h, n);
+    // Rounded square: corners transparent, inside opaque #101214.
+    EXPECT_EQ(p.alpha(0, 0), 0);
+    EXPECT_EQ(p.alpha(n - 1, n - 1), 0);
+    EXPECT_EQ(p.alpha(n - 1, 0), 0);
+    EXPECT_EQ(p.alpha(1, 32), 255);  // left of the ring
+    EXPECT_EQ(p.rgb(1, 32), colBand);
+
+    gaugeIcon g = gaugeLayout(n, iconSession, true, 90, 10);
+    const gaugeRing& r = g.rings[0];
+    for (double deg : {10.0, 90.0, 180.0, 270.0, 310.0}) {  // 90 % covers 324 degrees
+        POINT q = onRing(g, r, deg);
+        EXPECT_EQ(p.rgb(q.x, q.y), colRed) << deg;
+    }
+    POINT q = onRing(g, r, 342);
+    EXPECT_EQ(p.rgb(q.x, q.y), colTrack);
+    EXPECT_TRUE(hasColour(p, colText));  // the number
+}
+
+TEST(AppIcon, ModesAndNoData) {
+    const int n = 64;
+    struct row {
+        int mode;
+        bool data;
+        double s, w;
+        uint32_t outer, inner;  // colour at 45 degrees of each ring; inner 0: one ring
+        uint32_t text;
+    };
+    for (row r : std::initializer_list<row>{
+             {iconWeek, true, 90, 20, colGreen, 0, colText},       // follows the week
+             {iconBoth, true, 85, 60, colRed, colAmber, colText},  // outer session, inner week
+             {iconSession, true, 0, 0, colTrack, 0, colText},      // 0 %: track only, number 0
+             {iconBoth, false, 85, 60, colTrack, colTrack, colDim} // "?" and grey tracks
+         }) {
+        HICON ic = makeIcon(n, r.mode, r.data, r.s, r.w);
+        ASSERT_NE(ic, nullptr);
+        iconPixels p = readIcon(ic);
+        DestroyIcon(ic);
+        gaugeIcon g = gaugeLayout(n, r.mode, r.data, r.s, r.w);
+        ASSERT_EQ(g.rings.size(), r.inner ? 2u : 1u);
+        POINT q = onRing(g, g.rings[0], 45);
+        EXPECT_EQ(p.rgb(q.x, q.y), r.outer) << r.mode << " " << r.data;
+        if (r.inner) {
+            q = onRing(g, g.rings[1], 45);
+            EXPECT_EQ(p.rgb(q.x, q.y), r.inner) << r.mode << " " << r.data;
+        }
+        EXPECT_TRUE(hasColour(p, r.text)) << r.mode << " " << r.data;
+    }
+}
+
+TEST(AppIcon, SystemSizesAndMinimum) {
+    for (int size : {8, 16, 32, 48}) {
+        HICON ic = makeIcon(size, iconSession, true, 42, 0);
+        ASSERT_NE(ic, nullptr) << size;
+        iconPixels p = readIcon(ic);
+        EXPECT_EQ(p.w, std::max(size, 16)) << size;
+        DestroyIcon(ic);
+    }
+}
+
+namespace {
+
+HWND plainWindow() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZwIconTest";
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"ZwIconTest", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+HICON iconOf(HWND w, WPARAM kind) { return reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, kind, 0)); }
+
+bool alive(HICON ic) {
+    ICONINFO ii{};
+    if (!GetIconInfo(ic, &ii)) return false;
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    return true;
+}
+
+std::wstring title(HWND w) {
+    wchar_t buf[128] = {};
+    GetWindowTextW(w, buf, 128);
+    return buf;
+}
+
+}  // namespace
+
+TEST(AppIcon, UpdateKeepsEveryWindowOnCurrentIcons) {
+    HWND main = plainWindow(), panel = plainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(panel, nullptr);
+    appIcons icons;
+
+    updateIcon(icons, main, {nullptr, false, iconSession, true});
+    EXPECT_EQ(title(main), L"Zeigwerk");
+    ASSERT_NE(icons.big, nullptr);
+    ASSERT_NE(icons.small, nullptr);
+    EXPECT_EQ(iconOf(main, ICON_BIG), icons.big);
+    EXPECT_EQ(iconOf(main, ICON_SMALL), icons.small);
+
+    attachIcons(icons, panel);  // the options panel opens
+    EXPECT_EQ(iconOf(panel, ICON_BIG), icons.big);
+    HICON oldBig = icons.big, oldSmall = icons.small;
+
+    usage u;
+    u.session.pct = 37.5, u.week.pct = 12.4;
+    updateIcon(icons, main, {&u, false, iconSession, true});
+    EXPECT_EQ(title(main), L"Claude 38 % \u00B7 Woche 12 %");
+    EXPECT_NE(icons.big, oldBig);
+    for (HWND w : {main, panel}) {
+        EXPECT_EQ(iconOf(w, ICON_BIG), icons.big);
+        EXPECT_EQ(iconOf(w, ICON_SMALL), icons.small);
+    }
+    EXPECT_FALSE(alive(oldBig));
+    EXPECT_FALSE(alive(oldSmall));
+    EXPECT_TRUE(alive(icons.big));
+    EXPECT_EQ(icons.windows.size(), 2u);  // attaching twice does not repeat
+
+    detachIcons(icons, panel);  // the panel closes
+    DestroyWindow(panel);
+    updateIcon(icons, main, {&u, false, iconWeek, true});
+    EXPECT_EQ(icons.windows, std::vector<HWND>{main});
+    EXPECT_EQ(iconOf(main, ICON_BIG), icons.big);
+
+    // An icon that could not be made leaves the current one in place and alive.
+    HICON keep = icons.small;
+    replaceIcons(icons, makeIcon(32, iconSession, true, 5, 5), nullptr);
+    EXPECT_EQ(icons.small, keep);
+    EXPECT_TRUE(alive(keep));
+
+    DestroyWindow(main);
+    replaceIcons(icons, nullptr, nullptr);
+    DestroyIcon(icons.big);
+    DestroyIcon(icons.small);
+}
+
+TEST(Taskbar, ProgressCallsAreSafeBeforeAndAfterInit) {
+    HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
+    taskbarProgress(w, tbpfNormal, 5, 100);  // before the button exists: nothing
+    taskbarInit();
+    taskbarInit();  // a second "TaskbarButtonCreated" reuses the object
+    EXPECT_TRUE(taskbarReady());
+    usage u;
+    u.session.pct = 85;
+    updateTaskbar(w, {&u, false, iconSession, true});
+    updateTaskbar(w, {nullptr, false, iconSession, false});
+    DestroyWindow(w);
+}
