@@ -8,7 +8,7 @@ fetchState fetchCycle;
 
 namespace {
 
-constexpr int retrySec = 60;    // after login problems, whatever the interval
+constexpr int retrySec = 60;       // after login problems, whatever the interval
 constexpr int afterResetSec = 45;  // an early fetch this long after a window reset
 constexpr int backoffCapMin = 30;  // the back-off doubles only while below this
 
@@ -20,26 +20,28 @@ struct taskArgs {
 // Runs on the fetch task: no window, no live option value, the lock only to
 // hand the result over.
 void runFetch(const std::shared_ptr<fetchShared>& sh, const fetcher& f, const std::function<void()>& post,
-              const taskArgs& a) {
+              taskArgs a) {
     std::optional<usage> u;
     error err;
     std::string plan;
     if (a.source == "ha") {
-        fetcher::haGot g = f.fetchHA(a.haURL, a.haToken);
+        haResult g = f.fetchHA(a.haURL, a.haToken);
+        secureWipe(a.haToken);
         u = std::move(g.u);
         err = g.err;
-        if (!g.ids.sess.empty()) {
+        if (!g.ents.sess.empty()) {
             std::lock_guard<std::mutex> lk(sh->stateMu);
-            sh->haEnts = std::move(g.ids);
+            sh->haEnts = std::move(g.ents);
         }
     } else {
-        fetcher::token t = f.currentToken(a.source, a.ownTokenStored);
+        tokenResult t = f.currentToken(a.source, a.ownTokenStored);
         err = t.err;
         if (!err) {
-            fetcher::got g = f.fetchUsage(t.text, t.expiry, a.model);
+            usageResult g = f.fetchUsage(t.token, t.expiry, a.model);
             u = std::move(g.u);
             err = g.err;
         }
+        secureWipe(t.token);
         plan = std::move(t.plan);
     }
     // Built before taking the lock; read-only from here on.
@@ -54,6 +56,8 @@ void runFetch(const std::shared_ptr<fetchShared>& sh, const fetcher& f, const st
     }
     post();
 }
+
+bool haSource(const options& o) { return o.sourceOpt == 2; }
 
 bool loginProblem(const error& e) { return e == errExpired || e == errAuth || e == errNoToken; }
 
@@ -75,10 +79,10 @@ void startFetch(fetchState& st) {
         if (st.shared->fetching) return;
         st.shared->fetching = true;
     }
-    cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     st.nextFetch = addSeconds(st.host.now(), int64_t(o.intervalMin) * 60);
     st.host.invalidate();
-    taskArgs a{o.source, o.haURL, o.model, o.ownTokenStored, st.fetch.haToken()};
+    taskArgs a{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored, st.fetch.haToken(o.haTokenStored)};
     try {
         std::thread(runFetch, st.shared, st.fetch, st.host.postDone, std::move(a)).detach();
     } catch (const std::system_error&) {
@@ -108,7 +112,7 @@ void applyFetch(fetchState& st) {
     st.appliedNo = no;
 
     const timept now = st.host.now();
-    const cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     st.lastErr = err;
     if (err || !u) {
         if (err == errRate) {
@@ -125,7 +129,7 @@ void applyFetch(fetchState& st) {
         st.lastUsage = u;
         st.lastPlan = plan;
         st.backoffMin = 0;
-        if (o.source == "ha")
+        if (haSource(o))
             st.host.haHistoryRefresh();
         else
             st.host.historyAdd(*u);
@@ -139,7 +143,7 @@ void applyFetch(fetchState& st) {
 }
 
 void activity(fetchState& st) {
-    const cycleOpts o = st.host.opts();
+    const options& o = st.host.opts();
     if (!o.popupOn) return;
     if (st.host.isMinimised()) {
         st.host.showNoActivate();

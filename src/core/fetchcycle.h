@@ -13,56 +13,31 @@
 #include <optional>
 #include <string>
 
+#include "anthropic.h"
+#include "credentials.h"
 #include "errors.h"
+#include "homeassistant.h"
+#include "options.h"
 #include "texts.h"
 #include "timept.h"
 #include "usage.h"
 
-// The Home Assistant entity IDs found by a states fetch; empty when not found.
-struct haIDs {
-    std::string sess, week, sReset, wReset, exOn, exPct, exUsed, exLimit;
-};
-
-// The option values the cycle reads, as they are at the moment of asking.
-struct cycleOpts {
-    int intervalMin = 5;            // "IntervallMin"
-    std::string source = "claude";  // "Quelle": "claude", "eigen" or "ha"
-    std::string haURL;              // "HAUrl"
-    std::string model;              // "Modell"
-    std::string ownTokenStored;     // "Token", in its protected form
-    bool popupOn = false;           // "Einblenden"
-    int hideMin = 5;                // "EinblendenMin"; 0: a popped-up window stays open
-};
-
-// The sources. currentToken, fetchUsage and fetchHA run on the fetch task and
-// see only the copies it was given; haToken runs on the window thread.
+// The sources, in the shapes of currentToken, fetchUsage, fetchHA and
+// haToken with their client and clock bound. The first three run on the
+// fetch task and see only the copies it was given; haToken runs on the
+// window thread.
 struct fetcher {
-    struct token {
-        std::string text;
-        timept expiry;     // zero time: never expires
-        std::string plan;  // subscription type; empty for an own token
-        error err;
-    };
-    struct got {
-        std::optional<usage> u;
-        error err;
-    };
-    struct haGot {
-        std::optional<usage> u;
-        haIDs ids;
-        error err;
-    };
-    std::function<token(const std::string& source, const std::string& ownTokenStored)> currentToken;
-    std::function<got(const std::string& token, const timept& expiry, const std::string& model)> fetchUsage;
-    std::function<haGot(const std::string& url, const std::string& token)> fetchHA;
-    std::function<std::string()> haToken;
+    std::function<tokenResult(const std::string& source, const std::string& ownTokenStored)> currentToken;
+    std::function<usageResult(const std::string& token, timept expiry, const std::string& model)> fetchUsage;
+    std::function<haResult(const std::string& url, const std::string& token)> fetchHA;
+    std::function<std::string(const std::string& haTokenStored)> haToken;
 };
 
 // The rest of the program as the cycle sees it. postDone may be called from
 // the fetch task; everything else only on the window thread.
 struct fetchHost {
     std::function<timept()> now;
-    std::function<cycleOpts()> opts;
+    std::function<const options&()> opts;     // the live option values
     std::function<void()> postDone;            // WM_APP + 1 to the main window
     std::function<void()> invalidate;          // repaint the whole main window, no erase
     std::function<void()> resize;              // resizeMain
@@ -86,7 +61,7 @@ struct fetchShared {
     error pendingErr;
     std::string pendingPlan;
     uint64_t pendingNo = 0;  // counts stored results, so each is applied once
-    haIDs haEnts;            // also read by the Home Assistant history refresh
+    haEntities haEnts;       // also read by the Home Assistant history refresh
 };
 
 struct fetchState {

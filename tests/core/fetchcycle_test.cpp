@@ -26,16 +26,16 @@ usage rec(double sess, double week = 10, timept sReset = {}, timept wReset = {})
     return u;
 }
 
-haIDs ids(std::string sess, std::string week, std::string sReset = "") {
-    haIDs i;
+haEntities ids(std::string sess, std::string week, std::string sReset = "") {
+    haEntities i;
     i.sess = std::move(sess);
     i.week = std::move(week);
     i.sReset = std::move(sReset);
     return i;
 }
 
-fetcher::got ok(usage u) { return {std::move(u), {}}; }
-fetcher::got fail(error e) { return {std::nullopt, e}; }
+usageResult ok(usage u) { return {std::move(u), {}}; }
+usageResult fail(error e) { return {std::nullopt, e}; }
 
 // A fake program around one fresh cycle. Results are scripted per fetch; the
 // fetch-done message is a counter with a condition variable, so a test waits
@@ -43,7 +43,7 @@ fetcher::got fail(error e) { return {std::nullopt, e}; }
 struct rig {
     fetchState st;
     timept clock = unixLocal(1'750'000'000);
-    cycleOpts opts;
+    options opts;
     bool minimised = false;
     std::string hover;
     int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
@@ -51,17 +51,17 @@ struct rig {
 
     std::mutex m;  // guards what the task touches: script, calls, posted, gate
     std::condition_variable cv;
-    std::deque<fetcher::got> script;
+    std::deque<usageResult> script;
     std::vector<std::string> sources;  // the source each task ran with
-    fetcher::token tok{"tok", {}, "pro", {}};
-    fetcher::haGot haAnswer;
+    tokenResult tok{"tok", {}, "pro", {}};
+    haResult haAnswer;
     int posted = 0;
     bool gated = false;  // a task waits in fetchUsage until this is cleared
 
     rig() {
         fetchHost& h = st.host;
         h.now = [this] { return clock; };
-        h.opts = [this] { return opts; };
+        h.opts = [this]() -> const options& { return opts; };
         h.postDone = [this] {
             std::lock_guard<std::mutex> lk(m);
             ++posted;
@@ -79,16 +79,16 @@ struct rig {
         h.haHistoryRefresh = [this] { ++haRefreshes; };
 
         fetcher& f = st.fetch;
-        f.haToken = [] { return std::string("ha-secret"); };
-        f.currentToken = [this](const std::string& source, const std::string&) {
+        f.haToken = [](const std::string& stored) { return "plain-" + stored; };
+        f.currentToken = [this](const std::string& source, const std::string& ownStored) {
             std::lock_guard<std::mutex> lk(m);
-            sources.push_back(source);
+            sources.push_back(source + ":" + ownStored);
             return tok;
         };
         f.fetchUsage = [this](const std::string&, const timept&, const std::string&) {
             std::unique_lock<std::mutex> lk(m);
             cv.wait_for(lk, std::chrono::seconds(10), [this] { return !gated; });
-            fetcher::got g = script.empty() ? fail(errNet) : script.front();
+            usageResult g = script.empty() ? fail(errNet) : script.front();
             if (!script.empty()) script.pop_front();
             return g;
         };
@@ -105,7 +105,7 @@ struct rig {
     }
 
     // One whole fetch at the current fake time: start, wait for the task, apply.
-    void cycle(fetcher::got g) {
+    void cycle(usageResult g) {
         int before;
         {
             std::lock_guard<std::mutex> lk(m);
@@ -212,7 +212,7 @@ TEST(fetchCycle, successRecordsHistoryAndClearsTheError) {
     EXPECT_EQ(g.haRefreshes, 0);
 
     // The source of the moment the result is applied decides: history refresh for Home Assistant.
-    g.opts.source = "ha";
+    g.opts.sourceOpt = 2;
     g.haAnswer = {rec(43), ids("sensor.s", "sensor.w"), {}};
     startFetch(g.st);
     ASSERT_TRUE(g.waitPosted(3));
@@ -312,16 +312,18 @@ TEST(fetchCycle, eachResultIsAppliedOnce) {
 
 TEST(fetchCycle, taskGetsTheOptionCopiesOfItsStart) {
     rig g;
-    g.opts.source = "eigen";
+    g.opts.sourceOpt = 1;
+    g.opts.ownTokenStored = "own";
+    g.opts.haTokenStored = "stored";
     g.cycle(ok(rec(1)));
-    g.opts.source = "ha";
+    g.opts.sourceOpt = 2;
     g.haAnswer = {std::nullopt, {}, errHANoSensor};
     startFetch(g.st);
     ASSERT_TRUE(g.waitPosted(2));
     applyFetch(g.st);
     {
         std::lock_guard<std::mutex> lk(g.m);
-        EXPECT_EQ(g.sources, (std::vector<std::string>{"eigen", "ha:ha-secret"}));
+        EXPECT_EQ(g.sources, (std::vector<std::string>{"eigen:own", "ha:plain-stored"}));
     }
     EXPECT_EQ(g.st.lastErr, errHANoSensor);
     {

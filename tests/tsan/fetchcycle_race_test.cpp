@@ -13,7 +13,7 @@ namespace {
 TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     fetchState st;
     timept clock = unixLocal(1'750'000'000);  // window thread only
-    cycleOpts opts;
+    options opts;
     int started = 0;  // haToken runs once per started task, on the window thread
     size_t historyLines = 0;
 
@@ -22,7 +22,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     int posted = 0;
 
     st.host.now = [&] { return clock; };
-    st.host.opts = [&] { return opts; };
+    st.host.opts = [&]() -> const options& { return opts; };
     st.host.postDone = [&] {
         std::lock_guard<std::mutex> lk(m);
         ++posted;
@@ -34,7 +34,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     st.host.hoverId = [] { return std::string(); };
     st.host.historyAdd = [&](const usage&) { ++historyLines; };
     st.host.haHistoryRefresh = [&] { ++historyLines; };
-    st.fetch.haToken = [&] {
+    st.fetch.haToken = [&](const std::string&) {
         ++started;
         return std::string("t");
     };
@@ -46,13 +46,13 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
         u.source = source;
         return u;
     };
-    st.fetch.currentToken = [](const std::string&, const std::string&) { return fetcher::token{"tok", {}, "max", {}}; };
+    st.fetch.currentToken = [](const std::string&, const std::string&) { return tokenResult{"tok", {}, "max", {}}; };
     st.fetch.fetchUsage = [&](const std::string&, const timept&, const std::string& model) {
-        return fetcher::got{recFor(model, "usage"), {}};
+        return usageResult{recFor(model, "usage"), {}};
     };
     st.fetch.fetchHA = [&](const std::string& url, const std::string&) {
-        fetcher::haGot g{recFor(url, "ha"), {}, {}};
-        g.ids.sess = "sensor.s" + url;
+        haResult g{recFor(url, "ha"), {}, {}};
+        g.ents.sess = "sensor.s" + url;
         return g;
     };
 
@@ -62,7 +62,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     int applied = 0;
     for (int round = 1; round <= rounds; ++round) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        opts.source = round % 3 == 0 ? "ha" : "claude";
+        opts.sourceOpt = round % 3 == 0 ? 2 : 0;
         opts.model = opts.haURL = std::to_string(round);
         clock.us += usPerSec;
         startFetch(st);
