@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "anthropic.h"
+#include "appicon.h"
 #include "credentials.h"
 #include "fetchcycle.h"
 #include "history.h"
@@ -17,6 +18,7 @@
 #include "ini.h"
 #include "options.h"
 #include "render.h"
+#include "taskbar.h"
 #include "winsend.h"
 #include "winstr.h"
 
@@ -30,6 +32,7 @@ namespace {
 
 std::string hover;     // area id under the mouse; empty elsewhere
 int lastMinute = -1;   // minute of the hour of the last timer repaint
+appIcons icons;        // the generated window icons, owned here
 
 // DWM attributes that mingw's headers lack.
 constexpr DWORD dwmwaUseImmersiveDarkMode = 20;
@@ -99,7 +102,7 @@ mainView mainViewNow() {
     v.ownSource = opt.ownSource;
     // The release check comes later; until then no update is ever announced.
     v.now = nowLocal();
-    // The generated icon in the header comes with the icon drawing.
+    v.icon = uintptr_t(icons.big);
     return v;
 }
 
@@ -147,8 +150,7 @@ void resizeMain() {
     invalidate(hwndMain);
 }
 
-// Until the generated icons exist, the title alone follows the numbers.
-void updateMainIcon() { setText(hwndMain, iconTitle(iconNow())); }
+void updateMainIcon() { updateIcon(icons, hwndMain, iconNow()); }
 
 // ================================================================ main window procedure
 
@@ -229,7 +231,11 @@ void onTimer(HWND hwnd) {
 }  // namespace
 
 LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msgTaskbarCreated != 0 && msg == msgTaskbarCreated) return 0;  // taskbar progress comes with the icon
+    if (msgTaskbarCreated != 0 && msg == msgTaskbarCreated) {
+        taskbarInit();
+        updateTaskbar(hwnd, iconNow());
+        return 0;
+    }
     switch (msg) {
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -284,15 +290,6 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-cycleOpts cycleNow() {
-    return {opt.intervalMin, optionText(opt, optSource), opt.haURL, opt.model, opt.ownTokenStored, opt.popupOn,
-            opt.hideMin};
-}
-
-haIDs idsOf(const haEntities& e) {
-    return {e.sess, e.week, e.sReset, e.wReset, e.exOn, e.exPct, e.exUsed, e.exLimit};
-}
-
 void historyAdd(const usage& u) {
     sample s = sampleOf(u);
     historyAppend(historyFile(dataDir, "verlauf.csv"), s);
@@ -304,7 +301,7 @@ void historyAdd(const usage& u) {
 void wireFetchCycle() {
     fetchHost& h = fetchCycle.host;
     h.now = nowLocal;
-    h.opts = cycleNow;
+    h.opts = []() -> const options& { return opt; };
     h.postDone = [] { PostMessageW(hwndMain, msgFetchDone, 0, 0); };
     h.invalidate = [] { invalidate(hwndMain); };
     h.resize = resizeMain;
@@ -318,19 +315,14 @@ void wireFetchCycle() {
     h.haHistoryRefresh = [] {};  // the Home Assistant history comes with the statistics window
 
     fetcher& f = fetchCycle.fetch;
-    f.currentToken = [](const std::string& source, const std::string& ownStored) {
-        tokenResult t = currentToken(source, ownStored);
-        return fetcher::token{std::move(t.token), t.expiry, std::move(t.plan), t.err};
-    };
-    f.fetchUsage = [](const std::string& token, const timept& expiry, const std::string& model) {
-        usageResult r = fetchUsage(anthropicClient(winSend), token, expiry, model, nowLocal());
-        return fetcher::got{std::move(r.u), r.err};
+    f.currentToken = currentToken;
+    f.fetchUsage = [](const std::string& token, timept expiry, const std::string& model) {
+        return fetchUsage(anthropicClient(winSend), token, expiry, model, nowLocal());
     };
     f.fetchHA = [](const std::string& url, const std::string& token) {
-        haResult r = fetchHA(haClient(winSend), url, token, nowLocal());
-        return fetcher::haGot{std::move(r.u), idsOf(r.ents), r.err};
+        return fetchHA(haClient(winSend), url, token, nowLocal());
     };
-    f.haToken = [] { return haToken(opt.haTokenStored); };
+    f.haToken = haToken;
 }
 
 void loadHistory() { localHist = historyInit(dataDir, nowLocal()); }

@@ -113,6 +113,9 @@ pixel_is() {  # pixel_is SHOT X Y RRGGBB
   local got; got=$(pixel "$1" "$2" "$3")
   [ "${got^^}" = "${4^^}" ] || { echo "  pixel ($2,$3) of $1 is #$got, want #$4"; return 1; }
 }
+has_colour() {  # has_colour SHOT X Y W H RRGGBB: the colour occurs in that box
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6"
+}
 # Settings values, in whatever encoding the private-profile functions chose.
 ini_get() { python3 "$here/ini.py" get "$ini" "$1" "$2"; }
 ini_set() { python3 "$here/ini.py" set "$ini" "$1" "$2" "$3"; }  # only while the program is stopped
@@ -157,6 +160,7 @@ shot numbers
 check "session bar green at 37.5 %" pixel_is numbers 40 96 3FB950
 check "session bar track beyond the fill" pixel_is numbers 300 96 353A41
 check "week bar amber at 62 %" pixel_is numbers 40 184 E3B341
+check "the header shows the generated icon with a green gauge" has_colour numbers 12 11 20 20 3FB950
 check "opus bar red at 85 %" pixel_is numbers 180 239 F85149
 check "one request so far" test "$(requests)" -eq 1
 
