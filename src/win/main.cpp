@@ -1,6 +1,85 @@
-// Entry point of Zeigwerk.exe. Start-up grows here with the main window.
+// Entry point of Zeigwerk.exe: single instance, data folder and settings,
+// DPI and GDI+, window classes, the main window at its remembered place, the
+// one-second timer, the first fetch and the message loop.
 #include <windows.h>
+#include <shellapi.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+#include <filesystem>
+#include <system_error>
+
+#include "fetchcycle.h"
+#include "ini.h"
+#include "mainwin.h"
+#include "options.h"
+#include "render.h"
+#include "winstr.h"
+
+namespace {
+
+bool hasAutostartArg() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    bool found = false;
+    for (int i = 1; argv && i < argc; i++) found |= std::wstring_view(argv[i]) == L"--autostart";
+    LocalFree(argv);
+    return found;
+}
+
+// A second copy raises the first one's window and ends. The first copy keeps
+// its mutex handle until the process ends.
+bool secondInstance() {
+    CreateMutexW(nullptr, FALSE, L"Local\\ZeigwerkMutex");
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    if (HWND first = FindWindowW(L"ZeigwerkMain", nullptr)) {
+        ShowWindow(first, SW_RESTORE);
+        SetForegroundWindow(first);
+    }
+    return true;
+}
+
+std::string appDataDir() {
+    const wchar_t* appdata = _wgetenv(L"APPDATA");
+    std::string dir = u8(appdata ? appdata : L"") + "\\Zeigwerk\\";
+    std::error_code ec;  // a failure shows later as settings and history that do not stick
+    std::filesystem::create_directories(std::filesystem::path(u16(dir)), ec);
+    return dir;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
+    autostarted = hasAutostartArg();
+    if (secondInstance()) return 0;
+    dataDir = appDataDir();
+    iniPath = dataDir + "Zeigwerk.ini";
+    optionsLoad(iniPath);
+    // The stored release state loads here once the release check exists.
+    initDPI();
+    msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
+
+    HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
+    // The options panel and the statistics window bring their own procedures.
+    registerClass(L"ZeigwerkPanel", DefWindowProcW, appIcon, nullptr);
+    registerClass(L"ZeigwerkStats", DefWindowProcW, appIcon, nullptr);
+    loadHistory();
+
+    mainView v = mainViewNow();
+    const int w = S(winW(v)), h = S(winHeight(v));
+    winPos pos = startPos(iniRead(iniPath, "Fenster", "X", "-99999"), iniRead(iniPath, "Fenster", "Y", "-99999"), w,
+                          GetSystemMetrics(SM_CXSCREEN), onScreen);
+    wireFetchCycle();
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
+    if (!hwndMain) return 1;  // nothing to show
+    updateMainIcon();
+    ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    SetTimer(hwndMain, mainTimer, 1000, nullptr);
+    startFetch(fetchCycle);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
     return 0;
 }

@@ -1,0 +1,238 @@
+// The main window's large layout, its title buttons, sizes, error
+// explanations and hit test.
+#include "mainwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "compact.h"
+#include "options.h"
+#include "texts.h"
+
+// ================================================================ geometry
+
+const titleButton titleButtons[4] = {
+    {"pin", 134, 96},
+    {"opt", 102, 72},
+    {"min", 70, 48},
+    {"close", 38, 24},
+};
+
+//                          width top  h   w   k    pin     footer refresh stats glyph
+const layoutGeo geoLarge = {340, 7, 28, 30, 1.0, 8, 13, 40, 130, 156, 6, 27};
+const layoutGeo geoCompact = {184, 4, 22, 22, 0.8, 4, 7, 24, 34, 58, 6, 17};
+
+// ================================================================ sizes
+
+bool compact(const mainView& v) { return v.compactOpt && !(!v.lastUsage && v.lastErr); }
+
+int winW(const mainView& v) { return geo(v).width; }
+
+int winHeight(const mainView& v) {
+    const usage* u = v.lastUsage.get();
+    bool cr = u && u->credits;
+    int n = u ? int(u->extra.size()) : 0;
+    if (compact(v)) return (cr ? 202 : 156) + (n > 0 ? 18 * n + 4 : 0);
+    return (cr ? 356 : 268) + (n > 0 ? 26 * n + 6 : 0);
+}
+
+winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
+                const std::function<bool(int x, int y)>& onScreen) {
+    constexpr int64_t unset = -99999;
+    // A hand-edited value far beyond any screen must not overflow the test point.
+    auto sane = [](int64_t v) { return v > -1'000'000'000 && v < 1'000'000'000; };
+    int64_t x = iniInt(xs), y = iniInt(ys);
+    if (x != unset && sane(x) && sane(y) && onScreen(int(x) + S(40), int(y) + S(20))) return {int(x), int(y)};
+    return {screenW - width - S(40), S(60)};
+}
+
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work) {
+    winPos p{old.left, old.top};
+    if (old.right <= work.right && old.left + w > work.right) p.x = std::max(work.left, old.right - w);
+    if (old.bottom <= work.bottom && old.top + h > work.bottom) p.y = std::max(work.top, old.bottom - h);
+    return p;
+}
+
+std::string pctText(double pct) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));
+    return buf;
+}
+
+// ================================================================ error explanations
+
+std::string errHelp(const error& e, bool ownSource) {
+    static const char* const relogin =
+        "Starte Claude Code einmal (Terminal: \u201eclaude\u201c), dann erneuert es die Anmeldung. Zeigwerk "
+        "schaut jede Minute nach und macht von selbst weiter.";
+    static const struct {
+        const errKind* kind;
+        const char* text;
+    } table[] = {
+        {&errHANoToken,
+         "In den Optionen (\u2699) unter \u201eHome Assistant\u201c ein langlebiges Zugangstoken einf\u00fcgen.\n\n"
+         "Erstellen in HA: Profil (unten links) \u2192 Sicherheit \u2192 Langlebige Zugangstoken \u2192 Token "
+         "erstellen."},
+        {&errHAAuth,
+         "Das Zugangstoken ist ung\u00fcltig oder wurde gel\u00f6scht. Bitte in HA ein neues erstellen und in den "
+         "Optionen einf\u00fcgen."},
+        {&errHANoSensor,
+         "In Home Assistant ist die Integration \u201eClaude Usage\u201c nicht eingerichtet, oder die Sensoren "
+         "hei\u00dfen anders."},
+        {&errHANoValue,
+         "Die Claude-Usage-Sensoren in HA sind gerade \u201enicht verf\u00fcgbar\u201c (z. B. direkt nach einem "
+         "Neustart). Neuer Versuch automatisch."},
+        {&errExpired, relogin},
+        {&errAuth, relogin},
+        {&errRate, "Der Server bremst zu h\u00e4ufige Abfragen. Zeigwerk wartet automatisch l\u00e4nger."},
+        {&errForbidden, "Dieser Token darf die Nutzung nicht abfragen. Probier die Anmeldung \u00fcber Claude Code."},
+        {&errFormat,
+         "Anthropic hat vermutlich die (inoffizielle) Schnittstelle ge\u00e4ndert. Dann braucht Zeigwerk ein "
+         "Update."},
+    };
+    if (e == errHANet)
+        return std::string("Adresse in den Optionen pr\u00fcfen (Standard: ") + haDefaultURL +
+               "). Neuer Versuch automatisch.";
+    if (e == errNoToken)
+        return ownSource ? "In den Optionen (\u2699) ist noch kein eigener Token hinterlegt."
+                         : "Zeigwerk nutzt die Anmeldung von Claude Code. \u00d6ffne ein Terminal, starte "
+                           "\u201eclaude\u201c und melde dich mit deinem Claude-Konto an. Die Anzeige erscheint "
+                           "dann von selbst.\n\nAlternativ in den Optionen (\u2699) einen eigenen Token eintragen.";
+    for (const auto& row : table)
+        if (e == *row.kind) return row.text;
+    return "Keine Verbindung zum Server. Neuer Versuch automatisch.";
+}
+
+// ================================================================ painters
+
+void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
+          const timept& resets, bool hasData) {
+    c.round(x, y, w, 80, 12, colSurface);
+    c.line(x + 14, y + 8, w - 110, 24, label, ui(false, 9), colDim);
+    c.line(x + w - 110, y + 4, 96, 32, hasData ? pctText(pct) : "\u2013", ui(true, 17), colText, align::right);
+    c.bar(x + 14, y + 40, w - 28, 8, levelColor(pct), pct);
+    std::string reset;
+    if (!resets.zero())
+        reset = "Reset in " + untilText(resets, now) + " \u00b7 " + whenText(resets, now);
+    else if (hasData && pct > 0)
+        reset = "Reset-Zeit unbekannt";
+    else
+        reset = "Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt";
+    c.line(x + 14, y + 52, w - 28, 22, reset, ui(false, 8), colMuted);
+}
+
+void drawTitleButtons(canvas& c, int w, bool small, const mainView& v) {
+    const layoutGeo& g = small ? geoCompact : geoLarge;
+    const double k = g.glyphK;
+    for (const titleButton& b : titleButtons) {
+        const std::string_view id = b.id;
+        const int left = w - (small ? b.fromRightCompact : b.fromRightLarge);
+        if (id == "close" && v.hover == "close")
+            c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
+        else if (v.hover == id || (id == "pin" && v.onTop))
+            c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+
+        if (id == "min")
+            c.line(left, g.btnTop, g.btnW, g.btnH - 2, "\u2013", ui(false, 11 * k), colDim, align::center);
+        else if (id == "opt")
+            c.line(left, g.btnTop, g.btnW, g.btnH - 1, "\u2699", font(false, "Segoe UI Symbol", 11 * k), colDim,
+                   align::center);
+        else if (id == "pin")
+            c.pin(left + g.pinDx, g.pinY, v.onTop ? colAccent : colDim);
+        else
+            c.line(left, g.btnTop, g.btnW, g.btnH, "\u2715", ui(false, 9 * k), colDim, align::center);
+    }
+}
+
+namespace {
+
+// The explanation box of the states without data: loading, first start, errors.
+void paintExplanation(canvas& c, int w, const mainView& v) {
+    c.round(12, 52, w - 24, 168, 12, colSurface);
+    c.line(26, 66, w - 52, 24, v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026", ui(true, 10),
+           colText);
+    c.text(26, 96, w - 52, 110, v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.",
+           ui(false, 8.5), colDim, dtWrap);
+}
+
+void paintCards(canvas& c, int w, const usage& u, const timept& now) {
+    int y = 52;
+    for (const window* win : {&u.session, &u.week}) {
+        card(c, 12, y, w - 24, now, win->label, win->pct, win->resets, win->hasData);
+        y += 88;
+    }
+    if (u.credits) {
+        card(c, 12, y, w - 24, now, "Extra-Guthaben (Monat)", u.credits->pct, zeroTime(), true);
+        // The credit card has no reset line: its third line carries the budget.
+        c.rect(26, y + 52, w - 52, 22, colSurface);
+        c.line(26, y + 52, w - 52, 22, creditSub(*u.credits, false), ui(false, 8), colMuted);
+        y += 88;
+    }
+    if (u.extra.empty()) return;
+    y -= 2;
+    for (const window& x : u.extra) {
+        c.line(24, y, 150, 26, x.label, ui(false, 8.5), colDim);
+        c.line(w - 72, y, 48, 26, pctText(x.pct), ui(true, 8.5), colText, align::right);
+        c.bar(174, y + 10, w - 254, 6, levelColor(x.pct), x.pct);
+        y += 26;
+    }
+}
+
+void paintFooter(canvas& c, int w, int h, const mainView& v) {
+    const layoutGeo& g = geoLarge;
+    c.rect(0, h - g.footerH, w, 1, colSep);
+    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
+    bool upd = v.updAvail;
+    if (upd) st = {"\u2b06 Update v" + v.latest + " verf\u00fcgbar", v.hover == "update" ? lighter(colAccent) : colAccent};
+    c.line(14, h - 40, w - 172, 40, st.text, ui(upd, 8), st.colour);
+    c.chartGlyph(w - g.statsZoneFromRight + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
+    c.line(w - 122, h - 40, 108, 40, "\u21bb  Aktualisieren", ui(true, 8), v.hover == "refresh" ? colText : colDim,
+           align::right);
+}
+
+}  // namespace
+
+void paintMain(canvas& c, int w, int h, const mainView& v) {
+    if (compact(v)) {
+        paintCompact(c, w, h, v);
+        return;
+    }
+    c.rect(0, 0, w, h, colBg);
+    c.rect(0, 0, w, 42, colBand);
+    c.icon(v.icon, 12, 11, 20);
+    c.line(40, 0, 150, 42, "Zeigwerk", ui(true, 11), colText);
+    drawTitleButtons(c, w, false, v);
+    c.rect(0, 42, w, 2, colAccent);
+    if (v.lastUsage)
+        paintCards(c, w, *v.lastUsage, v.now);
+    else
+        paintExplanation(c, w, v);
+    paintFooter(c, w, h, v);
+}
+
+// ================================================================ hit test
+
+std::string_view mainHit(int x, int y, const mainView& v) {
+    const layoutGeo& g = geo(v);
+    const bool small = compact(v);
+    const int w = winW(v), h = winHeight(v);
+    if (y >= g.btnTop && y < g.btnTop + g.btnH)
+        for (const titleButton& b : titleButtons) {
+            int left = w - (small ? b.fromRightCompact : b.fromRightLarge);
+            if (x >= left && x < left + g.btnW) return b.id;
+        }
+    if (y < h - g.footerH) return "caption";
+    const int statsLeft = w - g.statsZoneFromRight;
+    if (x >= w - g.refreshZoneW) return "refresh";
+    if (x >= statsLeft && x < statsLeft + 24) return "stats";
+    if (v.updAvail && x < statsLeft - 4) return "update";
+    return "caption";
+}
+
+bool isControl(std::string_view id) {
+    static constexpr std::string_view controls[] = {"refresh", "update", "stats", "pin", "opt", "min", "close"};
+    for (std::string_view c : controls)
+        if (id == c) return true;
+    return false;
+}

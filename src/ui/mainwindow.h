@@ -1,0 +1,113 @@
+// The main window without Windows: its two layouts' sizes, the large layout's
+// painter, the title buttons both layouts share, the long error explanations
+// and the hit test. Everything the painters read comes in one `mainView`, so
+// tests build the state directly and the window procedure fills it from the
+// program-wide values.
+//
+// Sections: view state · geometry · sizes · painters · hit test
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "canvas.h"
+#include "errors.h"
+#include "timept.h"
+#include "usage.h"
+
+// ================================================================ view state
+
+struct mainView {
+    std::shared_ptr<const usage> lastUsage;  // none yet: empty
+    error lastErr;
+    std::string lastPlan;
+    bool fetching = false;     // as read under stateMu
+    std::string hover;         // area id under the mouse; empty elsewhere
+    bool onTop = false;        // "Vordergrund"
+    bool compactOpt = false;   // "Kompakt"
+    bool ownSource = false;    // the source is a token of the user's own
+    bool updAvail = false;     // a newer release is known
+    std::string latest;        // its version, "1.6.0"
+    timept now;                // taken once per paint
+    uintptr_t icon = 0;        // the big window icon (HICON), 0 = none
+};
+
+// ================================================================ geometry
+
+// Title buttons, left to right; left edges measured from the window width.
+struct titleButton {
+    const char* id;
+    int fromRightLarge;
+    int fromRightCompact;
+};
+extern const titleButton titleButtons[4];
+
+// One layout's controls: the painters draw with these numbers and mainHit
+// tests against them, so the two cannot drift apart.
+struct layoutGeo {
+    int width;
+    int btnTop, btnH, btnW;
+    double glyphK;         // title glyph scale
+    int pinDx, pinY;       // pin glyph: left + pinDx, pinY
+    int footerH;           // separator at h - footerH
+    int refreshZoneW;      // "refresh" from w - refreshZoneW
+    int statsZoneFromRight;  // "stats" from w - this, 24 wide
+    int glyphDx;           // chart glyph: stats zone left + glyphDx
+    int glyphFromBottom;   // chart glyph top: h - this
+};
+extern const layoutGeo geoLarge, geoCompact;
+
+// ================================================================ sizes
+
+// The compact layout is in force when chosen, except while an error stands
+// without any data: that needs the large layout's explanation box.
+bool compact(const mainView& v);
+int winW(const mainView& v);
+int winHeight(const mainView& v);
+inline const layoutGeo& geo(const mainView& v) { return compact(v) ? geoCompact : geoLarge; }
+
+// Where the main window opens, in device pixels: the stored corner (the
+// settings texts "X" and "Y") when the point S(40) right and S(20) below it
+// lies on a monitor, else S(40) from the right edge of the primary screen and
+// S(60) from its top.
+struct winPos {
+    int x = 0, y = 0;
+    bool operator==(const winPos&) const = default;
+};
+winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
+                const std::function<bool(int x, int y)>& onScreen);
+
+// Where a window that grows to w x h goes (device pixels). It keeps its
+// top-left corner, except that a window lying inside the work area before
+// keeps its right (bottom) edge instead when growing would carry it past the
+// work area's right (bottom) edge; the compact loading window at its default
+// place would otherwise lose its title buttons off screen when an error
+// brings up the wider explanation box.
+struct pxbox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work);
+
+// ================================================================ painters
+
+void paintMain(canvas& c, int w, int h, const mainView& v);  // hands over to paintCompact
+void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
+          const timept& resets, bool hasData);
+void drawTitleButtons(canvas& c, int w, bool small, const mainView& v);
+
+// The long explanation of an error kind for the explanation box.
+std::string errHelp(const error& e, bool ownSource);
+
+// "%d %%" of a percentage, to the nearest integer (halves away from zero).
+std::string pctText(double pct);
+
+// ================================================================ hit test
+
+// The area id under (x, y), layout units from the window's top-left corner:
+// "pin", "opt", "min", "close", "refresh", "stats", "update" or "caption".
+std::string_view mainHit(int x, int y, const mainView& v);
+
+// Ids that show the hand cursor.
+bool isControl(std::string_view id);

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# End-to-end tests of Zeigwerk.exe: the real program under Wine on a virtual
+# X display of its own, against the fake usage server on 127.0.0.1, driven
+# with xdotool and checked through window geometry, titles, screenshot
+# pixels, its settings file and the server's request log.
+#
+# Usage: tests/e2e/run.sh path/to/Zeigwerk.exe
+# Ends with "N% tests passed, F tests failed out of T".
+# Every wait is bounded; every process started here is ended by its PID, and
+# only this run's Wine prefix is shut down.
+set -uo pipefail
+exe=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+source "$root/scripts/wine-env.sh"
+
+tmp=$(mktemp -d /tmp/zw-e2e.XXXXXX)
+shots=${ZW_E2E_SHOTS:-$tmp/shots}
+mkdir -p "$shots"
+pids=()
+xvfb= srv=
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
+  [ -n "$srv" ] && { kill "$srv" 2>/dev/null; wait "$srv" 2>/dev/null; }
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# ---------------------------------------------------------------- results
+
+passed=0 failed=0
+check() {  # check NAME COMMAND...: one test case
+  local name=$1; shift
+  if "$@"; then echo "PASS $name"; passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
+}
+finish() {
+  local n=$((passed + failed)) pct=0
+  [ "$n" -gt 0 ] && pct=$((passed * 100 / n))
+  echo
+  echo "$pct% tests passed, $failed tests failed out of $n"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+# until SECONDS COMMAND...: retries the command every 0.2 s for at most SECONDS.
+until_ok() {
+  local end=$((SECONDS + $1)); shift
+  while ! "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.2; done
+}
+
+# ---------------------------------------------------------------- display, prefix, server
+
+exec 5>"$tmp/display"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+until_ok 10 test -s "$tmp/display" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; failed=1; finish; }
+export DISPLAY=:$(head -1 "$tmp/display")
+
+zw_wine_prefix "$tmp/prefix" >/dev/null
+appdir="$tmp/prefix/drive_c/users/$(whoami)/AppData/Roaming/Zeigwerk"
+ini="$appdir/Zeigwerk.ini"
+
+# A login that expires in a day, and usage answers whose resets lie ahead.
+mkdir -p "$tmp/claude" "$tmp/nologin"
+python3 - "$tmp" <<'EOF'
+import json, sys, time
+tmp = sys.argv[1]
+now = time.time()
+iso = lambda t: time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t))
+json.dump({"claudeAiOauth": {"accessToken": "e2e-token", "expiresAt": int((now + 86400) * 1000),
+                             "subscriptionType": "max"}}, open(tmp + "/claude/.credentials.json", "w"))
+usage = {"five_hour": {"utilization": 37.5, "resets_at": iso(now + 2 * 3600 + 14 * 60)},
+         "seven_day": {"utilization": 62, "resets_at": iso(now + 3 * 86400)},
+         "seven_day_opus": {"utilization": 85, "resets_at": iso(now + 3 * 86400)}}
+json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [{"json": usage}]}]},
+          open(tmp + "/routes.json", "w"))
+EOF
+python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
+  >"$tmp/port" 2>"$tmp/server.err" &
+srv=$!
+until_ok 10 test -s "$tmp/port" || { echo "fake server did not start"; cat "$tmp/server.err"; failed=1; finish; }
+export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+
+# ---------------------------------------------------------------- helpers
+
+app=  # PID of the running Zeigwerk.exe
+win=  # its X window
+start() {  # start CONFIGDIR [ARGS]: starts the program and waits for its window
+  local dir=$1; shift
+  CLAUDE_CONFIG_DIR=$dir $WINE "$exe" "$@" >>"$tmp/wine.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  win=
+  until_ok 30 find_window && return 0
+  echo "  no window appeared"; return 1
+}
+find_window() { win=$(xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | head -1); [ -n "$win" ]; }
+window_count() { xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | wc -l; }
+geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                                          /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+size_is() { [ "$(geometry | cut -d' ' -f3-4)" = "$1 $2" ]; }
+title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
+ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_end() { until_ok "$1" ended; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+shot() { import -window "$win" "$shots/$1.png" 2>/dev/null; }
+pixel() { convert "$shots/$1.png" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
+pixel_is() {  # pixel_is SHOT X Y RRGGBB
+  local got; got=$(pixel "$1" "$2" "$3")
+  [ "${got^^}" = "${4^^}" ] || { echo "  pixel ($2,$3) of $1 is #$got, want #$4"; return 1; }
+}
+has_colour() {  # has_colour SHOT X Y W H RRGGBB: the colour occurs in that box
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6"
+}
+# Settings values, in whatever encoding the private-profile functions chose.
+ini_get() { python3 "$here/ini.py" get "$ini" "$1" "$2"; }
+ini_set() { python3 "$here/ini.py" set "$ini" "$1" "$2" "$3"; }  # only while the program is stopped
+ini_is() { [ "$(ini_get "$1" "$2")" = "$3" ]; }
+requests() { grep -c '"/api/oauth/usage"' "$tmp/requests.jsonl" 2>/dev/null || echo 0; }
+requests_at_least() { [ "$(requests)" -ge "$1" ]; }
+# The main window's state as Windows keeps it (without a window manager a
+# minimised window stays mapped on X).
+probe_exe=$(dirname "$exe")/zw_probe.exe
+probe() { $WINE "$probe_exe" 2>/dev/null | tr -d '\r'; }
+probe_has() { probe | grep -qw "$1"; }
+
+# ---------------------------------------------------------------- first start without a login
+
+# The compact loading window grows into the explanation box and stays on screen.
+check "first start: window appears" start "$tmp/nologin"
+check "first start: explanation box size 340x268" until_ok 20 size_is 340 268
+read -r x y w h <<<"$(geometry)"
+check "first start: grown window stays on the screen" test $((x + w)) -le 1280
+sleep 1
+shot firststart
+check "first start: explanation box surface" pixel_is firststart 20 200 23262B
+check "first start: header band and accent line" \
+  bash -c "[ \"\$(convert '$shots/firststart.png' -format '%[hex:u.p{5,30}]' info: | cut -c1-6)\" = 101214 ] &&
+           [ \"\$(convert '$shots/firststart.png' -format '%[hex:u.p{5,43}]' info: | cut -c1-6)\" = D97757 ]"
+check "first start: no request without a login" test "$(requests)" -eq 0
+click $((340 - 38 + 15)) 20
+check "close button ends the program" wait_end 15
+stored_x=$(ini_get Fenster X) stored_y=$(ini_get Fenster Y)
+check "close stores the position" test "$stored_x" = "$x" -a "$stored_y" = "$y"
+
+# ---------------------------------------------------------------- numbers in the large layout
+
+ini_set Optionen Kompakt 0  # the large layout
+check "with login: window appears" start "$tmp/claude"
+read -r x y w h <<<"$(geometry)"
+check "with login: opens at the stored place" test "$x $y" = "$stored_x $stored_y"
+check "with login: one extra window gives 340x300" until_ok 20 size_is 340 300
+check "with login: title carries the numbers" until_ok 10 title_is "Claude 38 % · Woche 62 %"
+sleep 1
+shot numbers
+check "session bar green at 37.5 %" pixel_is numbers 40 96 3FB950
+check "session bar track beyond the fill" pixel_is numbers 300 96 353A41
+check "week bar amber at 62 %" pixel_is numbers 40 184 E3B341
+check "the header shows the generated icon with a green gauge" has_colour numbers 12 11 20 20 3FB950
+check "opus bar red at 85 %" pixel_is numbers 180 239 F85149
+check "one request so far" test "$(requests)" -eq 1
+
+# ---------------------------------------------------------------- second start
+
+$WINE "$exe" >>"$tmp/wine.log" 2>&1 &
+second=$!
+pids+=("$second")
+check "second start ends by itself" until_ok 20 bash -c "! kill -0 $second 2>/dev/null"
+check "second start leaves one window" test "$(window_count)" -eq 1
+
+# ---------------------------------------------------------------- title buttons and refresh
+
+xdotool mousemove --window "$win" $((340 - 38 + 15)) 20
+sleep 0.5
+shot hoverclose
+check "the close button turns red under the mouse" pixel_is hoverclose $((340 - 38 + 2)) 10 C42B1C
+check "the pin button has no background at rest" pixel_is hoverclose $((340 - 134 + 2)) 10 101214
+
+click $((340 - 134 + 15)) 20
+check "pin writes Vordergrund=1" until_ok 5 ini_is Optionen Vordergrund 1
+check "pin keeps the window on top" until_ok 5 probe_has topmost=1
+shot pinned
+check "the pin button stays dark grey while on top" pixel_is pinned $((340 - 134 + 2)) 10 2F343A
+click $((340 - 134 + 15)) 20
+check "pin again writes Vordergrund=0" until_ok 5 ini_is Optionen Vordergrund 0
+check "pin again releases the window" until_ok 5 probe_has topmost=0
+
+click 300 $((300 - 20))
+check "refresh asks the server again" until_ok 15 requests_at_least 2
+
+click $((340 - 70 + 15)) 20
+check "min minimises" until_ok 10 probe_has iconic=1
+$WINE "$exe" >>"$tmp/wine.log" 2>&1 &
+second=$!
+pids+=("$second")
+check "second start restores the minimised window" until_ok 20 probe_has iconic=0
+until_ok 20 bash -c "! kill -0 $second 2>/dev/null"
+check "still one window" test "$(window_count)" -eq 1
+
+# ---------------------------------------------------------------- dragging and the stored position
+
+xdotool mousemove --window "$win" 100 20 mousedown 1 mousemove_relative --sync -- -200 60 sleep 0.3 mouseup 1
+sleep 1
+read -r nx ny w h <<<"$(geometry)"
+check "dragging by the header moves the window" test "$nx $ny" = "$((stored_x - 200)) $((stored_y + 60))"
+check "dragging stores the new position" until_ok 5 ini_is Fenster X "$nx"
+
+click $((340 - 38 + 15)) 20
+check "close ends the program" wait_end 15
+check "close stores the dragged position" test "$(ini_get Fenster X) $(ini_get Fenster Y)" = "$nx $ny"
+check "with login: starts again" start "$tmp/claude"
+read -r x y w h <<<"$(geometry)"
+check "the next start opens at the dragged position" test "$x $y" = "$nx $ny"
+click $((340 - 38 + 15)) 20
+wait_end 15
+
+# ---------------------------------------------------------------- the compact layout
+
+ini_set Optionen Kompakt 1
+check "compact: window appears" start "$tmp/claude"
+check "compact: one extra line gives 184x178" until_ok 20 size_is 184 178
+sleep 1
+shot compact
+check "compact: session bar green" pixel_is compact 20 61 3FB950
+check "compact: week bar amber" pixel_is compact 20 107 E3B341
+click $((184 - 24 + 11)) 15
+check "compact: its close button ends the program" wait_end 15
+
+# ---------------------------------------------------------------- started by the autostart entry
+
+check "--autostart: window exists" start "$tmp/claude" --autostart
+check "--autostart starts minimised" until_ok 10 probe_has iconic=1
+kill "$app" 2>/dev/null
+wait_end 10
+
+finish

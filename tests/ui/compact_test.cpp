@@ -1,0 +1,181 @@
+// The compact layout: loading, rows, the credits row, bar-less further
+// windows and the short footer.
+#include "compact.h"
+
+#include <gtest/gtest.h>
+
+#include "drawfind.h"
+#include "testutil.h"
+#include "texts.h"
+
+namespace {
+
+struct Compact : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    timept now = localAt(2025, 3, 10, 14, 26);
+    mainView v;
+    Compact() {
+        v.compactOpt = true;
+        v.now = now;
+    }
+    // The status text of the footer box.
+    const drawCmd* footer(const canvas& c) {
+        for (const drawCmd& d : c.cmds)
+            if (d.kind == op::text && d.x == 12 && d.y == winHeight(v) - 24) return &d;
+        return nullptr;
+    }
+};
+
+TEST_F(Compact, LoadingShowsOnlyHeaderAndLade) {
+    ASSERT_TRUE(compact(v));
+    ASSERT_EQ(winW(v), 184);
+    ASSERT_EQ(winHeight(v), 156);
+    canvas c = paint(v);
+    const drawCmd* l = findText(c, "Lade \u2026");
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(sameBox(*l, {0, 32, 184, 124}));
+    EXPECT_EQ(l->flags, dtLineCenter);
+    EXPECT_TRUE(findText(c, "Claude"));
+    // No footer: no separator, no status, no glyph, no arrow.
+    EXPECT_FALSE(findText(c, "\u21bb"));
+    for (const drawCmd* r : allOf(c, op::rect)) EXPECT_NE(r->color, colSep);
+    EXPECT_EQ(texts(c).size(), 5u);  // name, three title glyphs, "Lade …"
+    // The footer's hit zones answer all the same.
+    EXPECT_EQ(mainHit(160, 140, v), "refresh");
+    EXPECT_EQ(mainHit(130, 140, v), "stats");
+}
+
+TEST_F(Compact, RowsCreditsAndThreeFurtherWindows) {
+    auto u = sampleUsage(now, 37.5, 81);
+    u->session.resets = addSeconds(now, 134 * 60);
+    u->credits = credits{12.34, 50, 24.68};
+    u->extra = {win("seven_day_oauth_apps", "Woche \u00b7 Apps", 3), win("seven_day_opus", "Woche \u00b7 Opus", 55.5),
+                win("seven_day_x", "Modell X", 7)};
+    v.lastUsage = u;
+    ASSERT_EQ(winHeight(v), 260);
+    canvas c = paint(v);
+
+    const struct {
+        const char* text;
+        box b;
+    } placed[] = {
+        {"Session", {12, 38, 90, 20}},
+        {"38 %", {102, 38, 70, 20}},
+        {"Reset in 2 Std. 14 Min.", {12, 65, 160, 15}},
+        {"Woche", {12, 84, 90, 20}},
+        {"81 %", {102, 84, 70, 20}},
+        {"Extra", {12, 130, 90, 20}},
+        {"25 %", {102, 130, 70, 20}},
+        {"12,34 / 50 Credits", {12, 157, 160, 15}},
+        {"Apps", {12, 176, 114, 18}},
+        {"3 %", {124, 176, 48, 18}},
+        {"Opus", {12, 194, 114, 18}},
+        {"56 %", {124, 194, 48, 18}},
+        {"Modell X", {12, 212, 114, 18}},  // no prefix: unchanged
+        {"7 %", {124, 212, 48, 18}},
+    };
+    for (const auto& p : placed) {
+        const drawCmd* d = findText(c, p.text);
+        ASSERT_TRUE(d) << p.text;
+        EXPECT_TRUE(sameBox(*d, p.b)) << p.text << " at " << d->x << "," << d->y << " " << d->w << "x" << d->h;
+    }
+    EXPECT_EQ(findText(c, "Opus")->font, ui(false, 7.5));
+    EXPECT_EQ(findText(c, "56 %")->font, ui(true, 7.5));
+
+    // Bars only for the three rows: track and fill each, 160 wide at x = 12.
+    int tracks = 0;
+    for (const drawCmd* r : allOf(c, op::round))
+        if (r->x == 12 && r->w == 160 && r->h == 5) tracks++;
+    EXPECT_EQ(tracks, 3);
+    for (const drawCmd* r : allOf(c, op::round))
+        if (r->h == 5) {
+            EXPECT_LT(r->y, 176) << "a bar below the rows at " << r->y;
+        }
+}
+
+TEST_F(Compact, MissingResetTimeReadsNotUsedAgainWhateverThePercentage) {
+    auto u = sampleUsage(now, 40, 0);
+    u->week.hasData = false;
+    v.lastUsage = u;
+    canvas c = paint(v);
+    int n = 0;
+    for (const std::string& t : texts(c)) n += t == "noch nicht wieder genutzt";
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(findText(c, "40 %"));
+    EXPECT_TRUE(findText(c, "\u2013"));  // the week without data (and the min button)
+}
+
+TEST_F(Compact, FooterTexts) {
+    auto u = sampleUsage(now);
+    u->source = "ha";
+    v.lastUsage = u;
+    v.lastPlan = "max";
+    const struct {
+        bool fetching;
+        error err;
+        bool upd;
+        const char* hover;
+        const char* text;
+        uint32_t colour;
+        bool bold;
+    } rows[] = {
+        {false, {}, false, "", "Stand 14:26", colStatus, false},  // neither plan nor source
+        {true, {}, false, "", "Aktualisiere \u2026", colStatus, false},
+        {true, errNet, false, "", "Aktualisiere \u2026", colStatus, false},
+        {false, errNet, false, "", "\u26a0 Keine Verbindung \u00b7 Stand 14:26", colStatusWarn, false},
+        {false, errNet, true, "", "\u2b06 Update v1.6.0", colAccent, true},
+        {false, {}, true, "update", "\u2b06 Update v1.6.0", 0xDF8D73, true},
+    };
+    for (const auto& r : rows) {
+        v.fetching = r.fetching;
+        v.lastErr = r.err;
+        v.updAvail = r.upd;
+        v.latest = "1.6.0";
+        v.hover = r.hover;
+        ASSERT_TRUE(compact(v));
+        canvas c = paint(v);
+        const drawCmd* f = footer(c);
+        ASSERT_TRUE(f) << r.text;
+        EXPECT_EQ(f->text, r.text);
+        EXPECT_EQ(f->color, r.colour) << r.text;
+        EXPECT_EQ(f->font, ui(r.bold, 7.5)) << r.text;
+        EXPECT_EQ(f->w, 116) << r.text;
+    }
+}
+
+TEST_F(Compact, FooterGlyphAndArrowFollowHover) {
+    v.lastUsage = sampleUsage(now);
+    auto glyph = [&](const canvas& c) {
+        for (const drawCmd* r : allOf(c, op::round))
+            if (r->x == 132 && r->y == 145 && r->h == 6) return r->color;  // (w - 52, h - 17 + 6)
+        return 0u;
+    };
+    canvas c = paint(v);
+    const drawCmd* arrow = findText(c, "\u21bb");
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(sameBox(*arrow, {152, 132, 22, 24}));
+    EXPECT_EQ(arrow->font, font(false, "Segoe UI Symbol", 10));
+    EXPECT_EQ(arrow->color, colDim);
+    EXPECT_EQ(glyph(c), colDim);
+    v.hover = "refresh";
+    EXPECT_EQ(findText(paint(v), "\u21bb")->color, colText);
+    v.hover = "stats";
+    EXPECT_EQ(glyph(paint(v)), colText);
+}
+
+TEST(shortLabel, DropsOnlyTheLeadingWeekPrefix) {
+    const struct {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"Woche \u00b7 Opus", "Opus"},
+        {"Woche \u00b7 ", ""},
+        {"Woche (alle Modelle)", "Woche (alle Modelle)"},
+        {"Opus \u00b7 Woche \u00b7 x", "Opus \u00b7 Woche \u00b7 x"},
+        {"Woche", "Woche"},
+        {"", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(shortLabel(r.in), r.out) << r.in;
+}
+
+}  // namespace

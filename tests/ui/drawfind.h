@@ -1,0 +1,67 @@
+// Looking things up in a draw list: the painters' tests ask "is this text
+// drawn, where, in which font and colour" rather than comparing whole lists.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+#include "mainwindow.h"
+
+// The first text command with exactly this text, or nullptr.
+inline const drawCmd* findText(const canvas& c, std::string_view s) {
+    for (const drawCmd& d : c.cmds)
+        if (d.kind == op::text && d.text == s) return &d;
+    return nullptr;
+}
+
+// Every command of a kind, in drawing order.
+inline std::vector<const drawCmd*> allOf(const canvas& c, op kind) {
+    std::vector<const drawCmd*> out;
+    for (const drawCmd& d : c.cmds)
+        if (d.kind == kind) out.push_back(&d);
+    return out;
+}
+
+// Every text, in drawing order.
+inline std::vector<std::string> texts(const canvas& c) {
+    std::vector<std::string> out;
+    for (const drawCmd& d : c.cmds)
+        if (d.kind == op::text) out.push_back(d.text);
+    return out;
+}
+
+struct box {
+    float x, y, w, h;
+};
+inline bool sameBox(const drawCmd& d, box b) { return d.x == b.x && d.y == b.y && d.w == b.w && d.h == b.h; }
+
+// A window as a source delivers it.
+inline window win(const char* key, const char* label, double pct, timept resets = {}, bool hasData = true) {
+    window w;
+    w.key = key;
+    w.label = label;
+    w.pct = pct;
+    w.resets = resets;
+    w.hasData = hasData;
+    return w;
+}
+
+// A usage record with the two main windows; callers add credits and extras.
+inline std::shared_ptr<usage> sampleUsage(const timept& at, double sess = 37.5, double week = 62) {
+    auto u = std::make_shared<usage>();
+    u->session = win("five_hour", "Session (5 Std.)", sess);
+    u->week = win("seven_day", "Woche (alle Modelle)", week);
+    u->source = "usage";
+    u->at = at;
+    return u;
+}
+
+inline canvas paint(const mainView& v) {
+    canvas c;
+    paintMain(c, winW(v), winHeight(v), v);
+    return c;
+}
