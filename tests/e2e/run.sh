@@ -96,18 +96,19 @@ start() {  # start CONFIGDIR [ARGS]: starts the program and waits for its window
   pids+=("$app")
   win=
   until_ok 30 find_window && return 0
-  echo "  no window appeared"; return 1
+  echo "  no window appeared; Wine said:"; tail -20 "$tmp/wine.log" | sed 's/^/    /'; return 1
 }
 find_window() { win=$(xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | head -1); [ -n "$win" ]; }
 window_count() { xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | wc -l; }
-geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+# Without a window xwininfo would wait for a click, so it is never asked then.
+geometry() { [ -n "$win" ] || return 1; timeout 5 xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
                                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 size_is() { [ "$(geometry | cut -d' ' -f3-4)" = "$1 $2" ]; }
 title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
 ended() { ! kill -0 "$app" 2>/dev/null; }
 wait_end() { until_ok "$1" ended; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
-shot() { import -window "$win" "$shots/$1.png" 2>/dev/null; }
+shot() { [ -n "$win" ] && timeout 10 import -window "$win" "$shots/$1.png" 2>/dev/null; }
 pixel() { convert "$shots/$1.png" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
 pixel_is() {  # pixel_is SHOT X Y RRGGBB
   local got; got=$(pixel "$1" "$2" "$3")
@@ -134,7 +135,7 @@ probe_has() { probe | grep -qw "$1"; }
 check "first start: window appears" start "$tmp/nologin"
 check "first start: explanation box size 340x268" until_ok 20 size_is 340 268
 read -r x y w h <<<"$(geometry)"
-check "first start: grown window stays on the screen" test $((x + w)) -le 1280
+check "first start: grown window stays on the screen" test -n "$w" -a $((x + w)) -le 1280
 sleep 1
 shot firststart
 check "first start: explanation box surface" pixel_is firststart 20 200 23262B
