@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "credentials.h"
 #include "dpapi.h"
@@ -14,23 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder for one test, removed afterwards.
-struct tempDir {
-    fs::path path;
-    tempDir() {
-        static int n = 0;
-        path = fs::temp_directory_path() / ("zw-cred-" + std::to_string(getpid()) + "-" + std::to_string(++n));
-        fs::create_directories(path);
-    }
-    ~tempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-    }
-};
 
 std::string oauth(const std::string& members) { return R"({"claudeAiOauth":{)" + members + "}}"; }
 
@@ -154,31 +134,31 @@ TEST(ParseCredentials, OtherMembersIgnored) {
 
 TEST(TokenFromCredentials, ReadsTheFileAtItsPath) {
     tempDir d;
-    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.path.c_str());
+    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.dir.c_str());
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);  // missing file
 
     const std::string good = oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")");
-    d.write(".credentials.json", good);
+    writeBytes(d.path(".credentials.json"), good);
     tokenResult r = tokenFromCredentials();
     ASSERT_FALSE(r.err);
     EXPECT_EQ(r.token, "file-tok");
     EXPECT_EQ(r.plan, "pro");
     EXPECT_EQ(r.expiry.us, msExpiry * 1000);
 
-    d.write(".credentials.json", "{\"claudeAiOauth\":");  // cut off while Claude Code writes it
+    writeBytes(d.path(".credentials.json"), "{\"claudeAiOauth\":");  // cut off while Claude Code writes it
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);
 
     tempDir asDir;  // a folder where the file should be
-    fs::create_directories(asDir.path / ".credentials.json");
-    scopedEnv cfg2("CLAUDE_CONFIG_DIR", asDir.path.c_str());
+    fs::create_directories(asDir.dir / ".credentials.json");
+    scopedEnv cfg2("CLAUDE_CONFIG_DIR", asDir.dir.c_str());
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);
 }
 
 TEST(CurrentToken, SourceChoosesToken) {
     tempDir d;
-    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.path.c_str());
+    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.dir.c_str());
     const std::string good = oauth(R"("accessToken":"file-tok","expiresAt":1700000000000,"subscriptionType":"pro")");
-    d.write(".credentials.json", good);
+    writeBytes(d.path(".credentials.json"), good);
 
     // "eigen" never consults the file, even when the own token is missing or unreadable.
     for (const std::string& stored : {std::string(), std::string("!!"), base64Encode("no marker")}) {

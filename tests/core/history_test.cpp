@@ -3,9 +3,7 @@
 // appends that a torn last line cannot swallow.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
 #include "fileio.h"
 #include "history.h"
@@ -38,27 +36,20 @@ TEST(HistoryLine, FormatOfTheFile) {
 }
 
 // A German LC_NUMERIC writes "1,50" with printf; the file must keep its
-// decimal point and still read back. The locale is built on the spot when
-// the system has its sources but not the compiled locale.
+// decimal point and still read back.
 TEST(HistoryLine, GermanLocaleKeepsTheDecimalPoint) {
-    tempDir td;
-    const char* name = "de_DE.UTF-8";
-    std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    bool active = std::setlocale(LC_NUMERIC, name) != nullptr;
-    std::optional<scopedEnv> locpath;
-    if (!active && std::system(("localedef -i de_DE -f UTF-8 " + td.path(name) + " >/dev/null 2>&1").c_str()) == 0) {
-        locpath.emplace("LOCPATH", td.dir.c_str());
-        active = std::setlocale(LC_NUMERIC, name) != nullptr;
-    }
-    if (!active) GTEST_SKIP() << "no German locale on this system";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.2f", 1.5);
-    EXPECT_STREQ(probe, "1,50");  // the locale is really in force
-
     sample s = mk(1700000000, 42.5, 17.25, 1700003600, 0, 12.5);
-    std::string l = line(s);
-    auto back = parseSample(l);
-    std::setlocale(LC_NUMERIC, old.c_str());
+    std::string l;
+    std::optional<sample> back;
+    {
+        scopedGermanNumeric de;
+        if (!de.active) GTEST_SKIP() << "no German locale on this system";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.2f", 1.5);
+        EXPECT_STREQ(probe, "1,50");  // the locale is really in force
+        l = line(s);
+        back = parseSample(l);
+    }
     EXPECT_EQ(l, "1700000000,42.50,17.25,1700003600,0,12.50\n");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->sess, 42.5);

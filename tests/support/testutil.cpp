@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,6 +38,18 @@ scopedEnv::~scopedEnv() {
     else
         unsetenv(name.c_str());
 }
+
+scopedGermanNumeric::scopedGermanNumeric() {
+    const char* name = "de_DE.UTF-8";
+    old = std::setlocale(LC_NUMERIC, nullptr);
+    active = std::setlocale(LC_NUMERIC, name) != nullptr;
+    if (!active && std::system(("localedef -i de_DE -f UTF-8 " + td.path(name) + " >/dev/null 2>&1").c_str()) == 0) {
+        locpath.emplace("LOCPATH", td.dir.c_str());
+        active = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+}
+
+scopedGermanNumeric::~scopedGermanNumeric() { std::setlocale(LC_NUMERIC, old.c_str()); }
 
 httpClient scriptedHTTP::client(std::chrono::milliseconds timeout) {
     return {[this](const httpReq& r, std::chrono::milliseconds d, size_t cap) -> std::optional<httpResp> {

@@ -2,10 +2,12 @@
 // sender that records what the code under test sent.
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "http.h"
+#include "tempdir.h"
 #include "timept.h"
 
 // Sets TZ for the lifetime of the object and restores the previous value.
@@ -22,6 +24,18 @@ struct scopedEnv {
     ~scopedEnv();
     std::string name, old;
     bool had = false;
+};
+
+// A German LC_NUMERIC ("1,50") for a scope, built on the spot when the
+// system has the locale sources but not the compiled locale. active is false
+// when neither works; the test should then skip.
+struct scopedGermanNumeric {
+    scopedGermanNumeric();
+    ~scopedGermanNumeric();
+    bool active = false;
+    std::string old;
+    tempDir td;
+    std::optional<scopedEnv> locpath;
 };
 
 // Answers requests from a queue; an empty optional in the queue means "no answer".
