@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+
+#include "decimal.h"
 
 namespace {
 
@@ -176,11 +178,6 @@ timept parseTime(std::string_view text) {
     if (s.empty()) return zeroTime();
     timept t;
     if (parseRFC3339(s, t)) return t;
-    // A plain decimal number: no hex, no inf/nan, nothing after it.
-    std::string buf(s);
-    if (buf.find_first_not_of("0123456789.+-eE") != std::string::npos) return zeroTime();
-    char* end = nullptr;
-    double v = std::strtod(buf.c_str(), &end);
-    if (end != buf.c_str() + buf.size()) return zeroTime();
-    return unixNumberTime(v);
+    std::optional<double> v = parseDecimal(s);  // never the C locale's decimal comma
+    return v ? unixNumberTime(*v) : zeroTime();
 }

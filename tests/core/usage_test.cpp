@@ -62,6 +62,16 @@ TEST(ParseTime, NumbersSecondsOrMilliseconds) {
     EXPECT_EQ(unixSec(parseTime("1.7e9")), 1700000000);
 }
 
+// The numbers come from servers and files, so the C library's locale must
+// not decide what a decimal point is.
+TEST(ParseTime, NumbersIgnoreTheLocale) {
+    scopedGermanNumeric de;
+    if (!de.active) GTEST_SKIP() << "no German locale on this system";
+    EXPECT_EQ(unixSec(parseTime("1700000000.9")), 1700000000);
+    EXPECT_EQ(parseTime("1700000000123.5").us, int64_t(1700000000123) * 1000);
+    EXPECT_TRUE(parseTime("1700000000,9").zero());
+}
+
 TEST(ParseTime, ZeroTime) {
     for (const char* s : {"", "   ", "0", "-5", "abc", "nan", "NaN", "inf", "0x10", "2025-13-01T00:00:00Z",
                           "2025-02-30T00:00:00Z", "2025-01-01T00:00:00", "2025-01-01 00:00:00Z", "1e400",
