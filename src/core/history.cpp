@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <system_error>
 
+#include "decimal.h"
 #include "fileio.h"
 
 namespace {
@@ -22,16 +22,6 @@ char* putInt(char* p, char* end, int64_t v) { return std::to_chars(p, end, v).pt
 char* putFixed2(char* p, char* end, double v) {
     auto r = std::to_chars(p, end, v, std::chars_format::fixed, 2);
     return r.ec == std::errc() ? r.ptr : p;
-}
-
-// A 64-bit float in the ordinary decimal syntax, exponents allowed; finite.
-bool parseNum(std::string_view f, double& out) {
-    if (!f.empty() && f[0] == '+') {
-        f.remove_prefix(1);
-        if (!f.empty() && (f[0] == '-' || f[0] == '+')) return false;
-    }
-    auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), out, std::chars_format::general);
-    return ec == std::errc() && end == f.data() + f.size() && std::isfinite(out);
 }
 
 timept resetOf(double v) { return v >= 1 ? fromUnix(int64_t(v)) : zeroTime(); }
@@ -80,10 +70,13 @@ std::optional<sample> parseSample(std::string_view text) {
     // 2. Files from before the extra-credit column have five fields.
     if (n == 5) f[n++] = "-1";
     if (n != 6) return std::nullopt;
-    // 3. Six numbers.
+    // 3. Six numbers in the ordinary decimal syntax, exponents allowed.
     double v[6];
-    for (size_t i = 0; i < 6; ++i)
-        if (!parseNum(f[i], v[i])) return std::nullopt;
+    for (size_t i = 0; i < 6; ++i) {
+        std::optional<double> x = parseDecimal(f[i]);
+        if (!x) return std::nullopt;
+        v[i] = *x;
+    }
     // 4. A time above 0 that fits.
     if (!(v[0] > 0) || v[0] >= maxUnix || v[3] >= maxUnix || v[4] >= maxUnix) return std::nullopt;
     // 5. Whole seconds; reset times of 0 or less are "none".
