@@ -20,6 +20,7 @@
 #include "fileio.h"
 #include "http.h"
 #include "ini.h"
+#include "timept.h"
 
 namespace {
 
@@ -177,14 +178,6 @@ std::string encode(enc e, std::string_view text) {
 
 // ============================================================ lines
 
-bool iniSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view trimIni(std::string_view s) {
-    while (!s.empty() && iniSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && iniSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 struct iniLine {
     size_t begin = 0, end = 0;  // the line without its line feed
     enum { other, section, key } kind = other;
@@ -200,18 +193,18 @@ std::vector<iniLine> splitLines(std::string_view text) {
         iniLine l;
         l.begin = pos;
         l.end = end;
-        std::string_view t = trimIni(text.substr(pos, end - pos));
+        std::string_view t = trimSpace(text.substr(pos, end - pos));
         if (!t.empty() && t[0] == '[') {
             size_t close = t.rfind(']');
             if (close != std::string_view::npos) {
                 l.kind = iniLine::section;
-                l.name = trimIni(t.substr(1, close - 1));
+                l.name = trimSpace(t.substr(1, close - 1));
             }
         } else if (!t.empty() && t[0] != ';') {
             size_t eq = t.find('=');
             l.kind = iniLine::key;
-            l.name = trimIni(t.substr(0, eq));
-            l.value = eq == std::string_view::npos ? std::string_view() : trimIni(t.substr(eq + 1));
+            l.name = trimSpace(t.substr(0, eq));
+            l.value = eq == std::string_view::npos ? std::string_view() : trimSpace(t.substr(eq + 1));
         }
         lines.push_back(l);
         pos = end + 1;
