@@ -107,7 +107,7 @@ usageResult parseUsageJSON(std::string_view body, timept now) {
         } else if (name == "seven_day") {
             u.week = std::move(*w);
             usable = true;
-        } else if (name.substr(0, extraPrefix.size()) == extraPrefix && w->hasData) {
+        } else if (name.starts_with(extraPrefix) && w->hasData) {
             u.extra.push_back(std::move(*w));
         }
     }

@@ -19,6 +19,6 @@ std::string masked(std::string_view s) {
 std::string dpapi(const std::string& bytes, bool protect) {
     if (bytes.empty()) return {};
     if (protect) return std::string(marker) + masked(bytes);
-    if (bytes.size() <= marker.size() || std::string_view(bytes).substr(0, marker.size()) != marker) return {};
+    if (bytes.size() <= marker.size() || !bytes.starts_with(marker)) return {};
     return masked(std::string_view(bytes).substr(marker.size()));
 }

@@ -26,10 +26,6 @@ const haRule haRules[] = {
     {"extra usage", &haEntities::exPct, nullptr},
 };
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool endsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
 bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
 std::string lowerASCII(std::string_view s) {
@@ -124,10 +120,10 @@ haResult fetchHA(const httpClient& c, const std::string& address, const std::str
 haEntities findHAEntities(const std::vector<haState>& states) {
     haEntities e;
     for (const haState& s : states) {
-        if (!startsWith(s.entityID, "sensor.") && !startsWith(s.entityID, "binary_sensor.")) continue;
+        if (!s.entityID.starts_with("sensor.") && !s.entityID.starts_with("binary_sensor.")) continue;
         std::string name = lowerASCII(trimSpace(s.friendlyName));
         for (const haRule& r : haRules) {
-            if (!endsWith(name, r.suffix) || (r.mustNotContain && contains(name, r.mustNotContain))) continue;
+            if (!name.ends_with(r.suffix) || (r.mustNotContain && contains(name, r.mustNotContain))) continue;
             // First match wins, except that an ID naming "claude" beats one that does not.
             std::string& held = e.*r.field;
             if (held.empty() || (!contains(held, "claude") && contains(s.entityID, "claude"))) held = s.entityID;

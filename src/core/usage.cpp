@@ -17,7 +17,7 @@ std::string windowLabel(std::string_view key) {
     for (const auto& row : fixed)
         if (key == row.key) return row.label;
     constexpr std::string_view prefix = "seven_day_";
-    std::string rest(key.substr(0, prefix.size()) == prefix ? key.substr(prefix.size()) : key);
+    std::string rest(key.starts_with(prefix) ? key.substr(prefix.size()) : key);
     for (char& c : rest)
         if (c == '_') c = ' ';
     if (!rest.empty() && rest[0] >= 'a' && rest[0] <= 'z') rest[0] = char(rest[0] - 'a' + 'A');

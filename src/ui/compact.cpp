@@ -5,7 +5,7 @@
 
 std::string_view shortLabel(std::string_view label) {
     constexpr std::string_view prefix = "Woche \u00b7 ";  // nine bytes: the dot is two
-    return label.substr(0, prefix.size()) == prefix ? label.substr(prefix.size()) : label;
+    return label.starts_with(prefix) ? label.substr(prefix.size()) : label;
 }
 
 namespace {
