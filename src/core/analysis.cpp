@@ -18,8 +18,7 @@ int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
 // Local clock time minus UTC at Unix second s.
 int64_t offsetAt(int64_t s) {
     std::tm tm = localTm(unixLocal(s));
-    int64_t civil = daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)) * daySec +
-                    tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    int64_t civil = dayNumber(tm) * daySec + tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
     return civil - s;
 }
 

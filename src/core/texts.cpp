@@ -20,9 +20,6 @@ std::string fixedComma(double x, int decimals) {
     return s;
 }
 
-// Days since 1970-01-01 of t's local calendar date.
-int64_t localDay(const std::tm& tm) { return daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)); }
-
 }  // namespace
 
 std::string untilText(const timept& t, const timept& now) {
@@ -53,7 +50,7 @@ std::string whenText(const timept& t, const timept& now) {
     if (t.zero()) return "";
     std::tm tt = localTm(t), tn = localTm(now);
     // Calendar dates, not 24-hour steps, so a daylight-saving change does not shift "morgen".
-    int64_t day = localDay(tt), today = localDay(tn);
+    int64_t day = dayNumber(tt), today = dayNumber(tn);
     if (day == today) return clockText(t);
     if (day == today + 1) return "morgen " + clockText(t);
     char buf[32];

@@ -32,7 +32,6 @@ timept unixLocal(int64_t sec);         // a local-time point from Unix seconds
 timept microsLocal(int64_t us);        // a local-time point from Unix microseconds
 int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity
 inline timept addSeconds(timept t, int64_t s) { t.us += s * usPerSec; return t; }
-inline double secondsBetween(const timept& from, const timept& to) { return double(to.us - from.us) / usPerSec; }
 
 // Local calendar: tests set TZ, so daylight-saving changes are covered.
 std::tm localTm(const timept& t);                // broken-down local time of the instant
@@ -52,4 +51,7 @@ timept unixNumberTime(double v);
 
 // Civil date helpers shared by the parsers.
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d);
+inline int64_t dayNumber(const std::tm& tm) {  // days since 1970-01-01 of the broken-down date
+    return daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday));
+}
 std::string_view trimSpace(std::string_view s);
