@@ -47,11 +47,17 @@ void paintCompact(canvas& c, int w, int h, const mainView& v) {
         return;
     }
     const usage& u = *v.lastUsage;
+    // The rows are named by their place: a window the answer did not carry
+    // has no key, and would otherwise pass for a second "Session".
+    const struct {
+        const window* win;
+        const char* name;
+    } rows[] = {{&u.session, "Session"}, {&u.week, "Woche"}};
     int y = 38;
-    for (const window* win : {&u.session, &u.week}) {
-        std::string sub = win->resets.zero() ? "noch nicht wieder genutzt" : "Reset in " + untilText(win->resets, v.now);
-        row(c, w, y, win->key == "seven_day" ? "Woche" : "Session", win->hasData ? pctText(win->pct) : "\u2013",
-            win->pct, sub);
+    for (const auto& r : rows) {
+        const window& x = *r.win;
+        std::string sub = x.resets.zero() ? "noch nicht wieder genutzt" : "Reset in " + untilText(x.resets, v.now);
+        row(c, w, y, r.name, x.hasData ? pctText(x.pct) : "\u2013", x.pct, sub);
         y += 46;
     }
     if (u.credits) {

@@ -105,6 +105,21 @@ TEST_F(Compact, MissingResetTimeReadsNotUsedAgainWhateverThePercentage) {
     EXPECT_TRUE(findText(c, "\u2013"));  // the week without data (and the min button)
 }
 
+// An answer without a "seven_day" entry leaves the weekly window as the zero
+// window (no key); its row is still the week's, not a second "Session".
+TEST_F(Compact, RowNamesFollowThePlaceNotTheKey) {
+    auto u = sampleUsage(now, 40, 0);
+    u->week = window{};
+    v.lastUsage = u;
+    canvas c = paint(v);
+    const drawCmd* s = findText(c, "Session");
+    const drawCmd* w = findText(c, "Woche");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(s->y, 38);
+    EXPECT_EQ(w->y, 84);
+}
+
 TEST_F(Compact, FooterTexts) {
     auto u = sampleUsage(now);
     u->source = "ha";
