@@ -189,6 +189,23 @@ std::vector<sample> mergeEvents(const std::vector<ev>& evs) {
     return out;
 }
 
+// Keeps the samples to the range asked for: none after end, and of those
+// before start only the last, moved to start (the state in force then). One
+// stray time stamp years away would otherwise have densify fill the years
+// between in ten-minute steps.
+std::vector<sample> clipToRange(std::vector<sample> list, const timept& start, const timept& end) {
+    auto before = [](const sample& s, const timept& t) { return s.t < t; };
+    list.erase(std::upper_bound(list.begin(), list.end(), end, [](const timept& t, const sample& s) { return t < s.t; }),
+               list.end());
+    auto first = std::lower_bound(list.begin(), list.end(), start, before);
+    if (first != list.begin() && (first == list.end() || first->t.us != start.us)) {
+        --first;
+        first->t = start;
+    }
+    list.erase(list.begin(), first);
+    return list;
+}
+
 }  // namespace
 
 std::string haHistoryPath(const timept& start, const timept& end, const std::vector<std::string>& ids) {
@@ -207,7 +224,9 @@ haHistory fetchHAHistory(const httpClient& c, const std::string& address, const 
     if (ids.empty()) return {{}, errHANoSensor};
     haBody b = haGet(c, address, token, haHistoryPath(start, end, ids));
     if (b.err) return {{}, b.err};
-    return parseHAHistory(b.body, ents);
+    haHistory h = parseHAHistory(b.body, ents);
+    h.list = clipToRange(std::move(h.list), start, end);
+    return h;
 }
 
 haHistory parseHAHistory(std::string_view body, const haEntities& ents) {

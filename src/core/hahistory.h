@@ -24,7 +24,8 @@ struct haHistory {
 // times in UTC as "2025-01-01T10:00:00Z", the start path-escaped, the values query-escaped.
 std::string haHistoryPath(const timept& start, const timept& end, const std::vector<std::string>& ids);
 
-// GET the history of ents.list() from start to end and parseHAHistory of it.
+// GET the history of ents.list() from start to end and parseHAHistory of it,
+// kept to start…end: a sample before start counts as the state at start.
 // No IDs: errHANoSensor, nothing sent.
 haHistory fetchHAHistory(const httpClient& c, const std::string& address, const std::string& token,
                          const timept& start, const haEntities& ents, const timept& end);

@@ -74,6 +74,39 @@ TEST(FetchHAHistory, RequestAndFailures) {
     }
 }
 
+// Samples outside the range asked for: the state before the start counts at
+// the start, nothing after the end is kept, so a stray time stamp cannot make
+// densify fill centuries in ten-minute steps.
+TEST(FetchHAHistory, KeepsToTheRangeAskedFor) {
+    timept start = utc("2025-01-01T10:00:00Z"), end = utc("2025-02-01T10:00:00Z");
+    auto body = [](const char* sess, const char* week) {
+        return std::string("[[{\"entity_id\":\"sensor.s\",\"state\":\"10\",\"last_changed\":\"") + sess +
+               "\"},{\"state\":\"20\",\"last_changed\":\"2025-01-15T10:00:00Z\"},"
+               "{\"state\":\"99\",\"last_changed\":\"2125-01-01T00:00:00Z\"}],"
+               "[{\"entity_id\":\"sensor.w\",\"state\":\"5\",\"last_changed\":\"" + week + "\"}]]";
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        double firstSess;
+    } cases[] = {
+        {"long before the start", body("0001-01-01T00:00:00Z", "1990-01-01T00:00:00Z"), 10},
+        {"exactly at the start", body("2025-01-01T10:00:00Z", "2025-01-01T10:00:00Z"), 10},
+    };
+    for (const auto& c : cases) {
+        scriptedHTTP http;
+        http.answers.push_back(answer(200, c.body));
+        haHistory h = fetchHAHistory(haClient(http.client().send), "http://ha.lan:8123", "tok", start, fiveSensors(), end);
+        ASSERT_FALSE(h.err) << c.name;
+        ASSERT_EQ(h.list.size(), 2u) << c.name;
+        EXPECT_EQ(h.list[0].t.us, start.us) << c.name;
+        EXPECT_EQ(h.list[0].sess, c.firstSess) << c.name;
+        EXPECT_EQ(h.list[0].week, 5) << c.name;
+        EXPECT_EQ(h.list[1].sess, 20) << c.name;
+        EXPECT_EQ(densify(h.list, 600, end).size(), size_t(31 * 144)) << c.name;
+    }
+}
+
 TEST(ParseHAHistory, ShapesOfAnswer) {
     const char* refused[] = {"", "null", "{}", "42", "\"x\"", "[1]", "[\"x\"]", "[{}]", "[[1]]", "[[\"x\"]]",
                              "[[[]]]", "[[{}]", "[[]] []", "[[{\"state\":}]]", "[[{\"state\":\"1\"}]] x"};
