@@ -117,6 +117,15 @@ struct rig {
         applyFetch(st);
     }
 
+    // A minimised window brought up by a rise from 40 to 41 %.
+    void popUp(int hideMin) {
+        opts.popupOn = true;
+        opts.hideMin = hideMin;
+        minimised = true;
+        cycle(ok(rec(40)));
+        cycle(ok(rec(41)));
+    }
+
     int64_t minutesToNext() const { return (st.nextFetch.us - clock.us) / minute; }
     void advanceTo(const timept& t) { clock = t; }
     void advanceMin(int64_t m) { clock.us += m * minute; }
@@ -390,11 +399,7 @@ TEST(fetchCycle, popUpNeedsTheOptionAndAMinimisedWindow) {
 
 TEST(fetchCycle, poppedUpWindowHidesAgainUnlessTheMouseRestsOnAControl) {
     rig g;
-    g.opts.popupOn = true;
-    g.opts.hideMin = 1;
-    g.minimised = true;
-    g.cycle(ok(rec(40)));
-    g.cycle(ok(rec(41)));
+    g.popUp(1);
     ASSERT_TRUE(g.st.poppedUp);
     const timept hideAt = addSeconds(g.clock, 60);
     EXPECT_EQ(g.st.hideAt, hideAt);
@@ -418,11 +423,7 @@ TEST(fetchCycle, poppedUpWindowHidesAgainUnlessTheMouseRestsOnAControl) {
 
 TEST(fetchCycle, furtherRiseMovesTheHidingLaterAndATouchKeepsTheWindowOpen) {
     rig g;
-    g.opts.popupOn = true;
-    g.opts.hideMin = 5;
-    g.minimised = true;
-    g.cycle(ok(rec(40)));
-    g.cycle(ok(rec(41)));
+    g.popUp(5);
     g.advanceMin(3);
     g.cycle(ok(rec(42)));
     EXPECT_EQ(g.shows, 1) << "already up: not shown again";
@@ -437,11 +438,7 @@ TEST(fetchCycle, furtherRiseMovesTheHidingLaterAndATouchKeepsTheWindowOpen) {
 
 TEST(fetchCycle, hideMinutesZeroKeepsAPoppedUpWindowOpen) {
     rig g;
-    g.opts.popupOn = true;
-    g.opts.hideMin = 0;
-    g.minimised = true;
-    g.cycle(ok(rec(40)));
-    g.cycle(ok(rec(45)));
+    g.popUp(0);
     EXPECT_TRUE(g.st.poppedUp);
     EXPECT_TRUE(g.st.hideAt.zero());
     hideTick(g.st, addSeconds(g.clock, 24 * 3600));
@@ -450,11 +447,7 @@ TEST(fetchCycle, hideMinutesZeroKeepsAPoppedUpWindowOpen) {
 
 TEST(fetchCycle, userMinimisedPoppedUpWindowIsNotMinimisedAgain) {
     rig g;
-    g.opts.popupOn = true;
-    g.opts.hideMin = 1;
-    g.minimised = true;
-    g.cycle(ok(rec(40)));
-    g.cycle(ok(rec(41)));
+    g.popUp(1);
     g.minimised = true;  // the user minimised it meanwhile
     hideTick(g.st, addSeconds(g.clock, 61));
     EXPECT_FALSE(g.st.poppedUp);
