@@ -4,7 +4,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko installer dialogs
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
-ZW_CACHE=${ZW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zeigwerk}
+ZW_CACHE=${ZW_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/zeigwerk}
 
 # zw_wine_template: the prepared prefix; built once, about 10 s.
 zw_wine_template() {

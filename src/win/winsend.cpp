@@ -1,11 +1,14 @@
 // WinHTTP behind the HTTP seam.
 //
-// Wine (and Windows for synchronous calls, in parts) does not abort a blocked
-// WinHTTP call when its handle is closed, and no per-phase time-out bounds a
-// server that drips bytes. So the exchange runs on a detached worker thread
-// and the caller waits on a condition variable for at most the deadline; on
-// time-out the caller abandons the exchange and the worker ends later on its
-// own time-outs. The shared state lives as long as either side holds it.
+// Wine does not abort a blocked synchronous WinHTTP call when its handle is
+// closed, and no per-phase time-out bounds a server that drips bytes. So the
+// exchange runs on a detached worker thread and the caller waits on a
+// condition variable for at most the deadline; on time-out the caller
+// abandons the exchange and returns. The worker alone owns and closes its
+// handles: a handle closed by the caller while the worker still meant to use
+// it could meanwhile have been handed out again to another exchange. An
+// abandoned worker stops at its next step and otherwise ends at its own
+// time-outs. The shared state lives as long as either side holds it.
 //
 // Sections: handles and URL, the worker's steps, the caller.
 #include "winsend.h"
@@ -107,8 +110,7 @@ struct exchange {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    bool abandoned = false;   // the caller gave up; it then owns and closes req
-    HINTERNET req = nullptr;  // published so the caller can close it on time-out
+    bool abandoned = false;  // the caller gave up and returned
     std::optional<httpResp> result;
 
     httpReq in;
@@ -178,8 +180,8 @@ std::optional<httpResp> answer(exchange& x, HINTERNET req) {
     return r;
 }
 
-// Steps on the request handle; every step first checks that the caller has
-// not abandoned (and closed) it.
+// Steps on the request handle; every step first checks that the caller still
+// waits for the answer.
 std::optional<httpResp> converse(exchange& x, HINTERNET req, const std::wstring& headers) {
     if (!live(x)) return std::nullopt;
     DWORD t = DWORD(msLeft(x));
@@ -197,42 +199,26 @@ std::optional<httpResp> converse(exchange& x, HINTERNET req, const std::wstring&
     return answer(x, req);
 }
 
-void work(const std::shared_ptr<exchange>& xp) {
-    exchange& x = *xp;
+void work(exchange& x) {
     std::optional<httpResp> r;
     std::optional<url> u = crack(x.in.url);
     std::optional<std::wstring> headers = requestHeaders(x.in.headers);
-    hnet session, connect;
-    HINTERNET req = nullptr;
+    hnet session, connect, req;  // closed in reverse order: request, connection, session
     if (u && headers && x.in.body.size() <= MAXDWORD) {
         session.h = openSession();
         int t = msLeft(x);
         if (session.h && WinHttpSetTimeouts(session.h, t, t, t, t))
             connect.h = WinHttpConnect(session.h, u->host.c_str(), u->port, 0);
         if (connect.h)
-            req =
-                WinHttpOpenRequest(connect.h, u16(x.in.method).c_str(), u->object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                   WINHTTP_DEFAULT_ACCEPT_TYPES, u->secure ? WINHTTP_FLAG_SECURE : 0);
+            req.h =
+                WinHttpOpenRequest(connect.h, u16(x.in.method).c_str(), u->object.c_str(), nullptr,
+                                   WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, u->secure ? WINHTTP_FLAG_SECURE : 0);
     }
-    if (req) {
-        bool published = false;
-        {
-            std::lock_guard<std::mutex> lk(x.m);
-            if (!x.abandoned) x.req = req;
-            published = !x.abandoned;
-        }
-        if (published)
-            r = converse(x, req, *headers);
-        else
-            WinHttpCloseHandle(req);  // abandoned before it was published: still ours
-    }
+    if (req.h) r = converse(x, req.h, *headers);
     std::lock_guard<std::mutex> lk(x.m);
-    if (!x.abandoned && x.req) WinHttpCloseHandle(x.req);
-    x.req = nullptr;
     x.result = std::move(r);
     x.done = true;
     x.cv.notify_all();
-    // connect and session close here, after the request handle.
 }
 
 }  // namespace
@@ -245,17 +231,13 @@ std::optional<httpResp> winSend(const httpReq& req, std::chrono::milliseconds de
     x->cap = bodyCap;
     x->end = clk::now() + deadline;
     try {
-        std::thread([x] { work(x); }).detach();
+        std::thread([x] { work(*x); }).detach();
     } catch (const std::system_error&) {
         return std::nullopt;
     }
     std::unique_lock<std::mutex> lk(x->m);
     if (!x->cv.wait_until(lk, x->end, [&] { return x->done; })) {
         x->abandoned = true;
-        // Aborts the blocked call on Windows; under Wine the worker ends at its
-        // own time-outs or the next byte.
-        if (x->req) WinHttpCloseHandle(x->req);
-        x->req = nullptr;
         return std::nullopt;
     }
     return std::move(x->result);

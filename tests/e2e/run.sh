@@ -121,12 +121,13 @@ has_colour() {  # has_colour SHOT X Y W H RRGGBB: the colour occurs in that box
 ini_get() { python3 "$here/ini.py" get "$ini" "$1" "$2"; }
 ini_set() { python3 "$here/ini.py" set "$ini" "$1" "$2" "$3"; }  # only while the program is stopped
 ini_is() { [ "$(ini_get "$1" "$2")" = "$3" ]; }
-requests() { grep -c '"/api/oauth/usage"' "$tmp/requests.jsonl" 2>/dev/null || echo 0; }
+# grep -c prints 0 itself (and fails) when the log holds no such line.
+requests() { local n; n=$(grep -c '"/api/oauth/usage"' "$tmp/requests.jsonl" 2>/dev/null); echo "${n:-0}"; }
 requests_at_least() { [ "$(requests)" -ge "$1" ]; }
 # The main window's state as Windows keeps it (without a window manager a
 # minimised window stays mapped on X).
 probe_exe=$(dirname "$exe")/zw_probe.exe
-probe() { $WINE "$probe_exe" 2>/dev/null | tr -d '\r'; }
+probe() { timeout 20 $WINE "$probe_exe" 2>/dev/null | tr -d '\r'; }
 probe_has() { probe | grep -qw "$1"; }
 
 # ---------------------------------------------------------------- first start without a login
@@ -204,7 +205,9 @@ check "still one window" test "$(window_count)" -eq 1
 
 # ---------------------------------------------------------------- dragging and the stored position
 
-xdotool mousemove --window "$win" 100 20 mousedown 1 mousemove_relative --sync -- -200 60 sleep 0.3 mouseup 1
+# --sync waits for the pointer to arrive; never longer than 10 s.
+timeout 10 xdotool mousemove --window "$win" 100 20 mousedown 1 mousemove_relative --sync -- -200 60 sleep 0.3 mouseup 1 ||
+  xdotool mouseup 1
 sleep 1
 read -r nx ny w h <<<"$(geometry)"
 check "dragging by the header moves the window" test "$nx $ny" = "$((stored_x - 200)) $((stored_y + 60))"

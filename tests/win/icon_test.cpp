@@ -4,42 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "appicon.h"
+#include "iconpixels.h"
 #include "render.h"
 #include "taskbar.h"
 
 namespace {
-
-// The icon's colour bitmap as 0xAARRGGBB, top row first.
-struct iconPixels {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
-    int alpha(int x, int y) const { return int(at(x, y) >> 24); }
-};
-
-iconPixels readIcon(HICON ic) {
-    iconPixels out;
-    ICONINFO ii{};
-    if (!GetIconInfo(ic, &ii)) return out;
-    BITMAP bm{};
-    GetObjectW(ii.hbmColor, sizeof(bm), &bm);
-    out.w = bm.bmWidth, out.h = bm.bmHeight;
-    out.px.resize(size_t(out.w) * size_t(out.h));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = out.w;
-    bi.bmiHeader.biHeight = -out.h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, ii.hbmColor, 0, UINT(out.h), out.px.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
-    return out;
-}
 
 // A point in the middle of a ring's stroke at the given clock angle
 // (0 = twelve o'clock, clockwise), as the pixel that contains it.

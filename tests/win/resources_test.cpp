@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "iconpixels.h"
+
 namespace {
 
 std::wstring exePath() {
@@ -81,18 +83,10 @@ TEST(Resources, IconPicture) {
     ASSERT_NE(exe.h, nullptr);
     HICON ic = static_cast<HICON>(LoadImageW(exe.h, MAKEINTRESOURCEW(1), IMAGE_ICON, 64, 64, 0));
     ASSERT_NE(ic, nullptr);
-    ICONINFO ii{};
-    ASSERT_TRUE(GetIconInfo(ic, &ii));
-    std::vector<uint32_t> px(64 * 64);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, ii.hbmColor, 0, 64, px.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
+    iconPixels p = readIcon(ic);
     DestroyIcon(ic);
-    auto at = [&](int x, int y) { return px[size_t(y) * 64 + size_t(x)]; };
+    ASSERT_EQ(p.w, 64);
+    auto at = [&](int x, int y) { return p.at(x, y); };
     EXPECT_EQ(at(0, 0) >> 24, 0u);             // transparent corner
     EXPECT_EQ(at(32, 2) & 0xFFFFFF, 0x101214u);  // dark square above the ring
     EXPECT_EQ(at(54, 32) & 0xFFFFFF, 0xD97757u); // orange arc at three o'clock

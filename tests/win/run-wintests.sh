@@ -24,5 +24,7 @@ port=$(head -1 "$tmp/port")
 [ -n "$port" ] || { echo "fake server did not start"; cat "$tmp/server.err"; exit 1; }
 dead=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
+# Bounded, so that a hung test ends the run (and this script's clean-up runs)
+# instead of holding ctest, which sets no time limit of its own here.
 ZW_PORT=$port ZW_DEADPORT=$dead ZW_FAKELOG=$tmp/requests.jsonl \
-  "${ZW_WINE:-/usr/lib/wine/wine64}" "$exe" "$@"
+  timeout --kill-after=10 600 "${ZW_WINE:-/usr/lib/wine/wine64}" "$exe" "$@"

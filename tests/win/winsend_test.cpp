@@ -121,3 +121,20 @@ TEST(WinHTTP, WorksAfterAbandonedExchanges) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 201);
 }
+
+// Many exchanges given up in a row, each followed by a good one: the given-up
+// workers, still blocked under Wine, must never disturb a later exchange
+// (for instance through a handle value that was closed and handed out again).
+TEST(WinHTTP, ManyAbandonedExchangesInARow) {
+    const char* stalls[] = {"/drip", "/driphead", "/silent"};
+    for (int i = 0; i < 24; i++) {
+        const char* path = stalls[i % 3];
+        auto t0 = clk::now();
+        EXPECT_FALSE(winSend({"GET", fakeURL(path), {}, ""}, 300ms, mib)) << i << path;
+        EXPECT_LT(secondsSince(t0), 2.0) << i << path;
+        auto r = winSend({"GET", fakeURL("/echo"), {}, ""}, 10s, mib);
+        ASSERT_TRUE(r) << i;
+        EXPECT_EQ(r->status, 201) << i;
+        EXPECT_EQ(r->body, "{\"ok\":true,\"text\":\"Grüße\"}") << i;
+    }
+}

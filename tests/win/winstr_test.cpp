@@ -1,3 +1,4 @@
+// UTF-8 <-> UTF-16 at the Windows boundary: round trip, and invalid UTF-8 gives no text.
 #include <gtest/gtest.h>
 
 #include "winstr.h"
