@@ -74,7 +74,7 @@ httpReq newReq(std::string method, std::string url, const std::string& token, st
         {"Authorization", "Bearer " + token},
         {"anthropic-beta", "oauth-2025-04-20"},
         {"Accept", "application/json"},
-        {"User-Agent", anthropicUserAgent},
+        {"User-Agent", appUserAgent},
     };
     return r;
 }

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "appinfo.h"
 #include "errors.h"
 #include "http.h"
 #include "timept.h"
 #include "usage.h"
 
-inline constexpr const char* anthropicUserAgent = "Zeigwerk/1.5.1";
 inline constexpr const char* defaultModel = "claude-haiku-4-5";
 inline constexpr std::chrono::seconds anthropicTimeout{20};
 inline constexpr size_t anthropicBodyCap = 1048576;  // 1 MiB
