@@ -47,3 +47,14 @@ std::optional<double> parseDecimal(std::string_view s) {
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
+
+std::optional<int64_t> parseWhole(std::string_view s) {
+    // from_chars takes a "-" but not a "+".
+    bool plus = !s.empty() && s[0] == '+';
+    if (plus) s.remove_prefix(1);
+    if (s.empty() || (plus && s[0] == '-')) return std::nullopt;
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}

@@ -2,9 +2,9 @@
 // load and the form written back, one row per live option value.
 #include "options.h"
 
-#include <charconv>
 #include <initializer_list>
 
+#include "decimal.h"
 #include "ini.h"
 #include "timept.h"
 
@@ -86,16 +86,7 @@ const char* optKey(optId id) { return rows[id].key; }
 
 std::string b01(bool on) { return on ? "1" : "0"; }
 
-int64_t iniInt(std::string_view text) {
-    // from_chars takes a "-" but not a "+".
-    bool plus = !text.empty() && text[0] == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || (plus && text[0] == '-')) return 0;
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
-    return v;
-}
+int64_t iniInt(std::string_view text) { return parseWhole(text).value_or(0); }
 
 void optionLoad(const std::string& iniPath, options& o, optId id) {
     const optRow& r = rows[id];

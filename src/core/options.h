@@ -9,6 +9,13 @@
 inline constexpr const char* haDefaultURL = "http://homeassistant.local:8123";
 inline constexpr const char* secOptions = "Optionen";
 
+// Section "Update": the release check's stored state, read by updLoad and
+// written by updApply. Every value is absent or empty until a check has run.
+inline constexpr const char* secUpdate = "Update";
+inline constexpr const char* keyLastCheck = "Zuletzt";  // Unix seconds; 0 or less: none
+inline constexpr const char* keyLatest = "Neueste";     // the newest release's version
+inline constexpr const char* keyLatestPage = "Seite";   // and its page
+
 // Owned by the window thread; background tasks get copies of what they need.
 struct options {
     int intervalMin = 5;    // minutes between fetches: 2, 5, 10 or 15

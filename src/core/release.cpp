@@ -1,0 +1,274 @@
+// Release check: the two sources, version comparison, the schedule, the
+// stored state and the status text.
+#include "release.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+
+#include "decimal.h"
+#include "ini.h"
+#include "jsonread.h"
+
+updState releaseCheck;
+
+namespace {
+
+constexpr int64_t checkEverySec = 86400;
+constexpr const char* versionFilePath = "/downloads/Zeigwerk.json";
+
+// The document type of the JSON reading seam, as jsonParse takes it.
+template <class F>
+struct docOf;
+template <class D>
+struct docOf<bool (*)(D&, std::string_view)> {
+    using type = D;
+};
+using jsonDoc = docOf<decltype(&jsonParse)>::type;
+
+releaseResult badFormat() { return {std::nullopt, errFormat}; }
+
+// An origin from the environment: unset or empty gives def; trailing "/" go.
+std::string origin(const envFn& env, const char* name, const char* def) {
+    std::string s = env(name).value_or("");
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s.empty() ? def : s;
+}
+
+std::string_view withoutV(std::string_view s) {
+    s = trimSpace(s);
+    if (!s.empty() && s.front() == 'v') s.remove_prefix(1);
+    return s;
+}
+
+// Both values end up in the settings file, one line per key, and on screen:
+// a line break or other control character from a server would add keys.
+bool hasControl(std::string_view s) {
+    for (char c : s)
+        if (uint8_t(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// A release from a decoded answer's two members; errFormat when the version
+// is blank or either text holds a control character.
+releaseResult releaseOf(const jsonDoc& d, const char* versionKey, const char* pageKey) {
+    std::string_view version = withoutV(jsonString(d, versionKey).v.value_or(""));
+    std::string_view page = jsonString(d, pageKey).v.value_or("");
+    if (version.empty() || hasControl(version) || hasControl(page)) return badFormat();
+    return {release{std::string(version), std::string(page)}, {}};
+}
+
+// Characters an address may hold (RFC 3986: unreserved, reserved and "%").
+bool urlChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
+}
+
+// Runs on the check task: no window, no live value, the lock only to hand
+// the result over.
+void runCheck(const std::shared_ptr<updShared>& sh, const sendFn& send, const std::function<void()>& post,
+              const releaseSources& src) {
+    releaseResult r = fetchLatestRelease(updClient(send), src);
+    {
+        std::lock_guard<std::mutex> lk(sh->updMu);
+        sh->updResult = std::move(r.rel);
+        sh->updErr = r.err;
+        ++sh->resultNo;
+        sh->updBusy = false;
+    }
+    post();
+}
+
+bool busy(updState& st) {
+    std::lock_guard<std::mutex> lk(st.shared->updMu);
+    return st.shared->updBusy;
+}
+
+// Colours of the status line.
+constexpr uint32_t colUpdDim = 0x9AA1A9;
+constexpr uint32_t colUpdNew = 0xD97757;
+constexpr uint32_t colUpdCurrent = 0x3FB950;
+
+}  // namespace
+
+// ============================================================ sources
+
+std::optional<std::string> processEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+releaseSources releaseSourcesFrom(const envFn& env) {
+    return {origin(env, "ZEIGWERK_RELEASE_URL", makerSite) + versionFilePath,
+            origin(env, "ZEIGWERK_GITHUB_API_URL", githubAPI) + "/repos/" + githubOwner + "/" + githubRepo +
+                "/releases/latest"};
+}
+
+httpClient updClient(sendFn send) { return {std::move(send), updTimeout}; }
+
+bodyResult httpGetUpd(const httpClient& c, const std::string& url) {
+    httpReq req;
+    req.method = "GET";
+    req.url = url;
+    req.headers = {{"Accept", "application/vnd.github+json"}, {"User-Agent", appUserAgent}};
+    std::optional<httpResp> resp = c.send(req, c.timeout, updBodyCap);
+    if (!resp) return {std::nullopt, errNet};
+    if (resp->status != 200) {
+        error e = errNet;
+        e.status = resp->status;
+        return {std::nullopt, e};
+    }
+    return {std::move(resp->body), {}};
+}
+
+releaseResult fetchLatestRelease(const httpClient& c, const releaseSources& src) {
+    // Any failure of the version file, whatever its kind, falls back to GitHub.
+    bodyResult file = httpGetUpd(c, src.versionFile);
+    if (file.body) {
+        releaseResult r = parseVersionFile(*file.body);
+        if (r.rel) return r;
+    }
+    bodyResult gh = httpGetUpd(c, src.github);
+    if (!gh.body) return {std::nullopt, gh.err};
+    return parseRelease(*gh.body);
+}
+
+releaseResult parseVersionFile(std::string_view body) {
+    jsonDoc d;
+    if (!jsonParse(d, body)) return badFormat();
+    if (verParts(jsonString(d, "version").v.value_or("")).empty()) return badFormat();
+    return releaseOf(d, "version", "page");
+}
+
+releaseResult parseRelease(std::string_view body) {
+    jsonDoc d;
+    if (!jsonParse(d, body)) return badFormat();
+    return releaseOf(d, "tag_name", "html_url");
+}
+
+std::vector<int64_t> verParts(std::string_view text) {
+    std::vector<int64_t> parts;
+    std::string_view rest = withoutV(text);
+    for (;;) {
+        size_t dot = rest.find('.');
+        std::optional<int64_t> n = parseWhole(trimSpace(rest.substr(0, dot)));
+        if (!n) break;
+        parts.push_back(*n);
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    return parts;
+}
+
+bool versionNewer(std::string_view a, std::string_view b) {
+    std::vector<int64_t> pa = verParts(a), pb = verParts(b);
+    for (size_t i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        int64_t x = i < pa.size() ? pa[i] : 0, y = i < pb.size() ? pb[i] : 0;
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
+bool shellSafeURL(std::string_view url) {
+    size_t scheme = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme) return false;
+    for (char c : url)
+        if (!urlChar(c)) return false;
+    return true;
+}
+
+std::string pageToOpen(const std::optional<release>& latest) {
+    if (latest && shellSafeURL(latest->page)) return latest->page;
+    return projectPage;
+}
+
+// ============================================================ the check
+
+void updLoad(updState& st, options& o) {
+    const std::string& ini = st.host.iniPath;
+    optionLoad(ini, o, optUpdAuto);
+    // Beyond this the time would not fit the clock's microseconds.
+    constexpr int64_t maxSec = std::numeric_limits<int64_t>::max() / usPerSec;
+    int64_t last = iniInt(iniRead(ini, secUpdate, keyLastCheck, "0"));
+    st.lastCheck = last > 0 && last <= maxSec ? unixLocal(last) : zeroTime();
+    std::string version = iniRead(ini, secUpdate, keyLatest, "");
+    if (version.empty())
+        st.latest.reset();
+    else
+        st.latest = release{version, iniRead(ini, secUpdate, keyLatestPage, "")};
+}
+
+void updTimer(updState& st, const timept& now) {
+    if (!st.host.opts().updAuto) return;
+    // A last check in the future means the clock was wrong then (or is now):
+    // waiting for it would stop the daily check for as long.
+    const timept& last = st.lastCheck;
+    if (!last.zero() && last <= now && unixSec(now) - unixSec(last) < checkEverySec) return;
+    if (busy(st)) return;
+    // Set before the check, so that a source that keeps failing is asked
+    // once a day rather than on every tick.
+    st.lastCheck = now;
+    updCheck(st);
+}
+
+void updCheck(updState& st) {
+    {
+        std::lock_guard<std::mutex> lk(st.shared->updMu);
+        if (st.shared->updBusy) return;
+        st.shared->updBusy = true;
+    }
+    st.host.invalidatePanel();
+    releaseSources src = releaseSourcesFrom(st.host.env);
+    try {
+        std::thread(runCheck, st.shared, st.host.send, st.host.postDone, std::move(src)).detach();
+    } catch (const std::system_error&) {
+        // No thread: nothing would clear the flag, and the button would stay dead.
+        std::lock_guard<std::mutex> lk(st.shared->updMu);
+        st.shared->updBusy = false;
+    }
+}
+
+void updApply(updState& st) {
+    std::optional<release> rel;
+    error err;
+    uint64_t no;
+    {
+        std::lock_guard<std::mutex> lk(st.shared->updMu);
+        rel = st.shared->updResult;
+        err = st.shared->updErr;
+        no = st.shared->resultNo;
+    }
+    if (no == st.appliedNo) return;
+    st.appliedNo = no;
+
+    const std::string& ini = st.host.iniPath;
+    st.updLastErr = err;
+    st.updDone = true;
+    st.lastCheck = st.host.now();
+    iniWrite(ini, secUpdate, keyLastCheck, std::to_string(unixSec(st.lastCheck)));
+    if (!err && rel) {
+        st.latest = std::move(rel);
+        iniWrite(ini, secUpdate, keyLatest, st.latest->version);
+        iniWrite(ini, secUpdate, keyLatestPage, st.latest->page);
+    }
+    st.host.invalidateMain();
+    st.host.invalidatePanel();
+}
+
+bool updAvail(const updState& st) { return st.latest && versionNewer(st.latest->version, appVersion); }
+
+statusLine updStatus(updState& st) {
+    const std::string installed = std::string("Installiert: v") + appVersion;
+    if (busy(st)) return {"Pr\u00fcfe auf Updates \u2026", colUpdDim};
+    if (updAvail(st))
+        return {"Neu: v" + st.latest->version + " (installiert: v" + appVersion + ")", colUpdNew};
+    if (st.updDone && st.updLastErr) return {"GitHub nicht erreichbar \u2013 sp\u00e4ter erneut", colStatusWarn};
+    if (st.updDone) return {std::string("v") + appVersion + " ist aktuell", colUpdCurrent};
+    if (!st.lastCheck.zero())
+        return {installed + " \u00b7 gepr\u00fcft " + whenText(st.lastCheck, st.host.now()), colUpdDim};
+    return {installed, colUpdDim};
+}
