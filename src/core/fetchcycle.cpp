@@ -64,8 +64,9 @@ void startFetch(fetchState& st) {
     if (fetchRunning(st)) return;
     const options& o = st.host.opts();
     st.nextFetch = addSeconds(st.host.now(), int64_t(o.intervalMin) * 60);
+    // The Home Assistant token is unprotected only when it is sent.
     auto a = std::make_shared<taskArgs>(taskArgs{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored,
-                                                 st.fetch.haToken(o.haTokenStored)});
+                                                 haSource(o) ? st.fetch.haToken(o.haTokenStored) : ""});
     fetchShared& sh = *st.shared;
     // Without a thread the next tick after nextFetch tries again.
     startTask<fetchResult>(st.shared, sh.stateMu, sh.fetch, [&sh, f = st.fetch, a] { return runFetch(sh, f, *a); },
