@@ -47,6 +47,7 @@ struct rig {
     bool minimised = false;
     std::string hover;
     int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
+    int haUnprotects = 0;  // window thread only
     std::vector<usage> history;
 
     std::mutex m;  // guards what the task touches: script, calls, posted, gate
@@ -79,7 +80,10 @@ struct rig {
         h.haHistoryRefresh = [this] { ++haRefreshes; };
 
         fetcher& f = st.fetch;
-        f.haToken = [](const std::string& stored) { return "plain-" + stored; };
+        f.haToken = [this](const std::string& stored) {
+            ++haUnprotects;
+            return "plain-" + stored;
+        };
         f.currentToken = [this](const std::string& source, const std::string& ownStored) {
             std::lock_guard<std::mutex> lk(m);
             sources.push_back(source + ":" + ownStored);
@@ -453,6 +457,25 @@ TEST(fetchCycle, userMinimisedPoppedUpWindowIsNotMinimisedAgain) {
     EXPECT_FALSE(g.st.poppedUp);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_EQ(g.saves, 0) << "a minimised window's position is not saved";
+}
+
+// The stored Home Assistant token is unprotected only for a fetch that sends it.
+TEST(fetchCycle, homeAssistantTokenIsUnprotectedOnlyForItsOwnSource) {
+    rig g;
+    g.opts.haTokenStored = "blob";
+    for (int source : {0, 1}) {
+        g.opts.sourceOpt = source;
+        g.cycle(ok(rec(10)));
+    }
+    EXPECT_EQ(g.haUnprotects, 0);
+    g.opts.sourceOpt = 2;
+    int before = g.posted;
+    startFetch(g.st);
+    ASSERT_TRUE(g.waitPosted(before + 1));
+    applyFetch(g.st);
+    EXPECT_EQ(g.haUnprotects, 1);
+    std::lock_guard<std::mutex> lk(g.m);
+    EXPECT_EQ(g.sources.back(), "ha:plain-blob");
 }
 
 }  // namespace

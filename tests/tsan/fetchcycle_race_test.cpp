@@ -104,7 +104,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     EXPECT_LE(historyLines, size_t(started));
     EXPECT_GE(historyLines, size_t(rounds));
     std::lock_guard<std::mutex> lk(st.shared->stateMu);
-    EXPECT_FALSE(st.shared->fetching);
+    EXPECT_FALSE(st.shared->fetch.running);
     EXPECT_EQ(st.shared->haEnts.sess, "sensor.s" + std::to_string(rounds / 3 * 3));
 }
 
