@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <system_error>
-#include <thread>
-#include <type_traits>
 
 #include "decimal.h"
 #include "ini.h"
@@ -65,26 +62,6 @@ releaseResult releaseOf(const jsonDoc& d, const char* versionKey, const char* pa
 bool urlChar(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
-}
-
-// Runs on the check task: no window, no live value, the lock only to hand
-// the result over.
-void runCheck(const std::shared_ptr<updShared>& sh, const sendFn& send, const std::function<void()>& post,
-              const releaseSources& src) {
-    releaseResult r = fetchLatestRelease(updClient(send), src);
-    {
-        std::lock_guard<std::mutex> lk(sh->updMu);
-        sh->updResult = std::move(r.rel);
-        sh->updErr = r.err;
-        ++sh->resultNo;
-        sh->updBusy = false;
-    }
-    post();
-}
-
-bool busy(updState& st) {
-    std::lock_guard<std::mutex> lk(st.shared->updMu);
-    return st.shared->updBusy;
 }
 
 // Colours of the status line.
@@ -208,7 +185,7 @@ void updTimer(updState& st, const timept& now) {
     // waiting for it would stop the daily check for as long.
     const timept& last = st.lastCheck;
     if (!last.zero() && last <= now && unixSec(now) - unixSec(last) < checkEverySec) return;
-    if (busy(st)) return;
+    if (updBusy(st)) return;
     // Set before the check, so that a source that keeps failing is asked
     // once a day rather than on every tick.
     st.lastCheck = now;
@@ -216,42 +193,27 @@ void updTimer(updState& st, const timept& now) {
 }
 
 void updCheck(updState& st) {
-    {
-        std::lock_guard<std::mutex> lk(st.shared->updMu);
-        if (st.shared->updBusy) return;
-        st.shared->updBusy = true;
-    }
-    st.host.invalidatePanel();
-    releaseSources src = releaseSourcesFrom(st.host.env);
-    try {
-        std::thread(runCheck, st.shared, st.host.send, st.host.postDone, std::move(src)).detach();
-    } catch (const std::system_error&) {
-        // No thread: nothing would clear the flag, and the button would stay dead.
-        std::lock_guard<std::mutex> lk(st.shared->updMu);
-        st.shared->updBusy = false;
-    }
+    updShared& sh = *st.shared;
+    // The task gets the sender and the addresses as copies; it touches
+    // nothing else.
+    auto work = [send = st.host.send, src = releaseSourcesFrom(st.host.env)] {
+        return fetchLatestRelease(updClient(send), src);
+    };
+    if (startTask<releaseResult>(st.shared, sh.updMu, sh.check, work, st.host.postDone)) st.host.invalidatePanel();
 }
 
-void updApply(updState& st) {
-    std::optional<release> rel;
-    error err;
-    uint64_t no;
-    {
-        std::lock_guard<std::mutex> lk(st.shared->updMu);
-        rel = st.shared->updResult;
-        err = st.shared->updErr;
-        no = st.shared->resultNo;
-    }
-    if (no == st.appliedNo) return;
-    st.appliedNo = no;
+bool updBusy(updState& st) { return taskRunning(st.shared->updMu, st.shared->check); }
 
+void updApply(updState& st) {
+    std::optional<releaseResult> r = takeResult(st.shared->updMu, st.shared->check, st.appliedNo);
+    if (!r) return;
     const std::string& ini = st.host.iniPath;
-    st.updLastErr = err;
+    st.updLastErr = r->err;
     st.updDone = true;
     st.lastCheck = st.host.now();
     iniWrite(ini, secUpdate, keyLastCheck, std::to_string(unixSec(st.lastCheck)));
-    if (!err && rel) {
-        st.latest = std::move(rel);
+    if (!r->err && r->rel) {
+        st.latest = std::move(r->rel);
         iniWrite(ini, secUpdate, keyLatest, st.latest->version);
         iniWrite(ini, secUpdate, keyLatestPage, st.latest->page);
     }
@@ -263,7 +225,7 @@ bool updAvail(const updState& st) { return st.latest && versionNewer(st.latest->
 
 statusLine updStatus(updState& st) {
     const std::string installed = std::string("Installiert: v") + appVersion;
-    if (busy(st)) return {"Pr\u00fcfe auf Updates \u2026", colUpdDim};
+    if (updBusy(st)) return {"Pr\u00fcfe auf Updates \u2026", colUpdDim};
     if (updAvail(st))
         return {"Neu: v" + st.latest->version + " (installiert: v" + appVersion + ")", colUpdNew};
     if (st.updDone && st.updLastErr) return {"GitHub nicht erreichbar \u2013 sp\u00e4ter erneut", colStatusWarn};

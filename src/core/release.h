@@ -25,6 +25,7 @@
 #include "options.h"
 #include "texts.h"
 #include "timept.h"
+#include "worker.h"
 
 // ============================================================ sources
 
@@ -87,28 +88,26 @@ std::string pageToOpen(const std::optional<release>& latest);
 
 // ============================================================ the check
 
-// The rest of the program as the check sees it. send and env run on the
-// check task; everything else only on the window thread.
+// The rest of the program as the check sees it. send runs on the check
+// task; everything else only on the window thread.
 struct updHost {
     std::function<timept()> now;
     std::function<const options&()> opts;    // the live option values (updAuto)
     std::string iniPath;                     // the settings file
-    envFn env;
+    envFn env;                               // read when a check starts
     sendFn send;
     std::function<void()> postDone;          // WM_APP + 3 to the main window
     std::function<void()> invalidateMain;
     std::function<void()> invalidatePanel;   // does nothing while the options panel is closed
 };
 
-// What the check task hands to the window thread, guarded by updMu. Shared
-// with the task so that a task still running when the program ends never
-// touches a destroyed lock.
+// What the check task shares with the window thread, guarded by updMu: its
+// running flag is updBusy, its result updResult and updErr. Shared with the
+// task so that a task still running when the program ends never touches a
+// destroyed lock.
 struct updShared {
     std::mutex updMu;
-    bool updBusy = false;
-    std::optional<release> updResult;
-    error updErr;
-    uint64_t resultNo = 0;  // counts stored results, so each is applied once
+    taskSlot<releaseResult> check;
 };
 
 struct updState {
@@ -120,7 +119,7 @@ struct updState {
     timept lastCheck;               // zero: none known
     bool updDone = false;           // a check has finished during this run
     error updLastErr;               // of the last finished check
-    uint64_t appliedNo = 0;
+    uint64_t appliedNo = 0;         // the check result applied last
 };
 
 // The program's one release check, owned by the window thread.
@@ -132,6 +131,7 @@ void updLoad(updState& st, options& o);
 void updTimer(updState& st, const timept& now);
 // Starts a check unless one is running.
 void updCheck(updState& st);
+bool updBusy(updState& st);
 // On the check-done message: the result becomes the stored state.
 void updApply(updState& st);
 

@@ -362,10 +362,7 @@ struct rig {
         std::unique_lock<std::mutex> lk(m);
         return cv.wait_for(lk, std::chrono::seconds(10), [&] { return posted >= n; });
     }
-    bool busy() {
-        std::lock_guard<std::mutex> lk(st.shared->updMu);
-        return st.shared->updBusy;
-    }
+    bool busy() { return updBusy(st); }
 
     std::string ini(const char* key) { return iniRead(st.host.iniPath, secUpdate, key, "(fehlt)"); }
     void load() { updLoad(st, opts); }
