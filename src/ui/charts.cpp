@@ -3,6 +3,7 @@
 // Sections: plot geometry · line chart · bar chart
 #include "charts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int plotLeft = 62, plotTop = 204, plotBottom = 410, plotH = plotBottom - plotTop;
 constexpr int titleY = 172;
-constexpr int64_t maxGapSec = 40 * 60;  // a longer silence interrupts the lines
 
 int plotRight(int W) { return W - 34; }
 
@@ -138,6 +138,15 @@ void seriesLines(canvas& c, const std::vector<pt>& pts, const plotMap& m, const 
     flush();
 }
 
+// A silence of more than 40 minutes interrupts the lines, but never one
+// shorter than two slots: at 7 and 30 days a slot spans more than 40
+// minutes, and every point would count as a gap, the lines falling apart
+// into dots.
+int64_t maxGapSec(const timept& since, const timept& now, int n) {
+    const int64_t twoSlots = 2 * (now.us - since.us) / usPerSec / std::max(n - 1, 1);
+    return std::max<int64_t>(40 * 60, twoSlots);
+}
+
 std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(std::lround(v)) + " %"; }
 
 void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, const chartCtx& cx) {
@@ -174,7 +183,8 @@ void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, 
 void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
     // 1. Title; 2. at most one point per two layout columns.
     c.line(32, titleY, 300, 24, "Auslastung im Verlauf", ui(true, 9), colText);
-    const std::vector<pt> pts = downsample(cx.hist, since, now, (W - 96) / 2, maxGapSec);
+    const int n = (W - 96) / 2;
+    const std::vector<pt> pts = downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
     for (const pt& p : pts) extra = extra || p.extra >= 0;

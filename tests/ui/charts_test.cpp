@@ -73,6 +73,32 @@ TEST_F(Charts, GapsBreakTheLines) {
     }
 }
 
+// Recording without a pause draws one line in every range, although a slot
+// of the 7- and 30-day charts spans more than 40 minutes; a pause of several
+// slots still interrupts it.
+TEST_F(Charts, LongRangesStayLinesUntilARealPause) {
+    const struct {
+        int range;
+        int64_t pauseSec;  // in the middle of the range; 0: none
+        size_t lines;
+    } rows[] = {
+        {0, 0, 1}, {1, 0, 1}, {2, 0, 1},
+        {1, 4 * 3600, 2}, {2, 2 * 86400, 2},
+    };
+    for (const auto& r : rows) {
+        since = rangeSince(now, r.range);
+        hist.clear();
+        const int64_t span = (now.us - since.us) / usPerSec, mid = span / 2;
+        for (int64_t t = 0; t <= span; t += 5 * minute)
+            if (t < mid || t >= mid + r.pauseSec) add(t, 10 + double(t % 7), 20);
+        canvas c = lines(r.range);
+        for (uint32_t col : {colSession, colWeek}) {
+            EXPECT_EQ(ofColour(c, op::polyline, col).size(), r.lines) << r.range << " " << r.pauseSec;
+            EXPECT_TRUE(ofColour(c, op::circle, col).empty()) << r.range << " " << r.pauseSec;
+        }
+    }
+}
+
 // Points are layout units: X runs 62…606 over since…now, Y 410…204 over 0…100 %.
 TEST_F(Charts, PointsMapIntoThePlot) {
     add(12 * 3600, 50, 25);
