@@ -167,3 +167,100 @@ TEST(Canvas, PillAndChartGlyph) {
         EXPECT_EQ(c.cmds[i].y + c.cmds[i].h, 62);
     }
 }
+
+TEST(Canvas, PolylineNeedsTwoPoints) {
+    canvas c;
+    c.polyline({}, colText, 2);
+    c.polyline({{1, 2}}, colText, 2);
+    EXPECT_TRUE(c.cmds.empty());
+    c.polyline({{1.5f, 2}, {10, 20.25f}}, colAccent, 2);
+    ASSERT_EQ(c.cmds.size(), 1u);
+    EXPECT_EQ(c.cmds[0].kind, op::polyline);
+    EXPECT_EQ(c.cmds[0].pts, (std::vector<pointf>{{1.5f, 2}, {10, 20.25f}}));
+    EXPECT_EQ(c.cmds[0].w, 2);
+    EXPECT_EQ(c.cmds[0].color, colAccent);
+}
+
+// A column is a rounded shape with its lower corners squared off by a
+// rectangle; the radius shrinks for short columns.
+TEST(Canvas, ColBarRoundsOnlyTheTop) {
+    struct row { int top, bottom; int r; bool square; };
+    for (row w : std::initializer_list<row>{
+             {410, 410, -1, false},  // no height: nothing
+             {412, 410, -1, false},
+             {409, 410, 0, false},   // one unit: a plain rectangle needs no squaring
+             {408, 410, 1, true},
+             {403, 410, 3, true},
+             {402, 410, 4, true},    // from 8 high the radius stays 4
+             {287, 410, 4, true}}) {
+        canvas c;
+        c.colBar(100, w.top, 20, w.bottom, colAccent);
+        if (w.r < 0) {
+            EXPECT_TRUE(c.cmds.empty()) << w.top;
+            continue;
+        }
+        ASSERT_EQ(c.cmds.size(), w.square ? 2u : 1u) << w.top;
+        const drawCmd& r = c.cmds[0];
+        EXPECT_EQ(r.kind, op::round);
+        EXPECT_TRUE(r.x == 100 && r.y == w.top && r.w == 20 && r.h == w.bottom - w.top) << w.top;
+        EXPECT_EQ(r.r, w.r) << w.top;
+        if (!w.square) continue;
+        const drawCmd& q = c.cmds[1];
+        EXPECT_EQ(q.kind, op::rect);
+        EXPECT_TRUE(q.x == 100 && q.y == w.bottom - w.r && q.w == 20 && q.h == w.r) << w.top;
+        EXPECT_EQ(q.color, colAccent);
+    }
+}
+
+// Text 10 units per byte: "Mo" is 20 wide, so three lines of at most 40 give
+// a box of 64 (no swatches) by 64.
+TEST(Canvas, TooltipPlacement) {
+    const std::vector<std::string> lines = {"Mo", "abcd", "x"};
+    struct row { int x, y, minX, maxX; int bx, by; };
+    for (row w : std::initializer_list<row>{
+             {100, 300, 20, 620, 112, 268},  // right of the anchor, centred on it
+             {544, 300, 20, 620, 556, 268},  // exactly reaching maxX stays right
+             {545, 300, 20, 620, 469, 268},  // one more: left of the anchor
+             {60, 300, 20, 100, 20, 268},    // left would pass minX: at minX
+             {100, 200, 20, 620, 112, 168},  // pushed down to the panel's top
+             {100, 170, 20, 620, 112, 168},
+             {100, 404, 20, 620, 112, 372},  // ends exactly at 436
+             {100, 430, 20, 620, 112, 372}}) {
+        canvas c;
+        c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
+        c.tooltip(w.x, w.y, lines, {}, w.minX, w.maxX);
+        ASSERT_EQ(c.cmds.size(), 4u);
+        const drawCmd& b = c.cmds[0];
+        EXPECT_EQ(b.kind, op::round);
+        EXPECT_EQ(b.color, colTooltip);
+        EXPECT_EQ(b.r, 8);
+        EXPECT_TRUE(b.x == w.bx && b.y == w.by && b.w == 64 && b.h == 64) << w.x << "," << w.y << ": " << b.x << "," << b.y;
+        for (int i = 0; i < 3; ++i) {
+            const drawCmd& t = c.cmds[size_t(i) + 1];
+            EXPECT_EQ(t.text, lines[size_t(i)]);
+            EXPECT_TRUE(t.x == w.bx + 12 && t.y == w.by + 18 * i + 5 && t.w == 40 && t.h == 18);
+            EXPECT_EQ(t.flags, dtLine);
+            EXPECT_EQ(t.font, ui(false, 8.5));
+            EXPECT_EQ(t.color, i == 0 ? colDim : colText);
+        }
+    }
+}
+
+TEST(Canvas, TooltipSwatches) {
+    canvas c;
+    c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
+    const std::vector<std::string> lines = {"10:00", "Session 38 %", "ohne"};
+    const std::vector<uint32_t> cols = {0x111111, 0x3987E5, 0};  // the first line never gets one
+    c.tooltip(100, 300, lines, cols, 20, 620);
+    ASSERT_EQ(c.cmds.size(), 5u);  // box, line, swatch, line, line
+    EXPECT_EQ(c.cmds[0].w, 120 + 38);
+    EXPECT_EQ(c.cmds[0].h, 64);
+    EXPECT_EQ(c.cmds[1].x, 124);
+    const drawCmd& sw = c.cmds[2];
+    EXPECT_EQ(sw.kind, op::round);
+    EXPECT_TRUE(sw.x == 124 && sw.y == 268 + 18 + 11 && sw.w == 8 && sw.h == 8 && sw.r == 2);
+    EXPECT_EQ(sw.color, 0x3987E5u);
+    EXPECT_EQ(c.cmds[3].x, 138);  // beside its swatch
+    EXPECT_EQ(c.cmds[3].w, 158 - 24);
+    EXPECT_EQ(c.cmds[4].x, 124);  // colour 0: no swatch
+}
