@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ inline std::vector<std::string> texts(const canvas& c) {
     std::vector<std::string> out;
     for (const drawCmd& d : c.cmds)
         if (d.kind == op::text) out.push_back(d.text);
+    return out;
+}
+
+// Every colour a draw list paints with (icons bring their own pixels).
+inline std::set<uint32_t> colours(const canvas& c) {
+    std::set<uint32_t> out;
+    for (const drawCmd& d : c.cmds)
+        if (d.kind != op::icon) out.insert(d.color);
     return out;
 }
 
