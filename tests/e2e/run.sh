@@ -2,7 +2,7 @@
 # End-to-end tests of Zeigwerk.exe: the real program under Wine on a virtual
 # X display of its own, against the fake usage server on 127.0.0.1, driven
 # with xdotool and checked through window geometry, titles, screenshot
-# pixels, its settings file and the server's request log.
+# pixels, its settings and history files and the server's request log.
 #
 # Usage: tests/e2e/run.sh path/to/Zeigwerk.exe
 # Ends with "N% tests passed, F tests failed out of T".
@@ -209,7 +209,8 @@ read -r x y w h <<<"$(geometry)"
 check "with login: opens at the stored place" test "$x $y" = "$stored_x $stored_y"
 check "with login: one extra window gives 340x300" until_ok 20 size_is 340 300
 check "with login: title carries the numbers" until_ok 10 title_is "Claude 38 % · Woche 62 %"
-check "the fetch wrote the shown numbers to verlauf.csv" until_ok 5 history_is 37.50 62.00
+# The title is set after the history line is written, in the same step.
+check "the fetch wrote the shown numbers to verlauf.csv" history_is 37.50 62.00
 check "session bar green at 37.5 %" shot_until numbers 15 pixel_is numbers 40 96 3FB950
 check "session bar track beyond the fill" shot_until numbers 15 pixel_is numbers 300 96 353A41
 check "week bar amber at 62 %" shot_until numbers 15 pixel_is numbers 40 184 E3B341

@@ -184,26 +184,11 @@ TEST_F(Compact, FooterGlyphAndArrowFollowHover) {
 TEST_F(Compact, PaintsWithThePaletteOnly) {
     auto u = sampleUsage(now, 37.5, 62);
     u->credits = credits{85, 100, 85};
-    std::vector<mainView> states(5, v);
-    for (size_t i = 1; i < states.size(); i++) states[i].lastUsage = u;
-    states[2].lastErr = errNet;
-    states[2].hover = "close";
-    states[2].onTop = true;
-    states[3].updAvail = true;
-    states[3].latest = "1.6.0";
-    states[3].hover = "update";
-    states[4].hover = "refresh";
-    std::set<uint32_t> used;
-    for (const mainView& s : states) {
-        ASSERT_TRUE(compact(s));
-        for (uint32_t c : colours(paint(s))) {
-            EXPECT_TRUE(pal::has(c)) << std::hex << "#" << c << " is not a colour of the design";
-            used.insert(c);
-        }
-    }
+    std::vector<mainView> vs = colourViews(v, u);
+    for (const mainView& s : vs) ASSERT_TRUE(compact(s));
     std::set<uint32_t> want(std::begin(pal::all), std::end(pal::all));
     want.erase(pal::surface);
-    EXPECT_EQ(used, want);
+    EXPECT_EQ(paintedColours(vs), want);
 }
 
 TEST(shortLabel, DropsOnlyTheLeadingWeekPrefix) {

@@ -312,25 +312,12 @@ TEST_F(MainWindow, PaintsWithThePaletteOnly) {
     auto u = sampleUsage(now, 37.5, 62);
     u->credits = credits{12.34, 50, 24.68};
     u->extra = {win("seven_day_opus", "Woche \u00b7 Opus", 85)};
-    std::vector<mainView> states(5);
-    states[1].lastErr = errNoToken;
-    for (size_t i = 2; i < states.size(); i++) states[i].lastUsage = u;
-    states[2].lastErr = errNet;
-    states[2].hover = "close";
-    states[2].onTop = true;
-    states[3].updAvail = true;
-    states[3].latest = "1.6.0";
-    states[3].hover = "update";
-    states[4].hover = "refresh";
-    std::set<uint32_t> used;
-    for (mainView& v : states) {
-        v.now = now;
-        for (uint32_t c : colours(paint(v))) {
-            EXPECT_TRUE(pal::has(c)) << std::hex << "#" << c << " is not a colour of the design";
-            used.insert(c);
-        }
-    }
-    EXPECT_EQ(used, std::set<uint32_t>(std::begin(pal::all), std::end(pal::all)));
+    mainView base;
+    base.now = now;
+    std::vector<mainView> vs = colourViews(base, u);
+    vs.push_back(base);
+    vs.back().lastErr = errNoToken;
+    EXPECT_EQ(paintedColours(vs), std::set<uint32_t>(std::begin(pal::all), std::end(pal::all)));
 }
 
 // Backgrounds of the title buttons by hover and keep-on-top, both geometries.
