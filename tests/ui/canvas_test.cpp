@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "palette.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(Canvas, ColourOrders) {
 TEST(Canvas, LevelColorThresholds) {
     struct row { double pct; uint32_t col; };
     for (row r : std::initializer_list<row>{
-             {0, colGreen}, {49.9, colGreen}, {50, colAmber}, {79.99, colAmber}, {80, colRed}, {100, colRed}})
+             {0, pal::green}, {49.9, pal::green}, {50, pal::amber}, {79.99, pal::amber}, {80, pal::red}, {100, pal::red}})
         EXPECT_EQ(levelColor(r.pct), r.col) << r.pct;
 }
 
@@ -92,16 +93,16 @@ TEST(Canvas, BarExpandsIntoTrackAndFill) {
              {300, 8, 37.4, 112},
              {300, 8, 100, 300}}) {
         canvas c;
-        c.bar(10, 20, r.w, r.h, colGreen, r.pct);
+        c.bar(10, 20, r.w, r.h, pal::green, r.pct);
         ASSERT_EQ(c.cmds.size(), r.fill ? 2u : 1u) << r.pct;
         const drawCmd& t = c.cmds[0];
         EXPECT_EQ(t.kind, op::round);
-        EXPECT_EQ(t.color, colTrack);
+        EXPECT_EQ(t.color, pal::track);
         EXPECT_EQ(t.w, r.w);
         EXPECT_EQ(t.r, r.h / 2);  // integer division: 5 -> 2
         if (!r.fill) continue;
         const drawCmd& f = c.cmds[1];
-        EXPECT_EQ(f.color, colGreen);
+        EXPECT_EQ(f.color, pal::green);
         EXPECT_EQ(f.x, 10);
         EXPECT_EQ(f.y, 20);
         EXPECT_EQ(f.w, r.fill) << r.pct;
@@ -112,12 +113,12 @@ TEST(Canvas, BarExpandsIntoTrackAndFill) {
 
 TEST(Canvas, DegenerateShapesDrawNothing) {
     canvas c;
-    c.round(0, 0, 0, 5, 2, colText);
-    c.round(0, 0, 5, 0, 2, colText);
-    c.round(0, 0, -3, 5, 2, colText);
+    c.round(0, 0, 0, 5, 2, pal::text);
+    c.round(0, 0, 5, 0, 2, pal::text);
+    c.round(0, 0, -3, 5, 2, pal::text);
     c.icon(0, 1, 1, 16);
     EXPECT_TRUE(c.cmds.empty());
-    c.round(0, 0, 1, 1, 9, colText);  // one unit is still a shape
+    c.round(0, 0, 1, 1, 9, pal::text);  // one unit is still a shape
     c.icon(0x1234, 1, 2, 16);
     ASSERT_EQ(c.cmds.size(), 2u);
     EXPECT_EQ(c.cmds[1].kind, op::icon);
@@ -128,9 +129,9 @@ TEST(Canvas, DegenerateShapesDrawNothing) {
 
 TEST(Canvas, LineAlignmentFlags) {
     canvas c;
-    c.line(0, 0, 50, 10, "a & b", ui(false, 9), colText);
-    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::center);
-    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::right);
+    c.line(0, 0, 50, 10, "a & b", ui(false, 9), pal::text);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), pal::text, align::center);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), pal::text, align::right);
     ASSERT_EQ(c.cmds.size(), 3u);
     EXPECT_EQ(c.cmds[0].flags, 0x8024u);
     EXPECT_EQ(c.cmds[0].text, "a & b");
@@ -141,19 +142,19 @@ TEST(Canvas, LineAlignmentFlags) {
 TEST(Canvas, PillAndChartGlyph) {
     for (bool hover : {false, true}) {
         canvas c;
-        c.pill(5, 6, 80, 24, "Speichern", colAccent, hover);
+        c.pill(5, 6, 80, 24, "Speichern", pal::accent, hover);
         ASSERT_EQ(c.cmds.size(), 2u);
         EXPECT_EQ(c.cmds[0].kind, op::round);
         EXPECT_EQ(c.cmds[0].r, 12);
-        EXPECT_EQ(c.cmds[0].color, hover ? 0xDF8D73u : colAccent);
+        EXPECT_EQ(c.cmds[0].color, hover ? pal::accentHover : pal::accent);
         EXPECT_EQ(c.cmds[1].kind, op::text);
         EXPECT_EQ(c.cmds[1].flags, dtLineCenter);
         EXPECT_EQ(c.cmds[1].font, ui(true, 9));
-        EXPECT_EQ(c.cmds[1].color, colText);
+        EXPECT_EQ(c.cmds[1].color, pal::text);
         EXPECT_EQ(c.cmds[1].w, 80);
     }
     canvas c;
-    c.chartGlyph(100, 50, colDim);
+    c.chartGlyph(100, 50, pal::dim);
     ASSERT_EQ(c.cmds.size(), 3u);
     struct row { float x, y, h; };
     row want[] = {{100, 56, 6}, {105, 52, 10}, {110, 54, 8}};
