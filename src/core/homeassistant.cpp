@@ -105,8 +105,8 @@ struct statesReader {
     }
 
     bool open(bool object) {
-        if (depth == 0 && object) return false;      // not an array
-        if (depth == 1 && !object) return false;     // an element that is no state object
+        if (depth == 0 && object) return false;   // not an array
+        if (depth == 1 && !object) return false;  // an element that is no state object
         if (depth == 1) cur = {};
         if (depth == 2) inAttrs = next == mAttrs && object;
         next = mNone;
