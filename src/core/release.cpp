@@ -17,15 +17,6 @@ namespace {
 constexpr int64_t checkEverySec = 86400;
 constexpr const char* versionFilePath = "/downloads/Zeigwerk.json";
 
-// The document type of the JSON reading seam, as jsonParse takes it.
-template <class F>
-struct docOf;
-template <class D>
-struct docOf<bool (*)(D&, std::string_view)> {
-    using type = D;
-};
-using jsonDoc = docOf<decltype(&jsonParse)>::type;
-
 releaseResult badFormat() { return {std::nullopt, errFormat}; }
 
 // An origin from the environment: unset or empty gives def; trailing "/" go.
@@ -51,7 +42,7 @@ bool hasControl(std::string_view s) {
 
 // A release from a decoded answer's two members; errFormat when the version
 // is blank or either text holds a control character.
-releaseResult releaseOf(const jsonDoc& d, const char* versionKey, const char* pageKey) {
+releaseResult releaseOf(const jsonValue& d, const char* versionKey, const char* pageKey) {
     std::string_view version = withoutV(jsonString(d, versionKey).v.value_or(""));
     std::string_view page = jsonString(d, pageKey).v.value_or("");
     if (version.empty() || hasControl(version) || hasControl(page)) return badFormat();
@@ -115,14 +106,14 @@ releaseResult fetchLatestRelease(const httpClient& c, const releaseSources& src)
 }
 
 releaseResult parseVersionFile(std::string_view body) {
-    jsonDoc d;
+    jsonValue d;
     if (!jsonParse(d, body)) return badFormat();
     if (verParts(jsonString(d, "version").v.value_or("")).empty()) return badFormat();
     return releaseOf(d, "version", "page");
 }
 
 releaseResult parseRelease(std::string_view body) {
-    jsonDoc d;
+    jsonValue d;
     if (!jsonParse(d, body)) return badFormat();
     return releaseOf(d, "tag_name", "html_url");
 }
