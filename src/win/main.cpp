@@ -11,6 +11,7 @@
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
+#include "popup.h"
 #include "render.h"
 #include "winstr.h"
 
