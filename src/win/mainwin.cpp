@@ -12,6 +12,7 @@
 #include "icon.h"
 #include "ini.h"
 #include "options.h"
+#include "optionswin.h"
 #include "popup.h"
 #include "render.h"
 #include "taskbar.h"
@@ -36,7 +37,7 @@ void clickAction(HWND hwnd, std::string_view id) {
              DestroyWindow(h);
          }},
         {"min", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
-        {"opt", [](HWND) {}},    // the options panel comes with its own window
+        {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
         {"stats", [](HWND) {}},  // the statistics window comes with its own window
         {"update", [](HWND) {}}, // the download page comes with the release check
