@@ -71,6 +71,16 @@ void fetchAfterReset(fetchState& st, const window& w, const timept& now) {
 
 bool rose(const window& now, const window& before) { return now.pct - before.pct > 0.05; }
 
+// The answer of a source the options have since replaced: neither shown nor
+// recorded, and its sensor IDs not kept. The new source is asked at once.
+void dropStale(fetchState& st) {
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        st.shared->haEnts = {};
+    }
+    startFetch(st);
+}
+
 }  // namespace
 
 void startFetch(fetchState& st) {
@@ -110,6 +120,10 @@ void applyFetch(fetchState& st) {
     // line or a second back-off step.
     if (no == st.appliedNo) return;
     st.appliedNo = no;
+    if (no <= st.staleNo) {
+        dropStale(st);
+        return;
+    }
 
     const timept now = st.host.now();
     const options& o = st.host.opts();
@@ -170,6 +184,7 @@ void forgetSource(fetchState& st) {
     st.lastErr = {};
     std::lock_guard<std::mutex> lk(st.shared->stateMu);
     st.shared->haEnts = {};
+    if (st.shared->fetching) st.staleNo = st.shared->pendingNo + 1;  // the running task's result
 }
 
 statusLine statusText(fetchState& st) {
