@@ -80,6 +80,8 @@ std::string_view fieldValue(const workCopy& w, std::string_view key) {
 
 // A field's two buttons: left edge from the row's left, width 78.
 constexpr int fieldBtnX[2] = {198, 282};
+// The update row's button: left edge from the row's left, to the row's end.
+constexpr int updBtnX = 204;
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -141,8 +143,8 @@ void paintUpdateRow(canvas& c, const optRow&, int x, int y, const optView& v) {
     uint32_t surface = u.avail ? colAccent : colSurface;
     // The hovered neutral button takes the hover grey, not the lighter shade.
     if (v.hover == "updbtn") surface = u.avail ? lighter(colAccent) : colHover;
-    c.round(x + 204, fy, 156, 30, 15, surface);
-    c.line(x + 204, fy, 156, 30, u.avail ? "Zum Download" : "Jetzt pr\u00fcfen", ui(true, 8.5), colText,
+    c.round(x + updBtnX, fy, rowW - updBtnX, 30, 15, surface);
+    c.line(x + updBtnX, fy, rowW - updBtnX, 30, u.avail ? "Zum Download" : "Jetzt pr\u00fcfen", ui(true, 8.5), colText,
            align::center);
 }
 
@@ -168,7 +170,7 @@ std::string hitField(const optRow& r, int rx, const workCopy& w) {
     return {};
 }
 
-std::string hitUpdateRow(const optRow&, int rx, const workCopy&) { return rx >= 204 ? "updbtn" : ""; }
+std::string hitUpdateRow(const optRow&, int rx, const workCopy&) { return rx >= updBtnX ? "updbtn" : ""; }
 
 struct kindInfo {
     int height;
