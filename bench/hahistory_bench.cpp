@@ -1,37 +1,13 @@
 // Reading a Home Assistant history answer of about 20 MB (31 days of five
 // sensors, one array per sensor as the server sends them): throughput, and
-// the peak of memory allocated while parsing, counted by replacing the
-// global operator new.
+// the peak of memory allocated while parsing.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocpeak.h"
 #include "benchdata.h"
 #include "hahistory.h"
-
-namespace {
-
-size_t liveBytes = 0, peakBytes = 0;
-
-}  // namespace
-
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    liveBytes += n;
-    if (liveBytes > peakBytes) peakBytes = liveBytes;
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* b = static_cast<char*>(p) - 16;
-    liveBytes -= *reinterpret_cast<size_t*>(b);
-    std::free(b);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -83,12 +59,11 @@ void parseHAHistory20MB(benchmark::State& st) {
     const haEntities e = ents();
     size_t samples = 0, extra = 0;
     for (auto _ : st) {
-        size_t base = liveBytes;
-        peakBytes = liveBytes;
-        haHistory h = parseHAHistory(body, e);
-        extra = std::max(extra, peakBytes - base);
-        samples = h.list.size();
-        benchmark::DoNotOptimize(h.list.data());
+        extra = std::max(extra, peakExtra([&] {
+                             haHistory h = parseHAHistory(body, e);
+                             samples = h.list.size();
+                             benchmark::DoNotOptimize(h.list.data());
+                         }));
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(body.size()));
     st.counters["bodyMB"] = double(body.size()) / 1e6;

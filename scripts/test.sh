@@ -10,14 +10,17 @@ cd "$root"
 "$root/scripts/install-deps.sh" || { echo "installing dependencies failed"; exit 1; }
 source "$root/scripts/wine-env.sh"
 
-passed=0; failed=0; broken=()
+passed=0; failed=0; skipped=0; broken=()
 count() {  # count LOGFILE LAYER: adds ctest's totals to ours
-  local line p f n
+  local line f n s d
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -1)
   if [ -z "$line" ]; then broken+=("$2"); failed=$((failed + 1)); return; fi
   n=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
   f=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  passed=$((passed + n - f)); failed=$((failed + f))
+  # ctest counts a skipped test among the passed ones and leaves a disabled
+  # one out of the total; both are skips here.
+  s=$(grep -c '\*\*\*Skipped' "$1"); d=$(grep -c '\*\*\*Not Run (Disabled)' "$1")
+  passed=$((passed + n - f - s)); failed=$((failed + f)); skipped=$((skipped + s + d))
   [ "$f" -eq 0 ] || broken+=("$2")
 }
 layer() {  # layer NAME COMMAND...: runs a step, logs it, and notes a failure of the step itself
@@ -52,5 +55,5 @@ else broken+=(win-build); failed=$((failed + 1)); fi
 
 echo
 [ ${#broken[@]} -eq 0 ] || echo "failing layers: ${broken[*]} (logs in build-logs/)"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

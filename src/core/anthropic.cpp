@@ -2,15 +2,9 @@
 #include "anthropic.h"
 
 #include <cstdlib>
-#include <map>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "decimal.h"
 #include "jsonread.h"
-
-using rapidjson::Value;
 
 namespace {
 
@@ -38,8 +32,8 @@ usageResult fail(error e) { return {std::nullopt, e}; }
 
 // One member of the usage answer as a window; nullopt when unreadable or
 // when both members are absent.
-std::optional<window> readWindow(std::string_view key, const Value& v) {
-    if (!v.IsObject()) return std::nullopt;
+std::optional<window> readWindow(std::string_view key, const jsonValue& v) {
+    if (!jsonIsObject(v)) return std::nullopt;
     jsonField<double> util = jsonNumber(v, "utilization");
     jsonField<std::string_view> resets = jsonString(v, "resets_at");
     if (util.wrongType || resets.wrongType || (!util.v && !resets.v)) return std::nullopt;
@@ -90,15 +84,12 @@ usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, ti
 }
 
 usageResult parseUsageJSON(std::string_view body, timept now) {
-    rapidjson::Document d;
-    if (!jsonParse(d, body) || !d.IsObject()) return fail(errFormat);
+    jsonValue d;
+    if (!jsonParse(d, body) || !jsonIsObject(d)) return fail(errFormat);
     usage u = emptyRecord("usage", now);
     bool usable = false;
-    // A map keeps the first of duplicate names and sorts the extra windows by key.
-    std::map<std::string_view, const Value*> members;
-    for (const auto& m : d.GetObject())
-        members.emplace(std::string_view(m.name.GetString(), m.name.GetStringLength()), &m.value);
-    for (const auto& [name, value] : members) {
+    // Members come in name order, so the extra windows come sorted by key.
+    for (const auto& [name, value] : jsonMembers(d)) {
         std::optional<window> w = readWindow(name, *value);
         if (!w) continue;
         if (name == "five_hour") {
@@ -129,25 +120,8 @@ usageResult fetchUsage(const httpClient& c, const std::string& token, timept exp
 std::string probeBody(const std::string& model) {
     // The model comes from a hand-edited setting, so it is written as a JSON
     // string (quotes and control characters escaped), not pasted in.
-    rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
-    const std::string m = model.empty() ? std::string(defaultModel) : model;
-    w.StartObject();
-    w.Key("model");
-    w.String(m.data(), rapidjson::SizeType(m.size()));
-    w.Key("max_tokens");
-    w.Int(1);
-    w.Key("messages");
-    w.StartArray();
-    w.StartObject();
-    w.Key("role");
-    w.String("user");
-    w.Key("content");
-    w.String(".");
-    w.EndObject();
-    w.EndArray();
-    w.EndObject();
-    return {sb.GetString(), sb.GetSize()};
+    return R"({"model":)" + jsonQuote(model.empty() ? std::string_view(defaultModel) : std::string_view(model)) +
+           R"(,"max_tokens":1,"messages":[{"role":"user","content":"."}]})";
 }
 
 usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model, timept now) {

@@ -10,8 +10,6 @@
 #include "dpapi.h"
 #include "jsonread.h"
 
-using rapidjson::Value;
-
 namespace {
 
 // ---------------------------------------------------------------- paths
@@ -82,21 +80,23 @@ std::string joinClean(const std::vector<std::string>& parts) {
     return out.empty() ? "." : out;
 }
 
-// The whole file, read into a buffer sized once (so no growing copy of the
-// secret is left behind) with room for in-place JSON parsing.
+// The whole file, read into a buffer sized once, so no growing copy of the
+// secret is left behind.
 std::optional<std::string> readWholeFile(const std::string& path) {
     try {
         std::filesystem::path p(std::u8string(path.begin(), path.end()));
         std::error_code ec;
         if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
-        std::ifstream f(p, std::ios::binary);
+        // Unbuffered: the stream's own buffer would keep a copy of the file.
+        std::ifstream f;
+        f.rdbuf()->pubsetbuf(nullptr, 0);
+        f.open(p, std::ios::binary);
         if (!f) return std::nullopt;
         f.seekg(0, std::ios::end);
         std::streamoff size = f.tellg();
         if (size < 0) return std::nullopt;
         f.seekg(0);
         std::string buf;
-        buf.reserve(size_t(size) + jsonInsituSlack);
         buf.resize(size_t(size));
         f.read(buf.data(), size);
         buf.resize(size_t(f.gcount()));
@@ -110,13 +110,9 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 tokenResult noToken() { return {{}, {}, {}, errNoToken}; }
 
-// "expiresAt": a number, a string holding one (quotes and blanks at both ends
-// ignored), or anything else meaning "no expiry".
-timept expiryTime(const Value* v) {
-    if (!v) return zeroTime();
-    if (v->IsNumber()) return unixNumberTime(v->GetDouble());
-    if (!v->IsString()) return zeroTime();
-    std::string_view s(v->GetString(), v->GetStringLength());
+// "expiresAt" as a string: quotes and blanks at both ends ignored; empty,
+// "null" and anything but a number mean "no expiry".
+timept expiryText(std::string_view s) {
     while (!s.empty() && (s.front() == '"' || s.front() == ' ')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == '"' || s.back() == ' ')) s.remove_suffix(1);
     if (s.empty() || s == "null") return zeroTime();
@@ -124,20 +120,96 @@ timept expiryTime(const Value* v) {
     return n ? unixNumberTime(*n) : zeroTime();
 }
 
-// buf has room for in-place parsing; the caller wipes it.
-tokenResult readCredentials(std::string& buf) {
-    rapidjson::Document d;
-    if (!jsonParseInsitu(d, buf) || !d.IsObject()) return noToken();
-    const Value* oauth = jsonMember(d, "claudeAiOauth");
-    if (!oauth || !oauth->IsObject()) return noToken();
-    jsonField<std::string_view> token = jsonString(*oauth, "accessToken");
-    jsonField<std::string_view> plan = jsonString(*oauth, "subscriptionType");
-    if (token.wrongType || plan.wrongType || !token.v || token.v->empty()) return noToken();
+// Picks the three members out of the events of the file. Depth 1 is the top
+// object, depth 2 the object of "claudeAiOauth"; values deeper down are
+// passed over. Of duplicate names the last counts. The token is copied once,
+// into r.token, which the caller wipes if the file turns out unreadable.
+struct credReader {
+    enum member : uint8_t { mNone, mOauth, mToken, mPlan, mExpiry };
+    enum presence : uint8_t { absent, present, wrongType };
+
+    tokenResult& r;
+    int depth = 0;
+    member next = mNone;  // whose value comes next
+    bool inOauth = false;
+    presence oauth = absent, token = absent, plan = absent;
+
+    bool operator()(const jsonItem& it) {
+        bool opens = it.ev == jsonEv::beginObject || it.ev == jsonEv::beginArray;
+        bool closes = it.ev == jsonEv::endObject || it.ev == jsonEv::endArray;
+        if (depth == 0 && it.ev != jsonEv::beginObject) return false;  // not an object
+        if (closes) {
+            if (--depth == 1) inOauth = false;
+            return true;
+        }
+        if (it.ev == jsonEv::key) {
+            if (depth == 1) startMember(it.text == "claudeAiOauth" ? mOauth : mNone);
+            if (depth == 2 && inOauth)
+                startMember(it.text == "accessToken" ? mToken
+                            : it.text == "subscriptionType" ? mPlan
+                            : it.text == "expiresAt" ? mExpiry
+                                                     : mNone);
+            return true;
+        }
+        if (depth == 1 && next == mOauth) {
+            oauth = it.ev == jsonEv::null ? absent : it.ev == jsonEv::beginObject ? present : wrongType;
+            inOauth = oauth == present;
+        }
+        if (depth == 2 && inOauth) value(it);
+        next = mNone;
+        if (opens) ++depth;
+        return true;
+    }
+
+    // A name seen again forgets what its earlier value gave.
+    void startMember(member m) {
+        next = m;
+        if (m == mOauth) oauth = absent;
+        if (m == mOauth || m == mToken) {
+            token = absent;
+            secureWipe(r.token);
+        }
+        if (m == mOauth || m == mPlan) {
+            plan = absent;
+            r.plan.clear();
+        }
+        if (m == mOauth || m == mExpiry) r.expiry = zeroTime();
+    }
+
+    void value(const jsonItem& it) {
+        bool isString = it.ev == jsonEv::string;
+        presence p = it.ev == jsonEv::null ? absent : isString ? present : wrongType;
+        switch (next) {
+        case mToken:
+            token = p;
+            if (isString) r.token.assign(it.text);
+            break;
+        case mPlan:
+            plan = p;
+            if (isString) r.plan.assign(it.text);
+            break;
+        case mExpiry:
+            if (it.ev == jsonEv::number) r.expiry = unixNumberTime(it.num);
+            if (isString) r.expiry = expiryText(it.text);
+            break;
+        default: break;
+        }
+    }
+
+    bool usable() const { return oauth == present && token == present && !r.token.empty() && plan != wrongType; }
+};
+
+// The file's bytes to a token, without leaving a copy of a secret anywhere
+// but in the result.
+tokenResult readCredentials(std::string_view bytes) {
     tokenResult r;
-    r.token = std::string(*token.v);
-    r.expiry = expiryTime(jsonMember(*oauth, "expiresAt"));
-    r.plan = std::string(plan.v.value_or(""));
-    return r;
+    credReader rd{r};
+    std::string scratch;
+    bool ok = jsonStreamSecret(bytes, scratch, rd) && rd.usable();
+    secureWipe(scratch);
+    if (ok) return r;
+    secureWipe(r.token);
+    return noToken();
 }
 
 std::string unprotectStored(const std::string& stored) {
@@ -177,14 +249,7 @@ tokenResult tokenFromCredentials() {
     return r;
 }
 
-tokenResult parseCredentials(std::string_view bytes) {
-    std::string buf;
-    buf.reserve(bytes.size() + jsonInsituSlack);
-    buf.assign(bytes);
-    tokenResult r = readCredentials(buf);
-    secureWipe(buf);
-    return r;
-}
+tokenResult parseCredentials(std::string_view bytes) { return readCredentials(bytes); }
 
 tokenResult currentToken(const std::string& source, const std::string& ownStored) {
     if (source != "eigen") return tokenFromCredentials();

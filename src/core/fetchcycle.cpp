@@ -1,9 +1,6 @@
 // Fetch cycle: the schedule, the background fetch and applying its result.
 #include "fetchcycle.h"
 
-#include <system_error>
-#include <thread>
-
 fetchState fetchCycle;
 
 namespace {
@@ -12,49 +9,39 @@ constexpr int retrySec = 60;       // after login problems, whatever the interva
 constexpr int afterResetSec = 45;  // an early fetch this long after a window reset
 constexpr int backoffCapMin = 30;  // the back-off doubles only while below this
 
-// The copies of the option values a task works on.
+// The copies of the option values a task works on. The plain Home Assistant
+// token is wiped with every copy, also when no thread could be started.
 struct taskArgs {
     std::string source, haURL, model, ownTokenStored, haToken;
+    ~taskArgs() { secureWipe(haToken); }
 };
 
 // Runs on the fetch task: no window, no live option value, the lock only to
-// hand the result over.
-void runFetch(const std::shared_ptr<fetchShared>& sh, const fetcher& f, const std::function<void()>& post,
-              taskArgs a) {
+// hand the Home Assistant sensor IDs over.
+fetchResult runFetch(fetchShared& sh, const fetcher& f, taskArgs& a) {
     std::optional<usage> u;
-    error err;
-    std::string plan;
+    fetchResult r;
     if (a.source == "ha") {
         haResult g = f.fetchHA(a.haURL, a.haToken);
-        secureWipe(a.haToken);
         u = std::move(g.u);
-        err = g.err;
+        r.err = g.err;
         if (!g.ents.sess.empty()) {
-            std::lock_guard<std::mutex> lk(sh->stateMu);
-            sh->haEnts = std::move(g.ents);
+            std::lock_guard<std::mutex> lk(sh.stateMu);
+            sh.haEnts = std::move(g.ents);
         }
     } else {
         tokenResult t = f.currentToken(a.source, a.ownTokenStored);
-        err = t.err;
-        if (!err) {
+        r.err = t.err;
+        if (!r.err) {
             usageResult g = f.fetchUsage(t.token, t.expiry, a.model);
             u = std::move(g.u);
-            err = g.err;
+            r.err = g.err;
         }
         secureWipe(t.token);
-        plan = std::move(t.plan);
+        r.plan = std::move(t.plan);
     }
-    // Built before taking the lock; read-only from here on.
-    std::shared_ptr<const usage> rec = u && !err ? std::make_shared<const usage>(std::move(*u)) : nullptr;
-    {
-        std::lock_guard<std::mutex> lk(sh->stateMu);
-        sh->pendingUsage = std::move(rec);
-        sh->pendingErr = err;
-        sh->pendingPlan = std::move(plan);
-        ++sh->pendingNo;
-        sh->fetching = false;
-    }
-    post();
+    if (u && !r.err) r.u = std::make_shared<const usage>(std::move(*u));
+    return r;
 }
 
 bool haSource(const options& o) { return o.sourceOpt == 2; }
@@ -84,46 +71,31 @@ void dropStale(fetchState& st) {
 }  // namespace
 
 void startFetch(fetchState& st) {
-    {
-        std::lock_guard<std::mutex> lk(st.shared->stateMu);
-        if (st.shared->fetching) return;
-        st.shared->fetching = true;
-    }
+    if (fetchRunning(st)) return;
     const options& o = st.host.opts();
     st.nextFetch = addSeconds(st.host.now(), int64_t(o.intervalMin) * 60);
+    // The Home Assistant token is unprotected only when it is sent.
+    auto a = std::make_shared<taskArgs>(taskArgs{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored,
+                                                 haSource(o) ? st.fetch.haToken(o.haTokenStored) : ""});
+    fetchShared& sh = *st.shared;
+    // Without a thread the next tick after nextFetch tries again.
+    startTask<fetchResult>(st.shared, sh.stateMu, sh.fetch, [&sh, f = st.fetch, a] { return runFetch(sh, f, *a); },
+                           st.host.postDone);
     st.host.invalidate();
-    taskArgs a{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored, st.fetch.haToken(o.haTokenStored)};
-    try {
-        std::thread(runFetch, st.shared, st.fetch, st.host.postDone, std::move(a)).detach();
-    } catch (const std::system_error&) {
-        // No thread: nothing will clear the flag, so clear it here; the
-        // next tick after nextFetch tries again.
-        std::lock_guard<std::mutex> lk(st.shared->stateMu);
-        st.shared->fetching = false;
-    }
 }
 
+bool fetchRunning(fetchState& st) { return taskRunning(st.shared->stateMu, st.shared->fetch); }
+
 void applyFetch(fetchState& st) {
-    std::shared_ptr<const usage> u;
-    error err;
-    std::string plan;
-    uint64_t no;
-    {
-        std::lock_guard<std::mutex> lk(st.shared->stateMu);
-        u = st.shared->pendingUsage;
-        err = st.shared->pendingErr;
-        plan = st.shared->pendingPlan;
-        no = st.shared->pendingNo;
-    }
-    // A second fetch-done message for the same result (a newer fetch ended
-    // before the older message was handled) must not add a second history
-    // line or a second back-off step.
-    if (no == st.appliedNo) return;
-    st.appliedNo = no;
-    if (no <= st.staleNo) {
+    std::optional<fetchResult> r = takeResult(st.shared->stateMu, st.shared->fetch, st.appliedNo);
+    if (!r) return;
+    if (st.appliedNo <= st.staleNo) {
         dropStale(st);
         return;
     }
+    const std::shared_ptr<const usage>& u = r->u;
+    const error& err = r->err;
+    const std::string& plan = r->plan;
 
     const timept now = st.host.now();
     const options& o = st.host.opts();
@@ -184,15 +156,12 @@ void forgetSource(fetchState& st) {
     st.lastErr = {};
     std::lock_guard<std::mutex> lk(st.shared->stateMu);
     st.shared->haEnts = {};
-    if (st.shared->fetching) st.staleNo = st.shared->pendingNo + 1;  // the running task's result
+    if (st.shared->fetch.running) st.staleNo = st.shared->fetch.pendingNo + 1;  // the running task's result
 }
 
 statusLine statusText(fetchState& st) {
     statusIn in;
-    {
-        std::lock_guard<std::mutex> lk(st.shared->stateMu);
-        in.fetching = st.shared->fetching;
-    }
+    in.fetching = fetchRunning(st);
     in.lastUsage = st.lastUsage.get();
     in.lastErr = st.lastErr;
     in.lastPlan = st.lastPlan;

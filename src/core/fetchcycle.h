@@ -21,6 +21,7 @@
 #include "texts.h"
 #include "timept.h"
 #include "usage.h"
+#include "worker.h"
 
 // The sources, in the shapes of currentToken, fetchUsage, fetchHA and
 // haToken with their client and clock bound. The first three run on the
@@ -51,17 +52,20 @@ struct fetchHost {
     std::function<void()> haHistoryRefresh;    // without force
 };
 
-// What a fetch task hands to the window thread, guarded by stateMu. Shared
-// with the task so that a task still running when the program ends never
-// touches a destroyed lock.
+// What one fetch gives: a record (never changed once handed over) or an error.
+struct fetchResult {
+    std::shared_ptr<const usage> u;
+    error err;
+    std::string plan;
+};
+
+// What the fetch task shares with the window thread, guarded by stateMu.
+// Shared with the task so that a task still running when the program ends
+// never touches a destroyed lock.
 struct fetchShared {
     std::mutex stateMu;
-    bool fetching = false;
-    std::shared_ptr<const usage> pendingUsage;  // never changed once handed over
-    error pendingErr;
-    std::string pendingPlan;
-    uint64_t pendingNo = 0;  // counts stored results, so each is applied once
-    haEntities haEnts;       // also read by the Home Assistant history refresh
+    taskSlot<fetchResult> fetch;
+    haEntities haEnts;  // also read by the Home Assistant history refresh
 };
 
 struct fetchState {
@@ -77,14 +81,15 @@ struct fetchState {
     std::string lastPlan;
     bool poppedUp = false;
     timept hideAt;
-    uint64_t appliedNo = 0;
-    uint64_t staleNo = 0;  // results up to this number came from a source since replaced
+    uint64_t appliedNo = 0;  // the fetch result applied last
+    uint64_t staleNo = 0;    // results up to this number came from a source since replaced
 };
 
 // The program's one cycle, owned by the window thread.
 extern fetchState fetchCycle;
 
 void startFetch(fetchState& st);  // does nothing while a fetch runs
+bool fetchRunning(fetchState& st);
 void applyFetch(fetchState& st);  // on the fetch-done message
 void activity(fetchState& st);    // a rise in usage: bring a minimised window up
 

@@ -2,15 +2,11 @@
 // state-change events, their merge into samples, and densifying.
 //
 // The answer can be tens of megabytes (31 days of several sensors), so it is
-// read with rapidjson's SAX reader, in place in a private copy: no document
-// tree, no copy per string, one compact event per state object.
+// read as a stream of events: no document tree, one compact event per state
+// object.
 #include "hahistory.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
-
-#include <rapidjson/reader.h>
 
 #include "jsonread.h"
 
@@ -61,12 +57,13 @@ field fieldOf(std::string_view id, const haEntities& e) {
     return fOther;
 }
 
-// SAX handler for [[{…}, …], …]. Depth: 1 in the outer array, 2 in an inner
-// array, 3 in a state object, deeper inside a member's value (skipped). Null
-// elements count as empty; a member of another type reads as empty, as in
-// the states source; any other shape stops the parse.
-struct historyReader : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, historyReader> {
-    enum member { mNone, mID, mState, mChanged };
+// Reads the events of [[{…}, …], …]. Depth: 1 in the outer array, 2 in an
+// inner array, 3 in a state object, deeper inside a member's value (passed
+// over). Null elements count as empty; a member of another type reads as
+// empty, as in the states source, and of duplicate names the last counts;
+// any other shape stops the read.
+struct historyReader {
+    enum member : uint8_t { mNone, mID, mState, mChanged };
 
     const haEntities& ents;
     std::vector<ev>& out;
@@ -76,63 +73,62 @@ struct historyReader : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, historyRe
     // The current entity of the inner array: none until an object names one.
     bool haveID = false;
     field current = fOther;
-    // The object being read: views into the text, which the in-place parse
-    // leaves decoded and intact until the end.
-    std::string_view id, state, changed;
+    // The object being read; the buffers are reused from object to object.
+    std::string id, state, changed;
 
     historyReader(const haEntities& e, std::vector<ev>& o, std::vector<size_t>& r) : ents(e), out(o), runs(r) {}
 
-    bool StartArray() {
+    bool operator()(const jsonItem& it) {
+        switch (it.ev) {
+        case jsonEv::beginArray: return startArray();
+        case jsonEv::beginObject: return startObject();
+        case jsonEv::endArray:
+        case jsonEv::endObject: return end();
+        case jsonEv::key: return onKey(it.text);
+        case jsonEv::null: return depth > 0;  // null elements of either array count as empty
+        case jsonEv::string: return value(it.text);
+        default: return depth >= 3;  // numbers and booleans: only as a member's value
+        }
+    }
+
+    bool startArray() {
         if (depth == 2) return false;  // an inner array holds objects
         if (depth == 1) {
             haveID = false;
             runs.push_back(out.size());
         }
-        if (depth == 3) key = mNone;
         ++depth;
         return true;
     }
-    bool EndArray(rapidjson::SizeType) {
-        --depth;
-        return true;
-    }
-    bool StartObject() {
+    bool startObject() {
         if (depth < 2) return false;
-        if (depth == 2) id = state = changed = {};
-        if (depth == 3) key = mNone;
+        if (depth == 2) {
+            id.clear();
+            state.clear();
+            changed.clear();
+        }
         ++depth;
         return true;
     }
-    bool EndObject(rapidjson::SizeType) {
+    // Only a state object closes back to depth 2.
+    bool end() {
         if (--depth == 2) finishObject();
         return true;
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool) {
+    bool onKey(std::string_view k) {
+        key = mNone;
         if (depth != 3) return true;
-        std::string_view k(s, n);
         key = k == "entity_id" ? mID : k == "state" ? mState : k == "last_changed" ? mChanged : mNone;
+        if (std::string* t = target()) t->clear();
         return true;
     }
-    bool String(const char* s, rapidjson::SizeType n, bool) {
+    bool value(std::string_view s) {
         if (depth < 3) return false;
-        if (depth == 3) {
-            std::string_view* target = key == mID ? &id : key == mState ? &state : key == mChanged ? &changed : nullptr;
-            if (target) *target = std::string_view(s, n);
-            key = mNone;
-        }
+        if (depth == 3)
+            if (std::string* t = target()) t->assign(s);
         return true;
     }
-    bool Null() {
-        if (depth == 0) return false;
-        if (depth == 3) key = mNone;
-        return true;  // null elements of either array count as empty
-    }
-    // Numbers and booleans: only as a member's value.
-    bool Default() {
-        if (depth < 3) return false;
-        if (depth == 3) key = mNone;
-        return true;
-    }
+    std::string* target() { return key == mID ? &id : key == mState ? &state : key == mChanged ? &changed : nullptr; }
 
     void finishObject() {
         if (!id.empty()) {
@@ -230,26 +226,13 @@ haHistory fetchHAHistory(const httpClient& c, const std::string& address, const 
 }
 
 haHistory parseHAHistory(std::string_view body, const haEntities& ents) {
-    // 1. A private copy to parse in place: strings are decoded where they
-    //    stand, nothing is copied per string, and the SSE2 scanner may read
-    //    up to one aligned block past the final NUL. A NUL inside the body
-    //    would end the text early; JSON never holds one.
-    if (std::memchr(body.data(), 0, body.size())) return {{}, errFormat};
+    // 1./2. One pass: every state object with a current entity and a
+    //    readable time becomes an event.
     std::vector<ev> evs;
     std::vector<size_t> runs;
-    {
-        std::unique_ptr<char[]> text(new char[body.size() + jsonInsituSlack + 1]);
-        std::memcpy(text.get(), body.data(), body.size());
-        std::memset(text.get() + body.size(), 0, jsonInsituSlack + 1);
-        // 2. One pass: every state object with a current entity and a
-        //    readable time becomes an event. The copy goes before the merge.
-        evs.reserve(body.size() / 64);
-        historyReader h(ents, evs, runs);
-        rapidjson::InsituStringStream in(text.get());
-        rapidjson::Reader reader;
-        if (reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(in, h).IsError())
-            return {{}, errFormat};
-    }
+    evs.reserve(body.size() / 64);
+    historyReader h(ents, evs, runs);
+    if (!jsonStream(body, h)) return {{}, errFormat};
     // 3. By time, equal times in the answer's order: each inner array (one
     //    entity, usually sorted already) is sorted on its own, then
     //    neighbouring arrays are merged, earlier first, until one is left.

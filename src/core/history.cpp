@@ -126,6 +126,16 @@ std::vector<sample> historyLoad(const std::string& path, timept now) {
 
 void historyAppend(const std::string& path, const sample& s) { fileAppendLine(path, line(s)); }
 
+void historyInsert(std::vector<sample>& list, const sample& s) {
+    if (list.empty() || !(s.t < list.back().t)) {
+        list.push_back(s);
+        return;
+    }
+    // Equal times keep their order of arrival, as a reload of the file would.
+    auto at = std::upper_bound(list.begin(), list.end(), s.t, [](const timept& t, const sample& x) { return t < x.t; });
+    list.insert(at, s);
+}
+
 sample sampleOf(const usage& u) {
     sample s;
     s.t = u.at;

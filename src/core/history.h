@@ -36,6 +36,9 @@ std::optional<sample> parseSample(std::string_view text);
 std::vector<sample> historyLoad(const std::string& path, timept now);
 // Appends the sample's line in one write; failures are silent.
 void historyAppend(const std::string& path, const sample& s);
+// Adds a sample to a list sorted by t, after any of the same time, so the
+// list stays sorted when the clock was set back. Appending is the cheap case.
+void historyInsert(std::vector<sample>& list, const sample& s);
 
 // The sample of a successful fetch.
 sample sampleOf(const usage& u);

@@ -4,8 +4,6 @@
 #include "decimal.h"
 #include "jsonread.h"
 
-using rapidjson::Value;
-
 namespace {
 
 // The friendly-name endings, tested in this order; the longer "extra usage …"
@@ -55,18 +53,97 @@ bool wellFormedURL(std::string_view url) {
     return !authority.substr(0, authority.find(':')).empty();
 }
 
-std::string stringMember(const Value& obj, const char* name) {
-    return std::string(jsonString(obj, name).v.value_or(""));
+// One step of findHAEntities: the state s offered to the eight fields.
+void matchState(haEntities& e, const haState& s) {
+    if (!s.entityID.starts_with("sensor.") && !s.entityID.starts_with("binary_sensor.")) return;
+    std::string name = lowerASCII(trimSpace(s.friendlyName));
+    for (const haRule& r : haRules) {
+        if (!name.ends_with(r.suffix) || (r.mustNotContain && contains(name, r.mustNotContain))) continue;
+        // First match wins, except that an ID naming "claude" beats one that does not.
+        std::string& held = e.*r.field;
+        if (held.empty() || (!contains(held, "claude") && contains(s.entityID, "claude"))) held = s.entityID;
+        return;
+    }
 }
 
-haState readState(const Value& v) {
-    haState s;
-    s.entityID = stringMember(v, "entity_id");
-    s.state = stringMember(v, "state");
-    s.lastChanged = stringMember(v, "last_changed");
-    if (const Value* attrs = jsonMember(v, "attributes")) s.friendlyName = stringMember(*attrs, "friendly_name");
-    return s;
-}
+// Sensor matching one state at a time, keeping besides the chosen IDs only
+// the latest state of each: all that the answer is read for. A state seen
+// before its ID was chosen is overwritten by the one that chose it.
+struct haMatch {
+    haEntities ents;
+    haStateTable states;
+
+    void add(const haState& s) {
+        matchState(ents, s);
+        for (const haRule& r : haRules)
+            if (!s.entityID.empty() && ents.*r.field == s.entityID) states[s.entityID] = s.state;
+    }
+};
+
+// Streams the states answer, an array of state objects (or nulls), into an
+// haMatch. Depth: 1 in the array, 2 in a state object, 3 in its
+// "attributes"; deeper values are passed over. Members of another type read
+// as empty; of duplicate names the last counts.
+struct statesReader {
+    enum member : uint8_t { mNone, mID, mState, mAttrs, mName };
+
+    haMatch m;
+    haState cur;
+    int depth = 0;
+    member next = mNone;
+    bool inAttrs = false;
+
+    bool operator()(const jsonItem& it) {
+        switch (it.ev) {
+        case jsonEv::beginArray:
+        case jsonEv::beginObject: return open(it.ev == jsonEv::beginObject);
+        case jsonEv::endArray:
+        case jsonEv::endObject: return close();
+        case jsonEv::key: return key(it.text);
+        default: return scalar(it);
+        }
+    }
+
+    bool open(bool object) {
+        if (depth == 0 && object) return false;   // not an array
+        if (depth == 1 && !object) return false;  // an element that is no state object
+        if (depth == 1) cur = {};
+        if (depth == 2) inAttrs = next == mAttrs && object;
+        next = mNone;
+        ++depth;
+        return true;
+    }
+    bool close() {
+        --depth;
+        if (depth == 2) inAttrs = false;
+        if (depth == 1) m.add(cur);
+        return true;
+    }
+    bool key(std::string_view k) {
+        next = mNone;
+        if (depth == 2) {
+            next = k == "entity_id" ? mID : k == "state" ? mState : k == "attributes" ? mAttrs : mNone;
+            if (std::string* f = field()) f->clear();
+            if (next == mAttrs) cur.friendlyName.clear();
+        }
+        if (depth == 3 && inAttrs && k == "friendly_name") {
+            next = mName;
+            cur.friendlyName.clear();
+        }
+        return true;
+    }
+    bool scalar(const jsonItem& it) {
+        if (depth == 0) return false;
+        if (depth == 1 && it.ev != jsonEv::null) return false;
+        if (it.ev == jsonEv::string)
+            if (std::string* f = field()) f->assign(it.text);
+        next = mNone;
+        return true;
+    }
+    std::string* field() {
+        return next == mID ? &cur.entityID : next == mState ? &cur.state : next == mName ? &cur.friendlyName : nullptr;
+    }
+};
 
 std::string stateOf(const haStateTable& t, const std::string& id) {
     if (id.empty()) return "";
@@ -119,17 +196,7 @@ haResult fetchHA(const httpClient& c, const std::string& address, const std::str
 
 haEntities findHAEntities(const std::vector<haState>& states) {
     haEntities e;
-    for (const haState& s : states) {
-        if (!s.entityID.starts_with("sensor.") && !s.entityID.starts_with("binary_sensor.")) continue;
-        std::string name = lowerASCII(trimSpace(s.friendlyName));
-        for (const haRule& r : haRules) {
-            if (!name.ends_with(r.suffix) || (r.mustNotContain && contains(name, r.mustNotContain))) continue;
-            // First match wins, except that an ID naming "claude" beats one that does not.
-            std::string& held = e.*r.field;
-            if (held.empty() || (!contains(held, "claude") && contains(s.entityID, "claude"))) held = s.entityID;
-            break;
-        }
-    }
+    for (const haState& s : states) matchState(e, s);
     return e;
 }
 
@@ -139,23 +206,15 @@ std::optional<double> haNum(std::string_view state) {
 }
 
 haResult parseHAStates(std::string_view body, timept now) {
-    rapidjson::Document d;
-    if (!jsonParse(d, body) || !d.IsArray()) return {std::nullopt, {}, errFormat};
-    std::vector<haState> states;
-    states.reserve(d.Size());
-    for (const Value& v : d.GetArray()) {
-        if (!v.IsObject() && !v.IsNull()) return {std::nullopt, {}, errFormat};
-        states.push_back(readState(v));
-    }
-
+    statesReader rd;
+    if (!jsonStream(body, rd)) return {std::nullopt, {}, errFormat};
     haResult r;
-    r.ents = findHAEntities(states);
+    r.ents = std::move(rd.m.ents);
     if (r.ents.sess.empty() || r.ents.week.empty()) {
         r.err = errHANoSensor;
         return r;
     }
-    haStateTable table;
-    for (haState& s : states) table[s.entityID] = std::move(s.state);
+    const haStateTable& table = rd.m.states;
     std::optional<double> sess = haNum(stateOf(table, r.ents.sess));
     std::optional<double> week = haNum(stateOf(table, r.ents.week));
     if (!sess || !week) {

@@ -45,8 +45,20 @@ std::string clockText(const timept& t) {
     return buf;
 }
 
+std::string_view weekdayShort(int mon0) {
+    static constexpr std::string_view names[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    return names[size_t(mon0)];
+}
+
+std::string_view longWeekday(int mon0) {
+    static constexpr std::string_view names[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                                  "Freitag", "Samstag",  "Sonntag"};
+    return names[size_t(mon0)];
+}
+
+std::string_view plural(int n) { return n == 1 ? "Tag" : "Tagen"; }
+
 std::string whenText(const timept& t, const timept& now) {
-    static const char* const weekdays[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
     if (t.zero()) return "";
     std::tm tt = localTm(t), tn = localTm(now);
     // Calendar dates, not 24-hour steps, so a daylight-saving change does not shift "morgen".
@@ -54,8 +66,8 @@ std::string whenText(const timept& t, const timept& now) {
     if (day == today) return clockText(t);
     if (day == today + 1) return "morgen " + clockText(t);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%s %02d.%02d. %02d:%02d", weekdays[tt.tm_wday], tt.tm_mday, tt.tm_mon + 1,
-                  tt.tm_hour, tt.tm_min);
+    std::snprintf(buf, sizeof buf, "%s %02d.%02d. %02d:%02d", weekdayShort(weekdayMon0(tt)).data(), tt.tm_mday,
+                  tt.tm_mon + 1, tt.tm_hour, tt.tm_min);
     return buf;
 }
 

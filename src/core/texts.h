@@ -21,6 +21,12 @@ std::string whenText(const timept& t, const timept& now);
 // Hours and minutes of t in local time, "07:07".
 std::string clockText(const timept& t);
 
+// Weekday names, Monday = 0 … Sunday = 6: "Mo", "Montag".
+std::string_view weekdayShort(int mon0);
+std::string_view longWeekday(int mon0);
+// The noun after a count of days: "Tag" for 1, else "Tagen" ("an 3 Tagen").
+std::string_view plural(int n);
+
 std::string num1(double x);  // at most one decimal: "7", "12,3", "100"
 std::string num2(double x);  // exactly two decimals: "7,00", "-2,50"
 

@@ -2,6 +2,7 @@
 // primitives that append draw commands.
 #include "canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 double dpiScale = 1.0;
@@ -124,4 +125,50 @@ void canvas::chartGlyph(int x, int y, uint32_t color) {
     round(x, y + 6, 3, 6, 1, color);
     round(x + 5, y + 2, 3, 10, 1, color);
     round(x + 10, y + 4, 3, 8, 1, color);
+}
+
+// ================================================================ chart primitives
+
+void canvas::polyline(std::vector<pointf> pts, uint32_t color, float width) {
+    if (pts.size() < 2) return;
+    drawCmd c;
+    c.kind = op::polyline;
+    c.w = width;
+    c.color = color;
+    c.pts = std::move(pts);
+    cmds.push_back(std::move(c));
+}
+
+void canvas::colBar(int x, int top, int w, int bottom, uint32_t color) {
+    const int h = bottom - top;
+    if (h < 1) return;
+    const int r = h >= 8 ? 4 : h / 2;
+    round(x, top, w, h, r, color);
+    // Square off the lower corners: only the top is rounded.
+    if (r > 0 && r < h) rect(x, bottom - r, w, r, color);
+}
+
+void canvas::tooltip(int x, int y, std::span<const std::string> lines, std::span<const uint32_t> colours, int minX,
+                     int maxX) {
+    constexpr int rowH = 18, panelTop = 168, panelBottom = 436;
+    const fontKey f = ui(false, 8.5);
+    const bool swatches = !colours.empty();
+    int mw = 0;
+    for (const std::string& s : lines) mw = std::max(mw, textWidth(s, f));
+    const int bw = mw + (swatches ? 38 : 24);
+    const int bh = rowH * int(lines.size()) + 10;
+    // Right of the anchor unless that passes maxX; never left of minX.
+    int bx = x + 12;
+    if (x + bw + 12 > maxX) bx = x - bw - 12;
+    if (bx < minX) bx = minX;
+    int by = y - bh / 2;
+    if (by < panelTop) by = panelTop;
+    if (by + bh > panelBottom) by = panelBottom - bh;
+    round(bx, by, bw, bh, 8, colTooltip);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int top = by + rowH * int(i);
+        const uint32_t sw = swatches && i > 0 && i < colours.size() ? colours[i] : 0;
+        if (sw) round(bx + 12, top + 11, 8, 8, 2, sw);
+        line(sw ? bx + 26 : bx + 12, top + 5, bw - 24, rowH, lines[i], f, i == 0 ? colDim : colText);
+    }
 }

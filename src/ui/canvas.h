@@ -1,14 +1,18 @@
 // The portable canvas. Painters append draw commands in layout units
 // (device-independent pixels); the Windows renderer (src/win/render.h) replays
 // the list in order with GDI and GDI+. Composite primitives (bar, pill,
-// chartGlyph, line) expand here into simple commands, so native tests see
-// exactly what will be drawn.
+// chartGlyph, line, colBar, tooltip) expand here into simple commands, so
+// native tests see exactly what will be drawn.
+//
+// Every coordinate in a draw command, polyline points and pen width
+// included, is in layout units; only the renderer multiplies by dpiScale.
 //
 // Sections: units and colours · palette · fonts · draw commands · canvas
 #pragma once
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +56,7 @@ constexpr uint32_t colGreen = 0x3FB950;    // low level, switch on, current vers
 constexpr uint32_t colAmber = 0xE3B341;    // middle level, release check failed
 constexpr uint32_t colRed = 0xF85149;      // high level
 constexpr uint32_t colClose = 0xC42B1C;    // hovered close button
+constexpr uint32_t colTooltip = 0x0E1012;  // chart tooltip box
 
 // The colour of a usage percentage: red from 80, amber from 50, else green.
 // The taskbar progress state uses the same thresholds.
@@ -97,9 +102,7 @@ enum class op {
     text,      // x, y, w, h, text, font, color, flags: DrawTextW | DT_NOPREFIX
     pin,       // x, y, color: push-pin glyph in a 14 x 16 box
     icon,      // icon, x, y, w (= h = size): DrawIconEx
-    polyline,  // chart primitives, drawn once the charts exist
-    colBar,
-    tooltip,
+    polyline,  // pts (at least two), w = pen width, color: GDI+ lines, round joins and caps (Sf)
 };
 
 struct pointf {
@@ -115,7 +118,7 @@ struct drawCmd {
     std::string text;                  // UTF-8
     fontKey font;
     unsigned flags = 0;                // DrawText flags (text)
-    std::vector<pointf> pts;           // polyline
+    std::vector<pointf> pts;           // polyline, layout units
     uintptr_t icon = 0;                // HICON, opaque here; 0 = none
 };
 
@@ -138,4 +141,14 @@ struct canvas {
     void pin(int x, int y, uint32_t color);
     void icon(uintptr_t handle, int x, int y, int size);  // nothing without a handle
     void chartGlyph(int x, int y, uint32_t color);
+
+    // Charts. A polyline of fewer than two points draws nothing.
+    void polyline(std::vector<pointf> pts, uint32_t color, float width);
+    // A column from top to bottom with rounded top and square bottom.
+    void colBar(int x, int top, int w, int bottom, uint32_t color);
+    // A box of text lines beside the anchor (x, y), kept between minX and maxX
+    // and within the chart panel's rows 168…436. With colours (one per line,
+    // 0 = none) the lines after the first get a swatch; empty = no swatches.
+    void tooltip(int x, int y, std::span<const std::string> lines, std::span<const uint32_t> colours, int minX,
+                 int maxX);
 };

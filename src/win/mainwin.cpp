@@ -65,10 +65,7 @@ mainView mainViewNow() {
     v.lastUsage = fetchCycle.lastUsage;
     v.lastErr = fetchCycle.lastErr;
     v.lastPlan = fetchCycle.lastPlan;
-    {
-        std::lock_guard<std::mutex> lk(fetchCycle.shared->stateMu);
-        v.fetching = fetchCycle.shared->fetching;
-    }
+    v.fetching = fetchRunning(fetchCycle);
     v.hover = mainWin.hover;
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;

@@ -149,6 +149,22 @@ void drawPin(HDC dc, const drawCmd& c) {
     GdipDeleteGraphics(g);
 }
 
+void drawPolyline(HDC dc, const drawCmd& c) {
+    if (c.pts.size() < 2) return;
+    std::vector<GpPointF> px;
+    px.reserve(c.pts.size());
+    for (const pointf& p : c.pts) px.push_back({Sf(p.x), Sf(p.y)});
+    GpGraphics* g = gpOn(dc);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(argb(c.color), Sf(c.w), UnitPixel, &pen);
+    GdipSetPenLineJoin(pen, LineJoinRound);
+    GdipSetPenStartCap(pen, LineCapRound);
+    GdipSetPenEndCap(pen, LineCapRound);
+    GdipDrawLines(g, pen, px.data(), INT(px.size()));
+    GdipDeletePen(pen);
+    GdipDeleteGraphics(g);
+}
+
 void drawIcon(HDC dc, const drawCmd& c) {
     if (!c.icon) return;
     DrawIconEx(dc, S(c.x), S(c.y), reinterpret_cast<HICON>(c.icon), S(c.w), S(c.w), 0, nullptr, DI_NORMAL);
@@ -165,9 +181,7 @@ void render(HDC dc, const canvas& cv) {
         case op::text: drawText(dc, c); break;
         case op::pin: drawPin(dc, c); break;
         case op::icon: drawIcon(dc, c); break;
-        case op::polyline:  // the charts bring their own drawing with them
-        case op::colBar:
-        case op::tooltip: break;
+        case op::polyline: drawPolyline(dc, c); break;
         }
     }
 }

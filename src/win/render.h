@@ -1,7 +1,7 @@
 // The Windows renderer: replays a canvas's draw list with GDI (rectangles,
-// text, icons) and the GDI+ flat interface (rounded shapes, circles, the pin),
-// the double-buffered paint every window uses, the font cache and the DPI
-// set-up at start-up.
+// text, icons) and the GDI+ flat interface (rounded shapes, circles, the pin,
+// chart lines), the double-buffered paint every window uses, the font cache
+// and the DPI set-up at start-up.
 //
 // Everything here runs on the window thread; the font cache has no lock.
 #pragma once

@@ -57,6 +57,9 @@ TEST(Usages, Increments) {
         {"9:59 apart is one window", {at(T(0), 40, r), at(T(1), 41, addSeconds(r, 599))}, {{1, 1}}},
         {"10:00 apart are two", {at(T(0), 40, r), at(T(1), 41, addSeconds(r, 600))}, {{1, 41}}},
         {"0.05 is dropped", {at(T(0), 40, r), at(T(1), 40.05, r), at(T(2), 40.15, r)}, {{2, 0.1}}},
+        // 0.05 - 0 and 0.1 - 0.05 are exactly 0.05 in binary, unlike 40.05 - 40.
+        {"exactly 0.05 is dropped", {at(T(0), 0, r), at(T(1), 0.05, r), at(T(2), 0.1, r)}, {}},
+        {"just above 0.05 counts", {at(T(0), 0, r), at(T(1), 0.051, r)}, {{1, 0.051}}},
         {"one sample", {at(T(0), 40, r)}, {}},
     };
     for (const auto& c : cases) {
@@ -112,6 +115,15 @@ TEST(Analyse, Figures) {
         EXPECT_EQ(a.days, 1);
         EXPECT_DOUBLE_EQ(a.today, 20);
         EXPECT_DOUBLE_EQ(analyse(std::span(l).subspan(1), since, now).today, 0);
+    }
+    {  // rises of exactly 0.05 are no consumption, one just above is
+        std::vector<sample> l{at(localAt(2025, 6, 11, 9), 0, r), at(localAt(2025, 6, 11, 10), 0.05, r),
+                              at(localAt(2025, 6, 11, 11), 0.1, r), at(localAt(2025, 6, 11, 12), 0.151, r)};
+        analysis a = analyse(l, since, now);
+        EXPECT_NEAR(a.today, 0.051, 1e-9);
+        EXPECT_EQ(a.byHour[10], 0);
+        EXPECT_EQ(a.byHour[11], 0);
+        EXPECT_NEAR(a.byHour[12], 0.051, 1e-9);
     }
     {  // nothing in the range
         std::vector<sample> l{at(addSeconds(since, -60), 10, r)};

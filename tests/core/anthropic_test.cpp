@@ -2,9 +2,9 @@
 // answer's reading, the token checks and the rate-limit header probe.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include "anthropic.h"
+#include "extremenumbers.h"
+#include "jsonread.h"
 #include "testutil.h"
 
 namespace {
@@ -213,6 +213,21 @@ TEST(ParseUsageJSON, UnreadableGivesFormatError) {
     }
 }
 
+TEST(ParseUsageJSON, ExtremeExponents) {
+    for (const extremeNumber& n : extremeNumbers()) {
+        usageResult r = parseUsageJSON(R"({"five_hour":{"utilization":)" + n.text +
+                                           R"(,"x":[)" + n.text + R"(]},"seven_day":{"utilization":3}})",
+                                       now);
+        SCOPED_TRACE(n.text.substr(0, 30));
+        EXPECT_EQ(r.err == errFormat, !n.fits);
+        if (!n.fits) continue;
+        ASSERT_TRUE(r.u) << r.err.message();
+        EXPECT_TRUE(r.u->session.hasData);
+        EXPECT_EQ(r.u->session.pct, 0);
+        EXPECT_EQ(r.u->week.pct, 3);
+    }
+}
+
 // ---------------------------------------------------------------- token checks and header probe
 
 TEST_F(anthropicTest, TokenChecksSendNothing) {
@@ -305,11 +320,10 @@ TEST_F(anthropicTest, ProbeRequestExact) {
         const httpReq& p = h.sent[1];
         EXPECT_EQ(p.url, "http://127.0.0.1:9/v1/messages");
         EXPECT_EQ(p.body, c.body);
-        rapidjson::Document d;
-        d.Parse(p.body.data(), p.body.size());
-        ASSERT_TRUE(d.IsObject());
-        EXPECT_EQ(d["model"].GetString(), std::string(*c.model ? c.model : "claude-haiku-4-5"));
-        EXPECT_EQ(d["max_tokens"].GetInt(), 1);
+        jsonValue d;
+        ASSERT_TRUE(jsonParse(d, p.body));
+        EXPECT_EQ(jsonString(d, "model").v, std::string(*c.model ? c.model : "claude-haiku-4-5"));
+        EXPECT_EQ(jsonNumber(d, "max_tokens").v, 1);
 
         std::vector<std::pair<std::string, std::string>> got;
         for (const header& hd : p.headers) got.emplace_back(hd.name, hd.value);

@@ -6,6 +6,7 @@
 
 #include "credentials.h"
 #include "dpapi.h"
+#include "extremenumbers.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,7 @@ TEST(ParseCredentials, ExpiryForms) {
         {"true", 0},
         {"{}", 0},
         {"[1700000000]", 0},
+        {"1e400", 0},  // beyond a double: no expiry, the file stays readable
     };
     for (const auto& c : cases) {
         std::string members = R"("accessToken":"tok","subscriptionType":"max")";
@@ -106,7 +108,6 @@ TEST(ParseCredentials, NoTokenCases) {
         oauth(R"("accessToken":42)"),
         oauth(R"("accessToken":{"v":"tok"})"),
         oauth(R"("accessToken":"tok","subscriptionType":7)"),  // a member of another type
-        oauth(R"("accessToken":"tok","expiresAt":1e400)"),     // beyond a double: unreadable file
         oauth(R"("accessToken":"tok")") + "x",
         oauth(R"("accessToken":"tok",)"),
         R"({"claudeAiOauth":{"accessToken":"tok")",
@@ -117,6 +118,20 @@ TEST(ParseCredentials, NoTokenCases) {
         tokenResult r = parseCredentials(c);
         EXPECT_TRUE(r.err == errNoToken) << c.substr(0, 60);
         EXPECT_TRUE(r.token.empty());
+    }
+}
+
+// As a number or in a string, in "expiresAt" or elsewhere: the token is read
+// and never counts as expired, whether the number is 0 or beyond a double.
+TEST(ParseCredentials, ExtremeExponentsMeanNoExpiry) {
+    for (const extremeNumber& n : extremeNumbers()) {
+        for (const std::string& expires : {n.text, '"' + n.text + '"'}) {
+            tokenResult r = parseCredentials(R"({"n":)" + n.text + R"(,"claudeAiOauth":{"accessToken":"tok",)" +
+                                             R"("expiresAt":)" + expires + R"(,"scopes":[)" + n.text + "]}}");
+            ASSERT_FALSE(r.err) << expires.substr(0, 30);
+            EXPECT_EQ(r.token, "tok");
+            EXPECT_TRUE(r.expiry.zero()) << expires.substr(0, 30);
+        }
     }
 }
 

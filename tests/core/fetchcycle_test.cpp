@@ -47,6 +47,7 @@ struct rig {
     bool minimised = false;
     std::string hover;
     int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
+    int haUnprotects = 0;  // window thread only
     std::vector<usage> history;
 
     std::mutex m;  // guards what the task touches: script, calls, posted, gate
@@ -57,6 +58,7 @@ struct rig {
     haResult haAnswer;
     int posted = 0;
     bool gated = false;  // a task waits in fetchUsage until this is cleared
+    int64_t fetchSec = 0;  // how long each fetch of cycle() takes on the fake clock
 
     rig() {
         fetchHost& h = st.host;
@@ -79,7 +81,10 @@ struct rig {
         h.haHistoryRefresh = [this] { ++haRefreshes; };
 
         fetcher& f = st.fetch;
-        f.haToken = [](const std::string& stored) { return "plain-" + stored; };
+        f.haToken = [this](const std::string& stored) {
+            ++haUnprotects;
+            return "plain-" + stored;
+        };
         f.currentToken = [this](const std::string& source, const std::string& ownStored) {
             std::lock_guard<std::mutex> lk(m);
             sources.push_back(source + ":" + ownStored);
@@ -104,15 +109,23 @@ struct rig {
         return cv.wait_for(lk, std::chrono::seconds(10), [&] { return posted >= n; });
     }
 
-    // One whole fetch at the current fake time: start, wait for the task, apply.
+    // One whole fetch from the current fake time: start, hold the task while
+    // the clock moves on by fetchSec, release it, wait for it, apply.
     void cycle(usageResult g) {
         int before;
         {
             std::lock_guard<std::mutex> lk(m);
             script.push_back(std::move(g));
             before = posted;
+            gated = true;
         }
         startFetch(st);
+        clock.us += fetchSec * usPerSec;
+        {
+            std::lock_guard<std::mutex> lk(m);
+            gated = false;
+            cv.notify_all();
+        }
         ASSERT_TRUE(waitPosted(before + 1));
         applyFetch(st);
     }
@@ -126,7 +139,7 @@ struct rig {
         cycle(ok(rec(41)));
     }
 
-    int64_t minutesToNext() const { return (st.nextFetch.us - clock.us) / minute; }
+    int64_t secondsToNext() const { return (st.nextFetch.us - clock.us) / usPerSec; }
     void advanceTo(const timept& t) { clock = t; }
     void advanceMin(int64_t m) { clock.us += m * minute; }
 };
@@ -143,29 +156,33 @@ TEST(fetchCycle, backoffGrowsOnRateLimitsAndSuccessResetsIt) {
     for (const auto& r : rows) {
         rig g;
         g.opts.intervalMin = r.interval;
+        g.fetchSec = 30;  // the back-off counts from the answer, not from the start of the fetch
         for (size_t i = 0; i < r.backoff.size(); ++i) {
             g.cycle(fail(errRate));
             EXPECT_EQ(g.st.backoffMin, r.backoff[i]) << "interval " << r.interval << ", answer " << i;
-            EXPECT_EQ(g.minutesToNext(), r.apart[i]) << "interval " << r.interval << ", answer " << i;
+            EXPECT_EQ(g.secondsToNext(), r.apart[i] * 60) << "interval " << r.interval << ", answer " << i;
             g.advanceTo(g.st.nextFetch);
         }
         EXPECT_EQ(g.st.lastErr, errRate);
+        const timept start = g.clock;
         g.cycle(ok(rec(10)));
         EXPECT_EQ(g.st.backoffMin, 0);
-        EXPECT_EQ(g.minutesToNext(), r.interval);
+        EXPECT_EQ(g.st.nextFetch.us - start.us, r.interval * minute) << "a success counts from the start";
         g.cycle(fail(errRate));
         EXPECT_EQ(g.st.backoffMin, r.interval) << "a new series starts again at one interval";
     }
 }
 
 TEST(fetchCycle, errorsKeepTheLastRecordAndChooseTheNextFetch) {
+    // Each failed fetch takes 40 s: login problems are retried a minute after
+    // the answer, every other error keeps the fetch one interval after the start.
     const struct {
         error err;
         int64_t nextSec;  // from the start of the failed fetch
     } rows[] = {
-        {errExpired, 60},          {errAuth, 60},       {errNoToken, 60},
+        {errExpired, 40 + 60},     {errAuth, 40 + 60},   {errNoToken, 40 + 60},
         {errNet, 15 * 60},         {statusErr(500), 15 * 60},  // a transport failure adds no back-off
-        {statusErr(401), 60},      {errFormat, 15 * 60}, {errForbidden, 15 * 60},
+        {statusErr(401), 40 + 60}, {errFormat, 15 * 60}, {errForbidden, 15 * 60},
         {errHANet, 15 * 60},       {errHANoSensor, 15 * 60},
     };
     for (const auto& r : rows) {
@@ -176,6 +193,7 @@ TEST(fetchCycle, errorsKeepTheLastRecordAndChooseTheNextFetch) {
         g.advanceMin(15);
         g.st.backoffMin = 8;  // left by earlier rate limits
         const timept start = g.clock;
+        g.fetchSec = 40;
         g.cycle(fail(r.err));
         EXPECT_EQ(g.st.nextFetch.us - start.us, r.nextSec * usPerSec) << r.err.message();
         EXPECT_EQ(g.st.backoffMin, 8) << r.err.message();
@@ -397,13 +415,17 @@ TEST(fetchCycle, forgettingWithoutARunningFetchDropsNothing) {
 
 // ---------------------------------------------------------------- pop-up
 
-TEST(fetchCycle, popUpOnlyOnARiseOfMoreThanAHundredthOfAPoint) {
+TEST(fetchCycle, popUpOnlyOnARiseOfMoreThanFiveHundredthsOfAPoint) {
     const struct {
         double sessFrom, sessTo, weekFrom, weekTo;
         bool pops;
     } rows[] = {
         {40, 41, 10, 10, true},
-        {40, 40.05, 10, 10, false},
+        {0, 0.05, 10, 10, false},  // a rise of exactly 0.05, also in binary: not more than 0.05
+        {0, 0.051, 10, 10, true},
+        {40, 40, 0, 0.05, false},
+        {40, 40, 0, 0.051, true},
+        {40, 40.05, 10, 10, false},  // 0.04999… in binary
         {40, 40.04, 10, 10.04, false},
         {40, 40, 10, 10.5, true},  // the week window counts too
         {40, 12, 10, 10, false},   // a fall never does
@@ -496,6 +518,25 @@ TEST(fetchCycle, userMinimisedPoppedUpWindowIsNotMinimisedAgain) {
     EXPECT_FALSE(g.st.poppedUp);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_EQ(g.saves, 0) << "a minimised window's position is not saved";
+}
+
+// The stored Home Assistant token is unprotected only for a fetch that sends it.
+TEST(fetchCycle, homeAssistantTokenIsUnprotectedOnlyForItsOwnSource) {
+    rig g;
+    g.opts.haTokenStored = "blob";
+    for (int source : {0, 1}) {
+        g.opts.sourceOpt = source;
+        g.cycle(ok(rec(10)));
+    }
+    EXPECT_EQ(g.haUnprotects, 0);
+    g.opts.sourceOpt = 2;
+    int before = g.posted;
+    startFetch(g.st);
+    ASSERT_TRUE(g.waitPosted(before + 1));
+    applyFetch(g.st);
+    EXPECT_EQ(g.haUnprotects, 1);
+    std::lock_guard<std::mutex> lk(g.m);
+    EXPECT_EQ(g.sources.back(), "ha:plain-blob");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "extremenumbers.h"
 #include "hahistory.h"
 #include "testutil.h"
 
@@ -117,6 +118,23 @@ TEST(ParseHAHistory, ShapesOfAnswer) {
         haHistory h = parseHAHistory(body, fiveSensors());
         EXPECT_FALSE(h.err) << body;
         EXPECT_TRUE(h.list.empty()) << body;
+    }
+}
+
+TEST(ParseHAHistory, ExtremeExponents) {
+    const char* T = "2025-01-01T10:00:00Z";
+    for (const extremeNumber& n : extremeNumbers()) {
+        std::string body = std::string(R"([[{"entity_id":"sensor.s","state":"10","last_changed":")") + T +
+                           R"(","n":)" + n.text + R"(}],[{"entity_id":"sensor.w","state":)" + n.text +
+                           R"(,"last_changed":")" + T + R"("},{"state":"5","last_changed":")" + T + R"(","a":{"n":[)" +
+                           n.text + "]}}]]";
+        haHistory h = parseHAHistory(body, fiveSensors());
+        SCOPED_TRACE(n.text.substr(0, 30));
+        EXPECT_EQ(h.err == errFormat, !n.fits);
+        if (!n.fits) continue;
+        ASSERT_EQ(h.list.size(), 1u);
+        EXPECT_EQ(h.list[0].sess, 10);
+        EXPECT_EQ(h.list[0].week, 5);
     }
 }
 

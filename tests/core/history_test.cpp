@@ -199,6 +199,38 @@ TEST_F(historyFixture, AppendCreatesAndSurvivesATornLine) {
     historyAppend(td.path("fehlt/verlauf.csv"), a);
 }
 
+// A clock set back hands in samples earlier than the last one; the list must
+// stay sorted, ties in order of arrival, exactly as a reload of the appended
+// file would order them.
+TEST_F(historyFixture, InsertKeepsTheListAsAReloadWouldSortIt) {
+    const struct {
+        const char* name;
+        std::vector<int64_t> offsets;  // seconds after day, in order of arrival
+        std::vector<double> sess;      // the arrival index, in list order
+    } rows[] = {
+        {"in order", {0, 60, 120}, {0, 1, 2}},
+        {"clock back one step", {0, 120, 60}, {0, 2, 1}},
+        {"before everything", {60, 120, 0}, {2, 0, 1}},
+        {"equal times keep arrival order", {0, 60, 60, 0}, {0, 3, 1, 2}},
+        {"same as the last", {0, 60, 60}, {0, 1, 2}},
+    };
+    for (const auto& r : rows) {
+        std::filesystem::remove(path);
+        std::vector<sample> list;
+        for (size_t i = 0; i < r.offsets.size(); ++i) {
+            sample s = mk(day + r.offsets[i], double(i), 1, 0, 0, -1);
+            historyInsert(list, s);
+            historyAppend(path, s);
+        }
+        std::vector<double> got;
+        for (const sample& s : list) got.push_back(s.sess);
+        EXPECT_EQ(got, r.sess) << r.name;
+        auto reloaded = historyLoad(path, now);
+        ASSERT_EQ(reloaded.size(), list.size()) << r.name;
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(line(reloaded[i]), line(list[i])) << r.name << " " << i;
+    }
+}
+
 TEST(SampleOf, UsageRecord) {
     usage u;
     u.at = unixLocal(1700000000);

@@ -2,6 +2,7 @@
 // friendly name, state numbers, credits and the whole answer's reading.
 #include <gtest/gtest.h>
 
+#include "extremenumbers.h"
 #include "homeassistant.h"
 #include "testutil.h"
 
@@ -303,6 +304,21 @@ TEST(ParseHAStates, NotAnArrayOfStates) {
         EXPECT_TRUE(r.ents.list().empty());
     }
     EXPECT_TRUE(parseHAStates("[]", now).err == errHANoSensor);
+}
+
+TEST(ParseHAStates, ExtremeExponents) {
+    for (const extremeNumber& n : extremeNumbers()) {
+        haResult r = parseHAStates("[" + stateJSON("sensor.s", "5", "Session usage") + "," +
+                                       R"({"entity_id":"sensor.n","state":)" + n.text + R"(,"attributes":{"n":[)" +
+                                       n.text + "]}}," + stateJSON("sensor.w", "7", "Week usage") + "]",
+                                   now);
+        SCOPED_TRACE(n.text.substr(0, 30));
+        EXPECT_EQ(r.err == errFormat, !n.fits);
+        if (!n.fits) continue;
+        ASSERT_TRUE(r.u) << r.err.message();
+        EXPECT_EQ(r.u->session.pct, 5);
+        EXPECT_EQ(r.u->week.pct, 7);
+    }
 }
 
 TEST(FetchHA, ErrorsComeWithoutEntities) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "palette.h"
 #include "testutil.h"
 
 namespace {
@@ -127,18 +128,18 @@ TEST(statusText, rulesInOrder) {
         std::string text;
         uint32_t colour;
     } rows[] = {
-        {{true, &u, errRate, "max"}, "Aktualisiere \u2026", colStatus},  // a running fetch wins over an error
-        {{true, nullptr, {}, ""}, "Aktualisiere \u2026", colStatus},
-        {{false, nullptr, errAuth, ""}, "", colStatus},  // no data: the body explains the error
-        {{false, nullptr, {}, ""}, "", colStatus},
-        {{false, &u, errRate, "max"}, "\u26a0 " + errText(errRate) + dot + "Stand 09:05", colStatusWarn},
-        {{false, &u, statusErr(502), ""}, "\u26a0 Server-Fehler (HTTP 502)" + dot + "Stand 09:05", colStatusWarn},
-        {{false, &u, {}, ""}, "Stand 09:05", colStatus},
-        {{false, &u, {}, "max"}, "Stand 09:05" + dot + "Max", colStatus},
-        {{false, &u, {}, "team_Pro"}, "Stand 09:05" + dot + "Team_Pro", colStatus},  // only the first letter changes
-        {{false, &u, {}, "Pro"}, "Stand 09:05" + dot + "Pro", colStatus},
-        {{false, &viaHA, {}, ""}, "Stand 09:05" + dot + "\u00fcber Home Assistant", colStatus},
-        {{false, &viaHeader, {}, ""}, "Stand 09:05" + dot + "\u00fcber Header", colStatus},
+        {{true, &u, errRate, "max"}, "Aktualisiere \u2026", pal::muted},  // a running fetch wins over an error
+        {{true, nullptr, {}, ""}, "Aktualisiere \u2026", pal::muted},
+        {{false, nullptr, errAuth, ""}, "", pal::muted},  // no data: the body explains the error
+        {{false, nullptr, {}, ""}, "", pal::muted},
+        {{false, &u, errRate, "max"}, "\u26a0 " + errText(errRate) + dot + "Stand 09:05", pal::amber},
+        {{false, &u, statusErr(502), ""}, "\u26a0 Server-Fehler (HTTP 502)" + dot + "Stand 09:05", pal::amber},
+        {{false, &u, {}, ""}, "Stand 09:05", pal::muted},
+        {{false, &u, {}, "max"}, "Stand 09:05" + dot + "Max", pal::muted},
+        {{false, &u, {}, "team_Pro"}, "Stand 09:05" + dot + "Team_Pro", pal::muted},  // only the first letter changes
+        {{false, &u, {}, "Pro"}, "Stand 09:05" + dot + "Pro", pal::muted},
+        {{false, &viaHA, {}, ""}, "Stand 09:05" + dot + "\u00fcber Home Assistant", pal::muted},
+        {{false, &viaHeader, {}, ""}, "Stand 09:05" + dot + "\u00fcber Header", pal::muted},
     };
     for (const auto& r : rows) {
         statusLine s = statusText(r.in);

@@ -2,7 +2,7 @@
 # End-to-end tests of Zeigwerk.exe: the real program under Wine on a virtual
 # X display of its own, against the fake usage server on 127.0.0.1, driven
 # with xdotool and checked through window geometry, titles, screenshot
-# pixels, its settings file and the server's request log.
+# pixels, its settings and history files and the server's request log.
 #
 # Usage: tests/e2e/run.sh path/to/Zeigwerk.exe
 # Ends with "N% tests passed, F tests failed out of T".
@@ -15,6 +15,7 @@ root=$(cd "$here/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 
 tmp=$(mktemp -d /tmp/zw-e2e.XXXXXX)
+run_start=$(date +%s)
 shots=${ZW_E2E_SHOTS:-$tmp/shots}
 mkdir -p "$shots"
 pids=()
@@ -78,7 +79,10 @@ usage = {"five_hour": {"utilization": 37.5, "resets_at": iso(now + 2 * 3600 + 14
          "seven_day_opus": {"utilization": 85, "resets_at": iso(now + 3 * 86400)}}
 json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [{"json": usage}]}]},
           open(tmp + "/routes.json", "w"))
+# The reset times as Unix seconds, as the history file writes them.
+print(int(now + 2 * 3600 + 14 * 60), int(now + 3 * 86400), file=open(tmp + "/resets", "w"))
 EOF
+read -r session_reset week_reset <"$tmp/resets"
 python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
   >"$tmp/port" 2>"$tmp/server.err" &
 srv=$!
@@ -104,18 +108,35 @@ window_count() { xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/d
 geometry() { [ -n "$win" ] || return 1; timeout 5 xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
                                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 size_is() { [ "$(geometry | cut -d' ' -f3-4)" = "$1 $2" ]; }
+position_is() { [ "$(geometry | cut -d' ' -f1-2)" = "$1 $2" ]; }
 title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
 ended() { ! kill -0 "$app" 2>/dev/null; }
 wait_end() { until_ok "$1" ended; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
 shot() { [ -n "$win" ] && timeout 10 import -window "$win" "$shots/$1.png" 2>/dev/null; }
 pixel() { convert "$shots/$1.png" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
-pixel_is() {  # pixel_is SHOT X Y RRGGBB
-  local got; got=$(pixel "$1" "$2" "$3")
-  [ "${got^^}" = "${4^^}" ] || { echo "  pixel ($2,$3) of $1 is #$got, want #$4"; return 1; }
+pixel_is() {  # pixel_is SHOT X Y RRGGBB [X Y RRGGBB]...
+  local s=$1 got; shift
+  while [ $# -ge 3 ]; do
+    got=$(pixel "$s" "$1" "$2")
+    [ "${got^^}" = "${3^^}" ] || { echo "  pixel ($1,$2) of $s is #$got, want #$3"; return 1; }
+    shift 3
+  done
 }
 has_colour() {  # has_colour SHOT X Y W H RRGGBB: the colour occurs in that box
-  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6"
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6" ||
+    { echo "  no #$6 in ($2,$3,$4,$5) of $1"; return 1; }
+}
+# shot_until NAME SECONDS CHECK...: captures the window as NAME and runs the
+# check on it, both again every 0.3 s until the check passes, for at most
+# SECONDS; a busy machine may paint late. Only the last failure is shown.
+shot_until() {
+  local name=$1 end=$((SECONDS + $2)) out; shift 2
+  while :; do
+    out=$(shot "$name" && "$@") && return 0
+    [ $SECONDS -ge $end ] && { [ -z "$out" ] || echo "$out"; return 1; }
+    sleep 0.3
+  done
 }
 # Settings values, in whatever encoding the private-profile functions chose.
 ini_get() { python3 "$here/ini.py" get "$ini" "$1" "$2"; }
@@ -124,6 +145,40 @@ ini_is() { [ "$(ini_get "$1" "$2")" = "$3" ]; }
 # grep -c prints 0 itself (and fails) when the log holds no such line.
 requests() { local n; n=$(grep -c '"/api/oauth/usage"' "$tmp/requests.jsonl" 2>/dev/null); echo "${n:-0}"; }
 requests_at_least() { [ "$(requests)" -ge "$1" ]; }
+# Every usage request so far carried the token of the credentials file in
+# CONFIGDIR and the other headers every request to the API carries.
+usage_headers_ok() {  # usage_headers_ok CONFIGDIR
+  python3 - "$1/.credentials.json" "$tmp/requests.jsonl" <<'EOF'
+import json, sys
+token = json.load(open(sys.argv[1]))["claudeAiOauth"]["accessToken"]
+want = {"authorization": "Bearer " + token, "anthropic-beta": "oauth-2025-04-20",
+        "accept": "application/json", "user-agent": "Zeigwerk/1.5.1"}
+seen = 0
+for line in open(sys.argv[2], encoding="utf-8"):
+    r = json.loads(line)
+    if r["path"] != "/api/oauth/usage":
+        continue
+    seen += 1
+    got = {}
+    for k, v in r["headers"]:
+        got.setdefault(k.lower(), []).append(v)
+    for k, v in want.items():
+        if got.get(k) != [v]:
+            sys.exit("  request %d: %s is %s, want %r" % (seen, k, got.get(k), v))
+if not seen:
+    sys.exit("  no usage request")
+EOF
+}
+# The history file holds one line, written during this run, with these
+# percentages, the reset times of the answer and no extra credits.
+history_is() {  # history_is SESSION WEEK
+  local f="$appdir/verlauf.csv" t rest
+  [ -f "$f" ] && [ "$(wc -l <"$f")" -eq 1 ] || { echo "  verlauf.csv: $(cat "$f" 2>/dev/null)"; return 1; }
+  IFS=, read -r t rest <"$f"
+  rest=${rest%$'\r'}
+  [ "$rest" = "$1,$2,$session_reset,$week_reset,-1.00" ] && [ "$t" -ge "$run_start" ] && [ "$t" -le "$(date +%s)" ] ||
+    { echo "  verlauf.csv: $(cat "$f"), want $run_start..now,$1,$2,$session_reset,$week_reset,-1.00"; return 1; }
+}
 # The main window's state as Windows keeps it (without a window manager a
 # minimised window stays mapped on X).
 probe_exe=$(dirname "$exe")/zw_probe.exe
@@ -137,13 +192,10 @@ check "first start: window appears" start "$tmp/nologin"
 check "first start: explanation box size 340x268" until_ok 20 size_is 340 268
 read -r x y w h <<<"$(geometry)"
 check "first start: grown window stays on the screen" test -n "$w" -a $((x + w)) -le 1280
-sleep 1
-shot firststart
-check "first start: explanation box surface" pixel_is firststart 20 200 23262B
-check "first start: header band and accent line" \
-  bash -c "[ \"\$(convert '$shots/firststart.png' -format '%[hex:u.p{5,30}]' info: | cut -c1-6)\" = 101214 ] &&
-           [ \"\$(convert '$shots/firststart.png' -format '%[hex:u.p{5,43}]' info: | cut -c1-6)\" = D97757 ]"
+check "first start: explanation box surface" shot_until firststart 15 pixel_is firststart 20 200 23262B
+check "first start: header band and accent line" shot_until firststart 15 pixel_is firststart 5 30 101214 5 43 D97757
 check "first start: no request without a login" test "$(requests)" -eq 0
+check "first start: no history without a fetch" test ! -e "$appdir/verlauf.csv"
 click $((340 - 38 + 15)) 20
 check "close button ends the program" wait_end 15
 stored_x=$(ini_get Fenster X) stored_y=$(ini_get Fenster Y)
@@ -157,14 +209,15 @@ read -r x y w h <<<"$(geometry)"
 check "with login: opens at the stored place" test "$x $y" = "$stored_x $stored_y"
 check "with login: one extra window gives 340x300" until_ok 20 size_is 340 300
 check "with login: title carries the numbers" until_ok 10 title_is "Claude 38 % · Woche 62 %"
-sleep 1
-shot numbers
-check "session bar green at 37.5 %" pixel_is numbers 40 96 3FB950
-check "session bar track beyond the fill" pixel_is numbers 300 96 353A41
-check "week bar amber at 62 %" pixel_is numbers 40 184 E3B341
-check "the header shows the generated icon with a green gauge" has_colour numbers 12 11 20 20 3FB950
-check "opus bar red at 85 %" pixel_is numbers 180 239 F85149
+# The title is set after the history line is written, in the same step.
+check "the fetch wrote the shown numbers to verlauf.csv" history_is 37.50 62.00
+check "session bar green at 37.5 %" shot_until numbers 15 pixel_is numbers 40 96 3FB950
+check "session bar track beyond the fill" shot_until numbers 15 pixel_is numbers 300 96 353A41
+check "week bar amber at 62 %" shot_until numbers 15 pixel_is numbers 40 184 E3B341
+check "the header shows the generated icon with a green gauge" shot_until numbers 15 has_colour numbers 12 11 20 20 3FB950
+check "opus bar red at 85 %" shot_until numbers 15 pixel_is numbers 180 239 F85149
 check "one request so far" test "$(requests)" -eq 1
+check "the request carries the login's token and the API headers" usage_headers_ok "$tmp/claude"
 
 # ---------------------------------------------------------------- second start
 
@@ -177,16 +230,13 @@ check "second start leaves one window" test "$(window_count)" -eq 1
 # ---------------------------------------------------------------- title buttons and refresh
 
 xdotool mousemove --window "$win" $((340 - 38 + 15)) 20
-sleep 0.5
-shot hoverclose
-check "the close button turns red under the mouse" pixel_is hoverclose $((340 - 38 + 2)) 10 C42B1C
-check "the pin button has no background at rest" pixel_is hoverclose $((340 - 134 + 2)) 10 101214
+check "the close button turns red under the mouse" shot_until hoverclose 10 pixel_is hoverclose $((340 - 38 + 2)) 10 C42B1C
+check "the pin button has no background at rest" shot_until hoverclose 10 pixel_is hoverclose $((340 - 134 + 2)) 10 101214
 
 click $((340 - 134 + 15)) 20
 check "pin writes Vordergrund=1" until_ok 5 ini_is Optionen Vordergrund 1
 check "pin keeps the window on top" until_ok 5 probe_has topmost=1
-shot pinned
-check "the pin button stays dark grey while on top" pixel_is pinned $((340 - 134 + 2)) 10 2F343A
+check "the pin button stays dark grey while on top" shot_until pinned 10 pixel_is pinned $((340 - 134 + 2)) 10 2F343A
 click $((340 - 134 + 15)) 20
 check "pin again writes Vordergrund=0" until_ok 5 ini_is Optionen Vordergrund 0
 check "pin again releases the window" until_ok 5 probe_has topmost=0
@@ -208,9 +258,8 @@ check "still one window" test "$(window_count)" -eq 1
 # --sync waits for the pointer to arrive; never longer than 10 s.
 timeout 10 xdotool mousemove --window "$win" 100 20 mousedown 1 mousemove_relative --sync -- -200 60 sleep 0.3 mouseup 1 ||
   xdotool mouseup 1
-sleep 1
-read -r nx ny w h <<<"$(geometry)"
-check "dragging by the header moves the window" test "$nx $ny" = "$((stored_x - 200)) $((stored_y + 60))"
+nx=$((stored_x - 200)) ny=$((stored_y + 60))
+check "dragging by the header moves the window" until_ok 10 position_is "$nx" "$ny"
 check "dragging stores the new position" until_ok 5 ini_is Fenster X "$nx"
 
 click $((340 - 38 + 15)) 20
@@ -227,10 +276,8 @@ wait_end 15
 ini_set Optionen Kompakt 1
 check "compact: window appears" start "$tmp/claude"
 check "compact: one extra line gives 184x178" until_ok 20 size_is 184 178
-sleep 1
-shot compact
-check "compact: session bar green" pixel_is compact 20 61 3FB950
-check "compact: week bar amber" pixel_is compact 20 107 E3B341
+check "compact: session bar green" shot_until compact 15 pixel_is compact 20 61 3FB950
+check "compact: week bar amber" shot_until compact 15 pixel_is compact 20 107 E3B341
 click $((184 - 24 + 11)) 15
 check "compact: its close button ends the program" wait_end 15
 

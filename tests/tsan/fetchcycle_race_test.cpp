@@ -14,7 +14,10 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     fetchState st;
     timept clock = unixLocal(1'750'000'000);  // window thread only
     options opts;
-    int started = 0;  // haToken runs once per started task, on the window thread
+    // startFetch asks for a repaint only when it starts a task; counted on
+    // the window thread while the test itself calls it.
+    int started = 0;
+    bool starting = false;
     size_t historyLines = 0;
 
     std::mutex m;
@@ -28,15 +31,18 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
         ++posted;
         cv.notify_all();
     };
-    st.host.invalidate = st.host.resize = st.host.updateIcon = [] {};
+    st.host.invalidate = [&] { started += starting; };
+    st.host.resize = st.host.updateIcon = [] {};
     st.host.isMinimised = [] { return false; };
     st.host.showNoActivate = st.host.minimiseNoActivate = st.host.savePos = [] {};
     st.host.hoverId = [] { return std::string(); };
     st.host.historyAdd = [&](const usage&) { ++historyLines; };
     st.host.haHistoryRefresh = [&] { ++historyLines; };
-    st.fetch.haToken = [&](const std::string&) {
-        ++started;
-        return std::string("t");
+    st.fetch.haToken = [](const std::string&) { return std::string("t"); };
+    auto start = [&] {
+        starting = true;
+        startFetch(st);
+        starting = false;
     };
     // The round travels in the model copy (or the address for Home
     // Assistant), so each result names the round that started it.
@@ -65,7 +71,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
         opts.sourceOpt = round % 3 == 0 ? 2 : 0;
         opts.model = opts.haURL = std::to_string(round);
         clock.us += usPerSec;
-        startFetch(st);
+        start();
         // While the task runs the window thread paints, ticks and clicks
         // "refresh"; a click just after the task cleared its flag may start
         // a second task of the same round.
@@ -82,7 +88,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
             (void)statusText(st);
             fetchTick(st, clock);  // not due: nextFetch lies one interval ahead
             hideTick(st, clock);
-            if (i % 5 == 4) startFetch(st);
+            if (i % 5 == 4) start();
             std::lock_guard<std::mutex> lk(st.shared->stateMu);
             (void)st.shared->haEnts.sess.size();
         }
@@ -104,7 +110,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     EXPECT_LE(historyLines, size_t(started));
     EXPECT_GE(historyLines, size_t(rounds));
     std::lock_guard<std::mutex> lk(st.shared->stateMu);
-    EXPECT_FALSE(st.shared->fetching);
+    EXPECT_FALSE(st.shared->fetch.running);
     EXPECT_EQ(st.shared->haEnts.sess, "sensor.s" + std::to_string(rounds / 3 * 3));
 }
 

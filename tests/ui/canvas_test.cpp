@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "palette.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(Canvas, ColourOrders) {
 TEST(Canvas, LevelColorThresholds) {
     struct row { double pct; uint32_t col; };
     for (row r : std::initializer_list<row>{
-             {0, colGreen}, {49.9, colGreen}, {50, colAmber}, {79.99, colAmber}, {80, colRed}, {100, colRed}})
+             {0, pal::green}, {49.9, pal::green}, {50, pal::amber}, {79.99, pal::amber}, {80, pal::red}, {100, pal::red}})
         EXPECT_EQ(levelColor(r.pct), r.col) << r.pct;
 }
 
@@ -92,16 +93,16 @@ TEST(Canvas, BarExpandsIntoTrackAndFill) {
              {300, 8, 37.4, 112},
              {300, 8, 100, 300}}) {
         canvas c;
-        c.bar(10, 20, r.w, r.h, colGreen, r.pct);
+        c.bar(10, 20, r.w, r.h, pal::green, r.pct);
         ASSERT_EQ(c.cmds.size(), r.fill ? 2u : 1u) << r.pct;
         const drawCmd& t = c.cmds[0];
         EXPECT_EQ(t.kind, op::round);
-        EXPECT_EQ(t.color, colTrack);
+        EXPECT_EQ(t.color, pal::track);
         EXPECT_EQ(t.w, r.w);
         EXPECT_EQ(t.r, r.h / 2);  // integer division: 5 -> 2
         if (!r.fill) continue;
         const drawCmd& f = c.cmds[1];
-        EXPECT_EQ(f.color, colGreen);
+        EXPECT_EQ(f.color, pal::green);
         EXPECT_EQ(f.x, 10);
         EXPECT_EQ(f.y, 20);
         EXPECT_EQ(f.w, r.fill) << r.pct;
@@ -112,12 +113,12 @@ TEST(Canvas, BarExpandsIntoTrackAndFill) {
 
 TEST(Canvas, DegenerateShapesDrawNothing) {
     canvas c;
-    c.round(0, 0, 0, 5, 2, colText);
-    c.round(0, 0, 5, 0, 2, colText);
-    c.round(0, 0, -3, 5, 2, colText);
+    c.round(0, 0, 0, 5, 2, pal::text);
+    c.round(0, 0, 5, 0, 2, pal::text);
+    c.round(0, 0, -3, 5, 2, pal::text);
     c.icon(0, 1, 1, 16);
     EXPECT_TRUE(c.cmds.empty());
-    c.round(0, 0, 1, 1, 9, colText);  // one unit is still a shape
+    c.round(0, 0, 1, 1, 9, pal::text);  // one unit is still a shape
     c.icon(0x1234, 1, 2, 16);
     ASSERT_EQ(c.cmds.size(), 2u);
     EXPECT_EQ(c.cmds[1].kind, op::icon);
@@ -128,9 +129,9 @@ TEST(Canvas, DegenerateShapesDrawNothing) {
 
 TEST(Canvas, LineAlignmentFlags) {
     canvas c;
-    c.line(0, 0, 50, 10, "a & b", ui(false, 9), colText);
-    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::center);
-    c.line(0, 0, 50, 10, "x", ui(false, 9), colText, align::right);
+    c.line(0, 0, 50, 10, "a & b", ui(false, 9), pal::text);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), pal::text, align::center);
+    c.line(0, 0, 50, 10, "x", ui(false, 9), pal::text, align::right);
     ASSERT_EQ(c.cmds.size(), 3u);
     EXPECT_EQ(c.cmds[0].flags, 0x8024u);
     EXPECT_EQ(c.cmds[0].text, "a & b");
@@ -141,19 +142,19 @@ TEST(Canvas, LineAlignmentFlags) {
 TEST(Canvas, PillAndChartGlyph) {
     for (bool hover : {false, true}) {
         canvas c;
-        c.pill(5, 6, 80, 24, "Speichern", colAccent, hover);
+        c.pill(5, 6, 80, 24, "Speichern", pal::accent, hover);
         ASSERT_EQ(c.cmds.size(), 2u);
         EXPECT_EQ(c.cmds[0].kind, op::round);
         EXPECT_EQ(c.cmds[0].r, 12);
-        EXPECT_EQ(c.cmds[0].color, hover ? 0xDF8D73u : colAccent);
+        EXPECT_EQ(c.cmds[0].color, hover ? pal::accentHover : pal::accent);
         EXPECT_EQ(c.cmds[1].kind, op::text);
         EXPECT_EQ(c.cmds[1].flags, dtLineCenter);
         EXPECT_EQ(c.cmds[1].font, ui(true, 9));
-        EXPECT_EQ(c.cmds[1].color, colText);
+        EXPECT_EQ(c.cmds[1].color, pal::text);
         EXPECT_EQ(c.cmds[1].w, 80);
     }
     canvas c;
-    c.chartGlyph(100, 50, colDim);
+    c.chartGlyph(100, 50, pal::dim);
     ASSERT_EQ(c.cmds.size(), 3u);
     struct row { float x, y, h; };
     row want[] = {{100, 56, 6}, {105, 52, 10}, {110, 54, 8}};
@@ -166,4 +167,101 @@ TEST(Canvas, PillAndChartGlyph) {
         // Bottoms line up at y + 12.
         EXPECT_EQ(c.cmds[i].y + c.cmds[i].h, 62);
     }
+}
+
+TEST(Canvas, PolylineNeedsTwoPoints) {
+    canvas c;
+    c.polyline({}, colText, 2);
+    c.polyline({{1, 2}}, colText, 2);
+    EXPECT_TRUE(c.cmds.empty());
+    c.polyline({{1.5f, 2}, {10, 20.25f}}, colAccent, 2);
+    ASSERT_EQ(c.cmds.size(), 1u);
+    EXPECT_EQ(c.cmds[0].kind, op::polyline);
+    EXPECT_EQ(c.cmds[0].pts, (std::vector<pointf>{{1.5f, 2}, {10, 20.25f}}));
+    EXPECT_EQ(c.cmds[0].w, 2);
+    EXPECT_EQ(c.cmds[0].color, colAccent);
+}
+
+// A column is a rounded shape with its lower corners squared off by a
+// rectangle; the radius shrinks for short columns.
+TEST(Canvas, ColBarRoundsOnlyTheTop) {
+    struct row { int top, bottom; int r; bool square; };
+    for (row w : std::initializer_list<row>{
+             {410, 410, -1, false},  // no height: nothing
+             {412, 410, -1, false},
+             {409, 410, 0, false},   // one unit: a plain rectangle needs no squaring
+             {408, 410, 1, true},
+             {403, 410, 3, true},
+             {402, 410, 4, true},    // from 8 high the radius stays 4
+             {287, 410, 4, true}}) {
+        canvas c;
+        c.colBar(100, w.top, 20, w.bottom, colAccent);
+        if (w.r < 0) {
+            EXPECT_TRUE(c.cmds.empty()) << w.top;
+            continue;
+        }
+        ASSERT_EQ(c.cmds.size(), w.square ? 2u : 1u) << w.top;
+        const drawCmd& r = c.cmds[0];
+        EXPECT_EQ(r.kind, op::round);
+        EXPECT_TRUE(r.x == 100 && r.y == w.top && r.w == 20 && r.h == w.bottom - w.top) << w.top;
+        EXPECT_EQ(r.r, w.r) << w.top;
+        if (!w.square) continue;
+        const drawCmd& q = c.cmds[1];
+        EXPECT_EQ(q.kind, op::rect);
+        EXPECT_TRUE(q.x == 100 && q.y == w.bottom - w.r && q.w == 20 && q.h == w.r) << w.top;
+        EXPECT_EQ(q.color, colAccent);
+    }
+}
+
+// Text 10 units per byte: "Mo" is 20 wide, so three lines of at most 40 give
+// a box of 64 (no swatches) by 64.
+TEST(Canvas, TooltipPlacement) {
+    const std::vector<std::string> lines = {"Mo", "abcd", "x"};
+    struct row { int x, y, minX, maxX; int bx, by; };
+    for (row w : std::initializer_list<row>{
+             {100, 300, 20, 620, 112, 268},  // right of the anchor, centred on it
+             {544, 300, 20, 620, 556, 268},  // exactly reaching maxX stays right
+             {545, 300, 20, 620, 469, 268},  // one more: left of the anchor
+             {60, 300, 20, 100, 20, 268},    // left would pass minX: at minX
+             {100, 200, 20, 620, 112, 168},  // pushed down to the panel's top
+             {100, 170, 20, 620, 112, 168},
+             {100, 404, 20, 620, 112, 372},  // ends exactly at 436
+             {100, 430, 20, 620, 112, 372}}) {
+        canvas c;
+        c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
+        c.tooltip(w.x, w.y, lines, {}, w.minX, w.maxX);
+        ASSERT_EQ(c.cmds.size(), 4u);
+        const drawCmd& b = c.cmds[0];
+        EXPECT_EQ(b.kind, op::round);
+        EXPECT_EQ(b.color, colTooltip);
+        EXPECT_EQ(b.r, 8);
+        EXPECT_TRUE(b.x == w.bx && b.y == w.by && b.w == 64 && b.h == 64) << w.x << "," << w.y << ": " << b.x << "," << b.y;
+        for (int i = 0; i < 3; ++i) {
+            const drawCmd& t = c.cmds[size_t(i) + 1];
+            EXPECT_EQ(t.text, lines[size_t(i)]);
+            EXPECT_TRUE(t.x == w.bx + 12 && t.y == w.by + 18 * i + 5 && t.w == 40 && t.h == 18);
+            EXPECT_EQ(t.flags, dtLine);
+            EXPECT_EQ(t.font, ui(false, 8.5));
+            EXPECT_EQ(t.color, i == 0 ? colDim : colText);
+        }
+    }
+}
+
+TEST(Canvas, TooltipSwatches) {
+    canvas c;
+    c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
+    const std::vector<std::string> lines = {"10:00", "Session 38 %", "ohne"};
+    const std::vector<uint32_t> cols = {0x111111, 0x3987E5, 0};  // the first line never gets one
+    c.tooltip(100, 300, lines, cols, 20, 620);
+    ASSERT_EQ(c.cmds.size(), 5u);  // box, line, swatch, line, line
+    EXPECT_EQ(c.cmds[0].w, 120 + 38);
+    EXPECT_EQ(c.cmds[0].h, 64);
+    EXPECT_EQ(c.cmds[1].x, 124);
+    const drawCmd& sw = c.cmds[2];
+    EXPECT_EQ(sw.kind, op::round);
+    EXPECT_TRUE(sw.x == 124 && sw.y == 268 + 18 + 11 && sw.w == 8 && sw.h == 8 && sw.r == 2);
+    EXPECT_EQ(sw.color, 0x3987E5u);
+    EXPECT_EQ(c.cmds[3].x, 138);  // beside its swatch
+    EXPECT_EQ(c.cmds[3].w, 158 - 24);
+    EXPECT_EQ(c.cmds[4].x, 124);  // colour 0: no swatch
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "drawfind.h"
+#include "palette.h"
 #include "testutil.h"
 #include "texts.h"
 
@@ -38,7 +39,7 @@ TEST_F(Compact, LoadingShowsOnlyHeaderAndLade) {
     EXPECT_TRUE(findText(c, "Claude"));
     // No footer: no separator, no status, no glyph, no arrow.
     EXPECT_FALSE(findText(c, "\u21bb"));
-    for (const drawCmd* r : allOf(c, op::rect)) EXPECT_NE(r->color, colSep);
+    for (const drawCmd* r : allOf(c, op::rect)) EXPECT_NE(r->color, pal::sep);
     EXPECT_EQ(texts(c).size(), 5u);  // name, three title glyphs, "Lade …"
     // The footer's hit zones answer all the same.
     EXPECT_EQ(mainHit(160, 140, v), "refresh");
@@ -134,12 +135,12 @@ TEST_F(Compact, FooterTexts) {
         uint32_t colour;
         bool bold;
     } rows[] = {
-        {false, {}, false, "", "Stand 14:26", colStatus, false},  // neither plan nor source
-        {true, {}, false, "", "Aktualisiere \u2026", colStatus, false},
-        {true, errNet, false, "", "Aktualisiere \u2026", colStatus, false},
-        {false, errNet, false, "", "\u26a0 Keine Verbindung \u00b7 Stand 14:26", colStatusWarn, false},
-        {false, errNet, true, "", "\u2b06 Update v1.6.0", colAccent, true},
-        {false, {}, true, "update", "\u2b06 Update v1.6.0", 0xDF8D73, true},
+        {false, {}, false, "", "Stand 14:26", pal::muted, false},  // neither plan nor source
+        {true, {}, false, "", "Aktualisiere \u2026", pal::muted, false},
+        {true, errNet, false, "", "Aktualisiere \u2026", pal::muted, false},
+        {false, errNet, false, "", "\u26a0 Keine Verbindung \u00b7 Stand 14:26", pal::amber, false},
+        {false, errNet, true, "", "\u2b06 Update v1.6.0", pal::accent, true},
+        {false, {}, true, "update", "\u2b06 Update v1.6.0", pal::accentHover, true},
     };
     for (const auto& r : rows) {
         v.fetching = r.fetching;
@@ -170,12 +171,24 @@ TEST_F(Compact, FooterGlyphAndArrowFollowHover) {
     ASSERT_TRUE(arrow);
     EXPECT_TRUE(sameBox(*arrow, {152, 132, 22, 24}));
     EXPECT_EQ(arrow->font, font(false, "Segoe UI Symbol", 10));
-    EXPECT_EQ(arrow->color, colDim);
-    EXPECT_EQ(glyph(c), colDim);
+    EXPECT_EQ(arrow->color, pal::dim);
+    EXPECT_EQ(glyph(c), pal::dim);
     v.hover = "refresh";
-    EXPECT_EQ(findText(paint(v), "\u21bb")->color, colText);
+    EXPECT_EQ(findText(paint(v), "\u21bb")->color, pal::text);
     v.hover = "stats";
-    EXPECT_EQ(glyph(paint(v)), colText);
+    EXPECT_EQ(glyph(paint(v)), pal::text);
+}
+
+// The compact layout's states together use the design's colours, all of
+// them but the card surface, which this layout does not have.
+TEST_F(Compact, PaintsWithThePaletteOnly) {
+    auto u = sampleUsage(now, 37.5, 62);
+    u->credits = credits{85, 100, 85};
+    std::vector<mainView> vs = colourViews(v, u);
+    for (const mainView& s : vs) ASSERT_TRUE(compact(s));
+    std::set<uint32_t> want(std::begin(pal::all), std::end(pal::all));
+    want.erase(pal::surface);
+    EXPECT_EQ(paintedColours(vs), want);
 }
 
 TEST(shortLabel, DropsOnlyTheLeadingWeekPrefix) {

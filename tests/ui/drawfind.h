@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "canvas.h"
 #include "mainwindow.h"
+#include "palette.h"
 
 // The first text command with exactly this text, or nullptr.
 inline const drawCmd* findText(const canvas& c, std::string_view s) {
@@ -31,6 +33,14 @@ inline std::vector<std::string> texts(const canvas& c) {
     std::vector<std::string> out;
     for (const drawCmd& d : c.cmds)
         if (d.kind == op::text) out.push_back(d.text);
+    return out;
+}
+
+// Every colour a draw list paints with (icons bring their own pixels).
+inline std::set<uint32_t> colours(const canvas& c) {
+    std::set<uint32_t> out;
+    for (const drawCmd& d : c.cmds)
+        if (d.kind != op::icon) out.insert(d.color);
     return out;
 }
 
@@ -64,4 +74,31 @@ inline canvas paint(const mainView& v) {
     canvas c;
     paintMain(c, winW(v), winHeight(v), v);
     return c;
+}
+
+// Views that bring out the colours of the main window: loading, and with the
+// record u a warning under the close button while kept on top, the update
+// notice under the mouse, and the refresh control under the mouse.
+inline std::vector<mainView> colourViews(const mainView& base, std::shared_ptr<const usage> u) {
+    std::vector<mainView> vs(4, base);
+    for (size_t i = 1; i < vs.size(); i++) vs[i].lastUsage = u;
+    vs[1].lastErr = errNet;
+    vs[1].hover = "close";
+    vs[1].onTop = true;
+    vs[2].updAvail = true;
+    vs[2].latest = "1.6.0";
+    vs[2].hover = "update";
+    vs[3].hover = "refresh";
+    return vs;
+}
+
+// The colours painted over these views, each checked to be one of the design's.
+inline std::set<uint32_t> paintedColours(const std::vector<mainView>& vs) {
+    std::set<uint32_t> used;
+    for (const mainView& v : vs)
+        for (uint32_t c : colours(paint(v))) {
+            EXPECT_TRUE(pal::has(c)) << std::hex << "#" << c << " is not a colour of the design";
+            used.insert(c);
+        }
+    return used;
 }

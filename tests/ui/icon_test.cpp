@@ -2,8 +2,8 @@
 // progress, for the states the window can be in.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
 #include "icon.h"
+#include "palette.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ TEST(IconGeometry, SingleRing) {
     // Thickness 3.52; inset = 1.76 + 1.28.
     EXPECT_FLOAT_EQ(g.rings[0].inset, 3.04f);
     EXPECT_FLOAT_EQ(g.rings[0].width, 3.52f);
-    EXPECT_EQ(g.rings[0].color, colGreen);  // below 50
+    EXPECT_EQ(g.rings[0].color, pal::green);  // below 50
     EXPECT_NEAR(g.rings[0].sweep, 178.56f, 1e-3);
     EXPECT_EQ(g.text, "50");
-    EXPECT_EQ(g.textColor, colText);
+    EXPECT_EQ(g.textColor, pal::text);
     EXPECT_FLOAT_EQ(g.fontPx, 0.44f * 32);
     EXPECT_FLOAT_EQ(g.textTop, 0.96f);
 }
@@ -82,12 +82,12 @@ TEST(IconGeometry, SweepLimitsAndNumbers) {
         uint32_t color;
     };
     for (row r : std::initializer_list<row>{
-             {0, 0, "0", 0.44f, colGreen},         // track without arc
-             {0.4, 8, "0", 0.44f, colGreen},       // an 8-degree dot
-             {2, 8, "2", 0.44f, colGreen},         // 7.2 degrees: still the dot
-             {50, 180, "50", 0.44f, colAmber},
-             {99.99, 359.9f, "100", 0.3f, colRed}, // never a closed ring
-             {100, 359.9f, "100", 0.3f, colRed},   // three digits drawn smaller
+             {0, 0, "0", 0.44f, pal::green},          // track without arc
+             {0.4, 8, "0", 0.44f, pal::green},        // an 8-degree dot
+             {2, 8, "2", 0.44f, pal::green},          // 7.2 degrees: still the dot
+             {50, 180, "50", 0.44f, pal::amber},
+             {99.99, 359.9f, "100", 0.3f, pal::red},  // never a closed ring
+             {100, 359.9f, "100", 0.3f, pal::red},    // three digits drawn smaller
          }) {
         gaugeIcon g = gaugeLayout(64, iconSession, true, r.pct, 0);
         ASSERT_EQ(g.rings.size(), 1u);
@@ -101,7 +101,7 @@ TEST(IconGeometry, SweepLimitsAndNumbers) {
 TEST(IconGeometry, ModesAndNoData) {
     gaugeIcon wk = gaugeLayout(32, iconWeek, true, 90, 12);
     ASSERT_EQ(wk.rings.size(), 1u);
-    EXPECT_EQ(wk.rings[0].color, colGreen);
+    EXPECT_EQ(wk.rings[0].color, pal::green);
     EXPECT_EQ(wk.text, "12");
 
     gaugeIcon both = gaugeLayout(100, iconBoth, true, 85, 55);
@@ -109,11 +109,11 @@ TEST(IconGeometry, ModesAndNoData) {
     // Thickness 11: outer inset 5.5 + 4, width 9.35; inner inset 6 + 17.05, width 6.6.
     EXPECT_FLOAT_EQ(both.rings[0].inset, 9.5f);
     EXPECT_FLOAT_EQ(both.rings[0].width, 9.35f);
-    EXPECT_EQ(both.rings[0].color, colRed);
+    EXPECT_EQ(both.rings[0].color, pal::red);
     EXPECT_NEAR(both.rings[0].sweep, 306, 1e-3);
     EXPECT_FLOAT_EQ(both.rings[1].inset, 23.05f);
     EXPECT_FLOAT_EQ(both.rings[1].width, 6.6f);
-    EXPECT_EQ(both.rings[1].color, colAmber);
+    EXPECT_EQ(both.rings[1].color, pal::amber);
     EXPECT_NEAR(both.rings[1].sweep, 198, 1e-3);
     EXPECT_EQ(both.text, "85");  // the session window's number
     EXPECT_FLOAT_EQ(both.fontPx, 0.44f * 100 * 0.82f);
@@ -123,7 +123,7 @@ TEST(IconGeometry, ModesAndNoData) {
         EXPECT_EQ(g.rings.size(), mode == iconBoth ? 2u : 1u);
         for (const gaugeRing& r : g.rings) EXPECT_EQ(r.sweep, 0) << mode;  // grey tracks only
         EXPECT_EQ(g.text, "?");
-        EXPECT_EQ(g.textColor, colDim);
+        EXPECT_EQ(g.textColor, pal::dim);
     }
 }
 

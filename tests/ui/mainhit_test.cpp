@@ -4,6 +4,7 @@
 
 #include "drawfind.h"
 #include "mainwindow.h"
+#include "palette.h"
 #include "testutil.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(mainHit, ZonesMatchWhatIsDrawn) {
             canvas c = paint(v);
             const drawCmd* bg = nullptr;
             for (const drawCmd* r : allOf(c, op::round))
-                if (r->color == colHover || r->color == colClose) bg = r;
+                if (r->color == pal::hover || r->color == pal::closeHover) bg = r;
             ASSERT_TRUE(bg) << b.id;
             const int l = int(bg->x), t = int(bg->y), rgt = l + int(bg->w) - 1, btm = t + int(bg->h) - 1;
             for (auto [x, y] : {std::pair{l, t}, {rgt, t}, {l, btm}, {rgt, btm}})
@@ -113,7 +114,7 @@ TEST(mainHit, ZonesMatchWhatIsDrawn) {
         canvas c = paint(v);
         int glyphs = 0;
         for (const drawCmd* r : allOf(c, op::round))
-            if (r->color == colText && r->w == 3) {
+            if (r->color == pal::text && r->w == 3) {
                 glyphs++;
                 EXPECT_EQ(mainHit(int(r->x), int(r->y), v), "stats");
                 EXPECT_EQ(mainHit(int(r->x + r->w) - 1, int(r->y + r->h) - 1, v), "stats");

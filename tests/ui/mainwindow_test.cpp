@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "drawfind.h"
+#include "palette.h"
 #include "testutil.h"
 #include "texts.h"
 
@@ -33,13 +34,13 @@ TEST_F(MainWindow, CardShowsRoundedValueCountdownAndClock) {
     const drawCmd* r = findText(c, "Reset in 2 Std. 14 Min. \u00b7 16:40");
     ASSERT_TRUE(r);
     EXPECT_TRUE(sameBox(*r, {26, 104, 288, 22}));
-    EXPECT_EQ(r->color, colMuted);
+    EXPECT_EQ(r->color, pal::muted);
     // Card, bar track and fill (37.5 % of 288 is 108), green below 50.
     auto rounds = allOf(c, op::round);
     ASSERT_EQ(rounds.size(), 3u);
     EXPECT_TRUE(sameBox(*rounds[0], {12, 52, 316, 80}));
     EXPECT_TRUE(sameBox(*rounds[2], {26, 92, 108, 8}));
-    EXPECT_EQ(rounds[2]->color, colGreen);
+    EXPECT_EQ(rounds[2]->color, pal::green);
 }
 
 TEST_F(MainWindow, CardResetLineWithoutResetTime) {
@@ -121,7 +122,7 @@ TEST_F(MainWindow, CreditCardAndExtraRows) {
     const drawCmd* own = findText(c, "Reset-Zeit unbekannt");
     const drawCmd* cover = nullptr;
     for (const drawCmd* r : allOf(c, op::rect))
-        if (sameBox(*r, {26, 280, 288, 22}) && r->color == colSurface) cover = r;
+        if (sameBox(*r, {26, 280, 288, 22}) && r->color == pal::surface) cover = r;
     ASSERT_TRUE(own && cover);
     EXPECT_TRUE(sameBox(*own, {26, 280, 288, 22}));
     EXPECT_LT(at(own), at(cover));
@@ -137,7 +138,7 @@ TEST_F(MainWindow, CreditCardAndExtraRows) {
     ASSERT_TRUE(val);
     EXPECT_TRUE(sameBox(*val, {268, 314, 48, 26}));
     bool redBar = false;
-    for (const drawCmd* r : allOf(c, op::round)) redBar |= r->y == 324 && r->x == 174 && r->color == colRed;
+    for (const drawCmd* r : allOf(c, op::round)) redBar |= r->y == 324 && r->x == 174 && r->color == pal::red;
     EXPECT_TRUE(redBar);
 }
 
@@ -241,9 +242,9 @@ TEST_F(MainWindow, FooterStatusGlyphAndRefresh) {
     const drawCmd* refresh = findText(c, "\u21bb  Aktualisieren");
     ASSERT_TRUE(refresh);
     EXPECT_TRUE(sameBox(*refresh, {218, 228, 108, 40}));
-    EXPECT_EQ(refresh->color, colDim);
+    EXPECT_EQ(refresh->color, pal::dim);
     bool sep = false;
-    for (const drawCmd* r : allOf(c, op::rect)) sep |= sameBox(*r, {0, 228, 340, 1}) && r->color == colSep;
+    for (const drawCmd* r : allOf(c, op::rect)) sep |= sameBox(*r, {0, 228, 340, 1}) && r->color == pal::sep;
     EXPECT_TRUE(sep);
     // The chart glyph's three bars start at (190, 241).
     auto glyph = [&](const canvas& cv) {
@@ -251,12 +252,12 @@ TEST_F(MainWindow, FooterStatusGlyphAndRefresh) {
             if (r->x == 190 && r->y == 247 && r->w == 3) return r->color;
         return 0u;
     };
-    EXPECT_EQ(glyph(c), colDim);
+    EXPECT_EQ(glyph(c), pal::dim);
 
     v.hover = "stats";
-    EXPECT_EQ(glyph(paint(v)), colText);
+    EXPECT_EQ(glyph(paint(v)), pal::text);
     v.hover = "refresh";
-    EXPECT_EQ(findText(paint(v), "\u21bb  Aktualisieren")->color, colText);
+    EXPECT_EQ(findText(paint(v), "\u21bb  Aktualisieren")->color, pal::text);
 }
 
 TEST_F(MainWindow, UpdateNoticeReplacesStatusLineAlsoAfterAnError) {
@@ -268,11 +269,11 @@ TEST_F(MainWindow, UpdateNoticeReplacesStatusLineAlsoAfterAnError) {
     canvas c = paint(v);
     const drawCmd* n = findText(c, "\u2b06 Update v1.6.0 verf\u00fcgbar");
     ASSERT_TRUE(n);
-    EXPECT_EQ(n->color, colAccent);
+    EXPECT_EQ(n->color, pal::accent);
     EXPECT_EQ(n->font, ui(true, 8));
     for (const std::string& t : texts(c)) EXPECT_EQ(t.find("\u26a0"), std::string::npos) << t;
     v.hover = "update";
-    EXPECT_EQ(findText(paint(v), "\u2b06 Update v1.6.0 verf\u00fcgbar")->color, 0xDF8D73u);
+    EXPECT_EQ(findText(paint(v), "\u2b06 Update v1.6.0 verf\u00fcgbar")->color, pal::accentHover);
 }
 
 TEST_F(MainWindow, StaleDataWithErrorShowsWarningStatus) {
@@ -283,7 +284,7 @@ TEST_F(MainWindow, StaleDataWithErrorShowsWarningStatus) {
     EXPECT_TRUE(findText(c, "38 %"));
     const drawCmd* st = findText(c, "\u26a0 Keine Verbindung \u00b7 Stand 14:26");
     ASSERT_TRUE(st);
-    EXPECT_EQ(st->color, colStatusWarn);
+    EXPECT_EQ(st->color, pal::amber);
 }
 
 TEST_F(MainWindow, HeaderNameIconAndAccent) {
@@ -292,16 +293,31 @@ TEST_F(MainWindow, HeaderNameIconAndAccent) {
     canvas c = paint(v);
     ASSERT_GE(c.cmds.size(), 4u);
     EXPECT_EQ(c.cmds[0].kind, op::rect);
-    EXPECT_EQ(c.cmds[0].color, colBg);
+    EXPECT_EQ(c.cmds[0].color, pal::bg);
     EXPECT_TRUE(sameBox(c.cmds[1], {0, 0, 340, 42}));
     EXPECT_EQ(c.cmds[2].kind, op::icon);
     EXPECT_TRUE(sameBox(c.cmds[2], {12, 11, 20, 20}));
     EXPECT_TRUE(findText(c, "Zeigwerk"));
     bool accent = false;
-    for (const drawCmd* r : allOf(c, op::rect)) accent |= sameBox(*r, {0, 42, 340, 2}) && r->color == colAccent;
+    for (const drawCmd* r : allOf(c, op::rect)) accent |= sameBox(*r, {0, 42, 340, 2}) && r->color == pal::accent;
     EXPECT_TRUE(accent);
     v.icon = 0;
     EXPECT_TRUE(allOf(paint(v), op::icon).empty());
+}
+
+// Over states that bring out every colour of the large layout (levels, hover,
+// keep-on-top, warning, update notice, loading and explanation box), the
+// painter uses the design's colours and no others, and all of them.
+TEST_F(MainWindow, PaintsWithThePaletteOnly) {
+    auto u = sampleUsage(now, 37.5, 62);
+    u->credits = credits{12.34, 50, 24.68};
+    u->extra = {win("seven_day_opus", "Woche \u00b7 Opus", 85)};
+    mainView base;
+    base.now = now;
+    std::vector<mainView> vs = colourViews(base, u);
+    vs.push_back(base);
+    vs.back().lastErr = errNoToken;
+    EXPECT_EQ(paintedColours(vs), std::set<uint32_t>(std::begin(pal::all), std::end(pal::all)));
 }
 
 // Backgrounds of the title buttons by hover and keep-on-top, both geometries.
@@ -313,15 +329,15 @@ TEST(TitleButtons, BackgroundsAndGlyphs) {
         box bg;  // expected background; w = 0: none
         uint32_t colour;
     } rows[] = {
-        {false, "close", false, {302, 7, 30, 28}, colClose},
-        {false, "opt", false, {238, 7, 30, 28}, colHover},
-        {false, "min", false, {270, 7, 30, 28}, colHover},
-        {false, "", true, {206, 7, 30, 28}, colHover},
+        {false, "close", false, {302, 7, 30, 28}, pal::closeHover},
+        {false, "opt", false, {238, 7, 30, 28}, pal::hover},
+        {false, "min", false, {270, 7, 30, 28}, pal::hover},
+        {false, "", true, {206, 7, 30, 28}, pal::hover},
         {false, "", false, {0, 0, 0, 0}, 0},
         {false, "refresh", false, {0, 0, 0, 0}, 0},
-        {true, "close", false, {160, 4, 22, 22}, colClose},
-        {true, "pin", false, {88, 4, 22, 22}, colHover},
-        {true, "", true, {88, 4, 22, 22}, colHover},
+        {true, "close", false, {160, 4, 22, 22}, pal::closeHover},
+        {true, "pin", false, {88, 4, 22, 22}, pal::hover},
+        {true, "", true, {88, 4, 22, 22}, pal::hover},
     };
     for (const auto& r : rows) {
         mainView v;
@@ -354,7 +370,7 @@ TEST(TitleButtons, GlyphPlacesAndScaledFonts) {
         ASSERT_TRUE(minus && gear && cross);
         auto pins = allOf(c, op::pin);
         ASSERT_EQ(pins.size(), 1u);
-        EXPECT_EQ(pins[0]->color, colAccent);
+        EXPECT_EQ(pins[0]->color, pal::accent);
         if (small) {
             EXPECT_TRUE(sameBox(*minus, {136, 4, 22, 20}));
             EXPECT_TRUE(sameBox(*gear, {112, 4, 22, 21}));
@@ -372,7 +388,7 @@ TEST(TitleButtons, GlyphPlacesAndScaledFonts) {
             EXPECT_EQ(pins[0]->x, 214);
             EXPECT_EQ(pins[0]->y, 13);
         }
-        EXPECT_EQ(cross->color, colDim);
+        EXPECT_EQ(cross->color, pal::dim);
     }
 }
 

@@ -1,11 +1,10 @@
 #include "fake.h"
 
-#include <rapidjson/document.h>
-
 #include <cstdlib>
 #include <fstream>
 
 #include "http.h"
+#include "jsonread.h"
 
 namespace {
 std::string env(const char* n) {
@@ -42,14 +41,21 @@ std::vector<loggedReq> fakeLog() {
     std::ifstream f(env("ZW_FAKELOG"), std::ios::binary);
     std::string line;
     while (std::getline(f, line)) {
-        rapidjson::Document d;
-        if (d.Parse(line.c_str()).HasParseError() || !d.IsObject()) continue;
+        jsonValue d;
+        if (!jsonParse(d, line) || !jsonIsObject(d)) continue;
+        auto text = [&](const char* name) { return std::string(jsonString(d, name).v.value_or("")); };
         loggedReq r;
-        r.method = d["method"].GetString();
-        r.path = d["path"].GetString();
-        r.query = d["query"].GetString();
-        r.body = unbase64(d["body_b64"].GetString());
-        for (const auto& h : d["headers"].GetArray()) r.headers.push_back({h[0].GetString(), h[1].GetString()});
+        r.method = text("method");
+        r.path = text("path");
+        r.query = text("query");
+        r.body = unbase64(text("body_b64"));
+        const jsonValue* hs = jsonMember(d, "headers");
+        for (const jsonValue* h : hs ? jsonElements(*hs) : std::vector<const jsonValue*>{}) {
+            std::vector<const jsonValue*> pair = jsonElements(*h);
+            if (pair.size() == 2)
+                r.headers.push_back({std::string(jsonString(*pair[0]).v.value_or("")),
+                                     std::string(jsonString(*pair[1]).v.value_or(""))});
+        }
         out.push_back(std::move(r));
     }
     return out;

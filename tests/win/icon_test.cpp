@@ -5,6 +5,7 @@
 
 #include "appicon.h"
 #include "iconpixels.h"
+#include "palette.h"
 #include "render.h"
 #include "taskbar.h"
 
@@ -38,17 +39,17 @@ TEST(AppIcon, SizeCornersAndRing) {
     EXPECT_EQ(p.alpha(n - 1, n - 1), 0);
     EXPECT_EQ(p.alpha(n - 1, 0), 0);
     EXPECT_EQ(p.alpha(1, 32), 255);  // left of the ring
-    EXPECT_EQ(p.rgb(1, 32), colBand);
+    EXPECT_EQ(p.rgb(1, 32), pal::band);
 
     gaugeIcon g = gaugeLayout(n, iconSession, true, 90, 10);
     const gaugeRing& r = g.rings[0];
     for (double deg : {10.0, 90.0, 180.0, 270.0, 310.0}) {  // 90 % covers 324 degrees
         POINT q = onRing(g, r, deg);
-        EXPECT_EQ(p.rgb(q.x, q.y), colRed) << deg;
+        EXPECT_EQ(p.rgb(q.x, q.y), pal::red) << deg;
     }
     POINT q = onRing(g, r, 342);
-    EXPECT_EQ(p.rgb(q.x, q.y), colTrack);
-    EXPECT_TRUE(hasColour(p, colText));  // the number
+    EXPECT_EQ(p.rgb(q.x, q.y), pal::track);
+    EXPECT_TRUE(hasColour(p, pal::text));  // the number
 }
 
 TEST(AppIcon, ModesAndNoData) {
@@ -61,10 +62,10 @@ TEST(AppIcon, ModesAndNoData) {
         uint32_t text;
     };
     for (row r : std::initializer_list<row>{
-             {iconWeek, true, 90, 20, colGreen, 0, colText},       // follows the week
-             {iconBoth, true, 85, 60, colRed, colAmber, colText},  // outer session, inner week
-             {iconSession, true, 0, 0, colTrack, 0, colText},      // 0 %: track only, number 0
-             {iconBoth, false, 85, 60, colTrack, colTrack, colDim} // "?" and grey tracks
+             {iconWeek, true, 90, 20, pal::green, 0, pal::text},           // follows the week
+             {iconBoth, true, 85, 60, pal::red, pal::amber, pal::text},    // outer session, inner week
+             {iconSession, true, 0, 0, pal::track, 0, pal::text},          // 0 %: track only, number 0
+             {iconBoth, false, 85, 60, pal::track, pal::track, pal::dim},  // "?" and grey tracks
          }) {
         HICON ic = makeIcon(n, r.mode, r.data, r.s, r.w);
         ASSERT_NE(ic, nullptr);

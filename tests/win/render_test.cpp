@@ -124,6 +124,26 @@ TEST(Render, PinParts) {
     EXPECT_EQ(im.at(6, 6), bg);    // beside the cap
 }
 
+// Points and pen width are layout units: at scale 2 the line from (10, 10)
+// over (60, 10) to (60, 40), 3 wide, covers pixels 20 … 120 in rows 17 … 23,
+// then columns 117 … 123 down to row 80.
+TEST(Render, PolylineAlongItsPoints) {
+    scopedScale sc(2);
+    image im = draw(160, 100, [](canvas& c) {
+        c.polyline({{10, 10}, {60, 10}, {60, 40}}, 0x3987E5, 3);
+        c.polyline({{5, 45}, {5, 45.5f}}, colRed, 1);  // two points are enough to draw
+    });
+    for (int x : {22, 50, 80, 118}) EXPECT_EQ(im.at(x, 20), 0x3987E5u) << x;
+    for (int y : {24, 50, 78}) EXPECT_EQ(im.at(120, y), 0x3987E5u) << y;
+    EXPECT_EQ(im.at(118, 22), 0x3987E5u);  // the corner is joined
+    EXPECT_EQ(im.at(80, 14), bg);          // above the first segment
+    EXPECT_EQ(im.at(80, 26), bg);          // below it
+    EXPECT_EQ(im.at(100, 50), bg);         // inside the bend
+    EXPECT_EQ(im.at(126, 50), bg);         // right of the second segment
+    EXPECT_EQ(im.at(120, 90), bg);         // past its end
+    EXPECT_GT(countColour(im, colRed), 0);
+}
+
 TEST(Render, IconDrawnAtSize) {
     HICON ic = solidIcon(16, 0x00FF00);
     ASSERT_NE(ic, nullptr);

@@ -27,4 +27,9 @@ dead=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 # Bounded, so that a hung test ends the run (and this script's clean-up runs)
 # instead of holding ctest, which sets no time limit of its own here.
 ZW_PORT=$port ZW_DEADPORT=$dead ZW_FAKELOG=$tmp/requests.jsonl \
-  timeout --kill-after=10 600 "${ZW_WINE:-/usr/lib/wine/wine64}" "$exe" "$@"
+  timeout --kill-after=10 600 "${ZW_WINE:-/usr/lib/wine/wine64}" "$exe" "$@" | tee "$tmp/out"
+rc=${PIPESTATUS[0]}
+# A run that passed but skipped tests reports 77, which ctest shows as
+# skipped (SKIP_RETURN_CODE), so that the skips never count as passes.
+[ "$rc" -eq 0 ] && grep -q '^\[  SKIPPED \]' "$tmp/out" && exit 77
+exit "$rc"

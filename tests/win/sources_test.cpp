@@ -7,6 +7,7 @@
 #include "anthropic.h"
 #include "credentials.h"
 #include "dpapi.h"
+#include "extremenumbers.h"
 #include "fake.h"
 #include "homeassistant.h"
 #include "winsend.h"
@@ -123,6 +124,21 @@ TEST(AnthropicSource, NoServerGivesNetError) {
     usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal());
     EXPECT_FALSE(r.u);
     EXPECT_TRUE(r.err == errNet);
+}
+
+// Here the C runtime that reads numbers for the JSON library is MinGW's: the
+// usage answer and the credentials file come through the extreme exponents
+// as in the native build.
+TEST(AnthropicSource, ExtremeExponentsAreReadOrRefused) {
+    for (const extremeNumber& n : extremeNumbers()) {
+        SCOPED_TRACE(n.text.substr(0, 30));
+        usageResult r = parseUsageJSON(R"({"five_hour":{"utilization":)" + n.text + "}}", nowLocal());
+        EXPECT_EQ(r.err == errFormat, !n.fits);
+        EXPECT_EQ(r.u ? r.u->session.pct : 0, 0);
+        tokenResult t = parseCredentials(R"({"claudeAiOauth":{"accessToken":"tok","expiresAt":)" + n.text + "}}");
+        EXPECT_EQ(t.token, "tok");
+        EXPECT_TRUE(t.expiry.zero());
+    }
 }
 
 // ============================================================ Home Assistant

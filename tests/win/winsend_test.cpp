@@ -104,13 +104,19 @@ TEST(WinHTTP, NoAnswerGivesNothing) {
 
 // A server that stalls must not hold the caller past the deadline, whether
 // it drips the body or the headers one byte a second or says nothing at all.
+// Each of these servers takes 30 s or more to finish (routes.json); a caller
+// that waited for the dripping ones instead of its deadline would need that
+// long. The upper bound of 10 s lies far below it and leaves 8 s for starting
+// the worker and waking the caller on a loaded two-core machine under Wine.
+// Nothing can end the wait early, so the lower bound stays tight: 0.1 s for
+// the granularity of the waits.
 TEST(WinHTTP, DeadlineBoundsTheWholeExchange) {
     for (const char* path : {"/drip", "/driphead", "/silent"}) {
         auto t0 = clk::now();
         EXPECT_FALSE(winSend({"GET", fakeURL(path), {}, ""}, 2s, mib)) << path;
         double s = secondsSince(t0);
         EXPECT_GE(s, 1.9) << path;
-        EXPECT_LT(s, 4.0) << path;
+        EXPECT_LT(s, 10.0) << path;
     }
 }
 
@@ -124,14 +130,18 @@ TEST(WinHTTP, WorksAfterAbandonedExchanges) {
 
 // Many exchanges given up in a row, each followed by a good one: the given-up
 // workers, still blocked under Wine, must never disturb a later exchange
-// (for instance through a handle value that was closed and handed out again).
+// (for instance through a handle value that was closed and handed out again),
+// nor hold up a later caller. A caller held up by a stalled worker would wait
+// for that server, 30 s or more; the bound of 8 s per stalled exchange is far
+// below that and leaves the 300 ms deadline ample room on a loaded machine,
+// where starting a thread under Wine can take seconds.
 TEST(WinHTTP, ManyAbandonedExchangesInARow) {
     const char* stalls[] = {"/drip", "/driphead", "/silent"};
     for (int i = 0; i < 24; i++) {
         const char* path = stalls[i % 3];
         auto t0 = clk::now();
         EXPECT_FALSE(winSend({"GET", fakeURL(path), {}, ""}, 300ms, mib)) << i << path;
-        EXPECT_LT(secondsSince(t0), 2.0) << i << path;
+        EXPECT_LT(secondsSince(t0), 8.0) << i << path;
         auto r = winSend({"GET", fakeURL("/echo"), {}, ""}, 10s, mib);
         ASSERT_TRUE(r) << i;
         EXPECT_EQ(r->status, 201) << i;

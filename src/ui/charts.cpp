@@ -1,0 +1,238 @@
+// The line chart and the bar chart of the statistics window.
+//
+// Sections: plot geometry · line chart · bar chart
+#include "charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "chartdata.h"
+#include "texts.h"
+
+// ================================================================ plot geometry
+
+namespace {
+
+constexpr int plotLeft = 62, plotTop = 204, plotBottom = 410, plotH = plotBottom - plotTop;
+constexpr int titleY = 172;
+
+int plotRight(int W) { return W - 34; }
+
+// A horizontal grid line at the share f of the height and its axis label.
+void gridLine(canvas& c, int W, double f, const std::string& label) {
+    const int offset = int(plotH * f);
+    c.rect(plotLeft, plotBottom - offset, W - 96, 1, colGrid);
+    c.line(16, 401 - offset, 40, 18, label, ui(false, 7.5), colMuted, align::right);
+}
+
+}  // namespace
+
+int bestIndex(std::span<const double> values) {
+    int best = -1;
+    double top = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] > top) {
+            top = values[i];
+            best = int(i);
+        }
+    return best;
+}
+
+// ================================================================ line chart
+
+namespace {
+
+// The three series, in legend order from the left; painted in reverse so
+// that the session line lies on top.
+struct seriesDef {
+    const char* name;
+    uint32_t col;
+    double pt::*val;
+};
+constexpr seriesDef series[3] = {
+    {"Session", colSession, &pt::sess},
+    {"Woche", colWeek, &pt::week},
+    {"Extra", colExtra, &pt::extra},
+};
+
+// The time axis of each range: where the ticks start, how they advance and
+// what they say. Days advance on the calendar, so the ticks stay on local
+// midnight across a change of summer time.
+struct timeAxis {
+    timept (*first)(const timept& since);
+    timept (*next)(const timept& t);
+    std::string (*label)(const timept& t);
+};
+
+std::string dayMonth(const timept& t) {
+    std::tm tm = localTm(t);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.", tm.tm_mday, tm.tm_mon + 1);
+    return buf;
+}
+
+constexpr int64_t usPerHour = 3600 * usPerSec;
+
+const timeAxis axes[3] = {
+    // 24 hours: every four hours from the whole hour of since.
+    {[](const timept& s) {
+         timept t = s;
+         t.us -= ((t.us % usPerHour) + usPerHour) % usPerHour;
+         return t;
+     },
+     [](const timept& t) { return addSeconds(t, 4 * 3600); }, clockText},
+    // 7 days: each local midnight, named by its weekday.
+    {localMidnight, [](const timept& t) { return addDays(t, 1); },
+     [](const timept& t) { return std::string(weekdayShort(weekdayMon0(localTm(t)))); }},
+    // 30 days: every fifth local midnight, as day and month.
+    {localMidnight, [](const timept& t) { return addDays(t, 5); }, dayMonth},
+};
+
+struct plotMap {
+    timept since, now;
+    int W;
+    double X(const timept& t) const {
+        return plotLeft + double(t.us - since.us) / double(now.us - since.us) * (plotRight(W) - plotLeft);
+    }
+    static double Y(double v) { return plotBottom - plotH * v / 100; }
+};
+
+void legend(canvas& c, int W, bool extra) {
+    const fontKey f = ui(false, 8);
+    int x = W - 32;
+    for (int s = extra ? 2 : 1; s >= 0; --s) {
+        const int tw = c.textWidth(series[s].name, f);
+        x -= tw;
+        c.line(x, titleY, tw, 24, series[s].name, f, colDim);
+        c.round(x - 22, 183, 16, 3, 1, series[s].col);
+        x -= 36;
+    }
+}
+
+void timeTicks(canvas& c, const plotMap& m, int range) {
+    const timeAxis& ax = axes[range == 0 || range == 2 ? range : 1];
+    for (timept t = ax.first(m.since); t < m.now; t = ax.next(t)) {
+        if (t < m.since) continue;
+        const int x = int(m.X(t));
+        c.rect(x, plotBottom, 1, 4, colGrid);
+        c.line(x - 30, 416, 60, 18, ax.label(t), ui(false, 7.5), colMuted, align::center);
+    }
+}
+
+// One series as unbroken runs: a gap or a missing value ends a run; a run of
+// one point shows as a dot.
+void seriesLines(canvas& c, const std::vector<pt>& pts, const plotMap& m, const seriesDef& s) {
+    std::vector<pointf> run;
+    auto flush = [&] {
+        if (run.size() == 1) c.circle(int(run[0].x) - 2, int(run[0].y) - 2, 4, s.col);
+        c.polyline(std::move(run), s.col, 2);
+        run.clear();
+    };
+    for (const pt& p : pts) {
+        const double v = p.*s.val;
+        if (p.brk || v < 0) flush();
+        if (v >= 0) run.push_back({float(m.X(p.t)), float(plotMap::Y(v))});
+    }
+    flush();
+}
+
+// A silence of more than 40 minutes interrupts the lines, but never one
+// shorter than two slots: at 7 and 30 days a slot spans more than 40
+// minutes, and every point would count as a gap, the lines falling apart
+// into dots.
+int64_t maxGapSec(const timept& since, const timept& now, int n) {
+    const int64_t twoSlots = 2 * (now.us - since.us) / usPerSec / std::max(n - 1, 1);
+    return std::max<int64_t>(40 * 60, twoSlots);
+}
+
+std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(std::lround(v)) + " %"; }
+
+void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, const chartCtx& cx) {
+    // 1. The point nearest to the mouse; the earliest of equal distances.
+    const pt* best = &pts[0];
+    double bestD = std::abs(m.X(best->t) - cx.hoverX);
+    for (const pt& p : pts)
+        if (double d = std::abs(m.X(p.t) - cx.hoverX); d < bestD) {
+            bestD = d;
+            best = &p;
+        }
+    const pt& p = *best;
+    const bool extra = p.extra >= 0;
+    // 2. Crosshair; 3. markers, session on top.
+    const int x = int(m.X(p.t));
+    c.rect(x, plotTop, 1, plotH, colCross);
+    for (int s = extra ? 2 : 1; s >= 0; --s) {
+        const int y = int(plotMap::Y(p.*series[s].val));
+        c.circle(x - 6, y - 6, 12, colSurface);
+        c.circle(x - 4, y - 4, 8, series[s].col);
+    }
+    // 4. Tooltip: the time, then one line per series with its swatch.
+    std::vector<std::string> lines{whenText(p.t, m.now)};
+    std::vector<uint32_t> cols{0};
+    for (int s = 0; s < (extra ? 3 : 2); ++s) {
+        lines.push_back(pctLine(series[s].name, p.*series[s].val));
+        cols.push_back(series[s].col);
+    }
+    c.tooltip(x, int(plotMap::Y(p.sess)), lines, cols, 20, W - 20);
+}
+
+}  // namespace
+
+void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
+    // 1. Title; 2. at most one point per two layout columns.
+    c.line(32, titleY, 300, 24, "Auslastung im Verlauf", ui(true, 9), colText);
+    const int n = (W - 96) / 2;
+    const std::vector<pt> pts = downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
+    // 3. Legend; the extra series only where some value exists.
+    bool extra = false;
+    for (const pt& p : pts) extra = extra || p.extra >= 0;
+    legend(c, W, extra);
+    // 4. Grid; 5. time axis.
+    for (int v : {0, 50, 100}) gridLine(c, W, v / 100.0, std::to_string(v) + " %");
+    const plotMap m{since, now, W};
+    timeTicks(c, m, cx.range);
+    // 6./7. Series, session last.
+    for (int s = extra ? 2 : 1; s >= 0; --s) seriesLines(c, pts, m, series[s]);
+    // 8. Hover.
+    if (cx.hoverX >= plotLeft && cx.hoverX <= plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 420 && !pts.empty())
+        hoverPoint(c, W, pts, m, cx);
+}
+
+// ================================================================ bar chart
+
+void paintBars(canvas& c, int W, std::string_view title, std::span<const double> values, const tipFn& tip, int step,
+               std::span<const std::string> labels, const chartCtx& cx) {
+    const int n = int(values.size());
+    if (n == 0) return;
+    // 1. Title; 2. best bar; 3. axis maximum with some headroom.
+    c.line(32, titleY, W - 64, 24, title, ui(true, 9), colText);
+    const int best = bestIndex(values);
+    const double top = niceMax(best < 0 ? 0 : values[size_t(best)] * 1.12);
+    // 4. Grid.
+    for (double f : {0.0, 0.5, 1.0}) gridLine(c, W, f, num1(f * top) + " %");
+    // 5. Slots and bar width; 6. the bar under the mouse.
+    const double slot = double(W - 96) / n;
+    const int bw = std::max(4, int(0.62 * slot));
+    int hov = -1;
+    if (cx.hoverX >= plotLeft && cx.hoverX < plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 434)
+        hov = int((cx.hoverX - plotLeft) / slot);
+    // 7. Bars, the best one's value, every step-th label.
+    for (int j = 0; j < n; ++j) {
+        const int bx = int((slot - bw) * 0.5 + j * slot);
+        const double v = values[size_t(j)];
+        if (v > 0) {
+            const int bh = std::max(2, int(plotH * v / top));
+            c.colBar(bx + plotLeft, plotBottom - bh, bw, plotBottom, j == hov ? lighter(colSession) : colSession);
+            if (j == best) c.line(bx + 42, 390 - bh, bw + 40, 18, num1(v) + " %", ui(true, 8), colText, align::center);
+        }
+        if (step > 0 && j % step == 0 && size_t(j) < labels.size())
+            c.line(bx + 42, 416, bw + 40, 18, labels[size_t(j)], ui(false, 7.5), colMuted, align::center);
+    }
+    // 8. Tooltip, also over a bar of 0.
+    if (hov >= 0 && hov < n && tip) {
+        const double v = values[size_t(hov)];
+        c.tooltip(int(0.5 * slot + hov * slot) + plotLeft, 400 - int(v * plotH / top), tip(hov), {}, 20, W - 20);
+    }
+}
