@@ -6,7 +6,7 @@ pkgs=(
   cmake ninja-build g++ python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  wine wine64 xvfb xdotool x11-utils imagemagick icoutils librsvg2-bin
+  wine wine64 xvfb xdotool xclip x11-utils imagemagick icoutils librsvg2-bin
   fonts-dejavu-core locales
 )
 missing=()

@@ -58,6 +58,16 @@ void fetchAfterReset(fetchState& st, const window& w, const timept& now) {
 
 bool rose(const window& now, const window& before) { return now.pct - before.pct > 0.05; }
 
+// The answer of a source the options have since replaced: neither shown nor
+// recorded, and its sensor IDs not kept. The new source is asked at once.
+void dropStale(fetchState& st) {
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        st.shared->haEnts = {};
+    }
+    startFetch(st);
+}
+
 }  // namespace
 
 void startFetch(fetchState& st) {
@@ -79,6 +89,10 @@ bool fetchRunning(fetchState& st) { return taskRunning(st.shared->stateMu, st.sh
 void applyFetch(fetchState& st) {
     std::optional<fetchResult> r = takeResult(st.shared->stateMu, st.shared->fetch, st.appliedNo);
     if (!r) return;
+    if (st.appliedNo <= st.staleNo) {
+        dropStale(st);
+        return;
+    }
     const std::shared_ptr<const usage>& u = r->u;
     const error& err = r->err;
     const std::string& plan = r->plan;
@@ -142,6 +156,7 @@ void forgetSource(fetchState& st) {
     st.lastErr = {};
     std::lock_guard<std::mutex> lk(st.shared->stateMu);
     st.shared->haEnts = {};
+    if (st.shared->fetch.running) st.staleNo = st.shared->fetch.pendingNo + 1;  // the running task's result
 }
 
 statusLine statusText(fetchState& st) {

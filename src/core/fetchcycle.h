@@ -82,6 +82,7 @@ struct fetchState {
     bool poppedUp = false;
     timept hideAt;
     uint64_t appliedNo = 0;  // the fetch result applied last
+    uint64_t staleNo = 0;    // results up to this number came from a source since replaced
 };
 
 // The program's one cycle, owned by the window thread.
@@ -96,7 +97,9 @@ void activity(fetchState& st);    // a rise in usage: bring a minimised window u
 void fetchTick(fetchState& st, const timept& now);
 void hideTick(fetchState& st, const timept& now);
 
-// The options now name another source or address: forget what the old one gave.
+// The options now name another source or address: forget what the old one
+// gave. A fetch still running asks the old source: its result is dropped
+// when it arrives, and the new source is asked at once instead.
 void forgetSource(fetchState& st);
 
 // The status line from the fetch state (reads `fetching` under stateMu).

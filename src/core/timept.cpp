@@ -8,9 +8,9 @@
 
 #include "decimal.h"
 
-namespace {
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+namespace {
 
 time_t toTimeT(const timept& t) {
     int64_t s = t.us / usPerSec;

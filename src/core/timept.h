@@ -54,4 +54,6 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d);
 inline int64_t dayNumber(const std::tm& tm) {  // days since 1970-01-01 of the broken-down date
     return daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday));
 }
+// ASCII white space: space, tab, line feed, carriage return, vertical tab, form feed.
+bool isSpace(char c);
 std::string_view trimSpace(std::string_view s);

@@ -54,6 +54,14 @@ winPos growInside(const pxbox& old, int w, int h, const pxbox& work) {
     return p;
 }
 
+winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int screenH) {
+    winPos p{main.left - w - gap, main.top};
+    if (p.x < 0) p.x = main.right + gap;
+    if (screenW < p.x + w) p.x = (screenW - w) / 2;
+    if (screenH < p.y + h) p.y = (screenH - h) / 2;
+    return p;
+}
+
 std::string pctText(double pct) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));

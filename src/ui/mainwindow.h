@@ -90,6 +90,11 @@ struct pxbox {
 };
 winPos growInside(const pxbox& old, int w, int h, const pxbox& work);
 
+// Where a popup of w x h opens beside the main window (device pixels): left
+// of it with a gap, else right of it; centred on the primary screen along an
+// axis where that still does not fit. Top-aligned with the main window.
+winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int screenH);
+
 // ================================================================ painters
 
 void paintMain(canvas& c, int w, int h, const mainView& v);  // hands over to paintCompact

@@ -11,6 +11,8 @@
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
+#include "optionswin.h"
+#include "popup.h"
 #include "render.h"
 #include "winstr.h"
 
@@ -59,8 +61,8 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
 
     HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
-    // The options panel and the statistics window bring their own procedures.
-    registerClass(L"ZeigwerkPanel", DefWindowProcW, appIcon, nullptr);
+    registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
+    // The statistics window brings its own procedure.
     registerClass(L"ZeigwerkStats", DefWindowProcW, appIcon, nullptr);
     loadHistory();
 

@@ -370,6 +370,49 @@ TEST(fetchCycle, taskGetsTheOptionCopiesOfItsStart) {
     EXPECT_TRUE(g.st.shared->haEnts.sess.empty());
 }
 
+// A fetch of the old source still running when the source changes: its
+// answer is neither shown nor recorded, and the new source is asked at once.
+TEST(fetchCycle, answerOfAReplacedSourceIsDropped) {
+    rig g;
+    g.cycle(ok(rec(10)));
+    {
+        std::lock_guard<std::mutex> lk(g.m);
+        g.gated = true;
+        g.script.push_back(ok(rec(90)));  // the old source's late answer
+        g.script.push_back(ok(rec(20)));
+    }
+    startFetch(g.st);
+    g.opts.sourceOpt = 1;
+    g.opts.ownTokenStored = "neu";
+    forgetSource(g.st);
+    startFetch(g.st);  // what saving asks for: nothing while the old fetch runs
+    {
+        std::lock_guard<std::mutex> lk(g.m);
+        g.gated = false;
+        g.cv.notify_all();
+    }
+    ASSERT_TRUE(g.waitPosted(2));
+    applyFetch(g.st);
+    EXPECT_EQ(g.st.lastUsage, nullptr) << "not shown";
+    EXPECT_EQ(g.history.size(), 1u) << "not recorded";
+    ASSERT_TRUE(g.waitPosted(3)) << "the new source was asked";
+    applyFetch(g.st);
+    ASSERT_NE(g.st.lastUsage, nullptr);
+    EXPECT_EQ(g.st.lastUsage->session.pct, 20);
+    std::lock_guard<std::mutex> lk(g.m);
+    EXPECT_EQ(g.sources, (std::vector<std::string>{"claude:", "claude:", "eigen:neu"}));
+}
+
+// A change of source while no fetch runs drops nothing.
+TEST(fetchCycle, forgettingWithoutARunningFetchDropsNothing) {
+    rig g;
+    g.cycle(ok(rec(10)));
+    forgetSource(g.st);
+    g.cycle(ok(rec(30)));
+    ASSERT_NE(g.st.lastUsage, nullptr);
+    EXPECT_EQ(g.st.lastUsage->session.pct, 30);
+}
+
 // ---------------------------------------------------------------- pop-up
 
 TEST(fetchCycle, popUpOnlyOnARiseOfMoreThanFiveHundredthsOfAPoint) {

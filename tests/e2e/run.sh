@@ -288,4 +288,112 @@ check "--autostart starts minimised" until_ok 10 probe_has iconic=1
 kill "$app" 2>/dev/null
 wait_end 10
 
+# ---------------------------------------------------------------- the options panel
+
+panel=  # the panel's X window while it is open
+find_panel() { panel=$(xdotool search --onlyvisible --name '^Optionen – Zeigwerk$' 2>/dev/null | head -1); [ -n "$panel" ]; }
+panel_count() { xdotool search --onlyvisible --name '^Optionen – Zeigwerk$' 2>/dev/null | wc -l; }
+panel_gone() { [ "$(panel_count)" -eq 0 ]; }
+pclick() { xdotool mousemove --window "$panel" "$1" "$2" click 1; sleep 0.3; }
+pshot() { [ -n "$panel" ] && timeout 10 import -window "$panel" "$shots/$1.png" 2>/dev/null; }
+pkey() { timeout 5 xdotool windowfocus --sync "$panel"; xdotool key "$1"; sleep 0.3; }  # no window manager gives focus
+gear() { click $(($(geometry | cut -d' ' -f3) - ${1:-102} + 15)) 20; until_ok 10 find_panel; }
+run_value_is() {  # run_value_is DATA: the autostart value in the registry
+  [ "$(timeout 20 $WINE reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Zeigwerk 2>/dev/null |
+       tr -d '\r' | sed -n 's/^ *Zeigwerk *REG_SZ *//p')" = "$1" ]
+}
+clip_is() { [ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+lacks() { [[ $1 != *"$2"* ]]; }
+last_auth() {  # the Authorization header of the latest usage request
+  python3 -c 'import json, sys
+auth = ""
+for line in open(sys.argv[1]):
+    r = json.loads(line)
+    if r["path"] == "/api/oauth/usage":
+        auth = next((v for n, v in r["headers"] if n.lower() == "authorization"), "")
+print(auth)' "$tmp/requests.jsonl"
+}
+blob_hides() {  # blob_hides BASE64 TEXT: the decoded blob does not contain the text
+  python3 -c 'import base64, sys; sys.exit(sys.argv[2].encode() in base64.b64decode(sys.argv[1]))' "$1" "$2"
+}
+
+mkdir -p "$appdir"
+ini_set Optionen Kompakt 1
+ini_set Optionen IntervallMin 5
+check "options: window appears" start "$tmp/claude"
+check "options: compact window" until_ok 20 size_is 184 178
+read -r mx my mw mh <<<"$(geometry)"
+check "the gear opens the panel" gear 72
+read -r px py pw ph <<<"$(win=$panel geometry)"
+check "the panel is 798x676" test "$pw $ph" = "798 676"
+want_x=$((mx - 798 - 12)); [ "$want_x" -lt 0 ] && want_x=$((mx + mw + 12))
+[ $((want_x + 798)) -gt 1280 ] && want_x=$(((1280 - 798) / 2))
+check "the panel opens beside the main window" test "$px $py" = "$want_x $my"
+sleep 1
+pshot panel
+check "panel: title band like the main window's" pixel_is panel 5 30 101214
+check "panel: accent line under it" pixel_is panel 5 43 D97757
+check "panel: background" pixel_is panel 5 60 17191C
+check "panel: the generated icon in its header" has_colour panel 12 11 20 20 3FB950
+check "panel: the chosen interval is orange" pixel_is panel 210 92 D97757
+check "panel: the taskbar switch is on" pixel_is panel 345 241 3FB950
+check "panel: Mit Windows starten is off" pixel_is panel 762 101 353A41
+click $((184 - 72 + 15)) 20
+check "the gear again keeps one panel" test "$(panel_count)" -eq 1
+
+# Interval and window size, saved: the file and the main window follow at once.
+pclick 290 102  # "10 Min"
+pclick 320 206  # "Groß"
+pclick 610 641  # "Speichern"
+check "Speichern closes the panel" until_ok 5 panel_gone
+check "the new interval is saved" ini_is Optionen IntervallMin 10
+check "the window size is saved" ini_is Optionen Kompakt 0
+check "the main window takes the large layout at once" until_ok 10 size_is 340 300
+
+# A token from the X clipboard, with a line break inside, for the own-token source.
+printf 'e2e-own-\ntoken-4711' | timeout 300 xclip -selection clipboard -quiet >/dev/null 2>&1 &
+clip=$!
+pids+=("$clip")
+check "the token is on the X clipboard" until_ok 10 clip_is "$(printf 'e2e-own-\ntoken-4711')"
+check "the gear of the large layout opens the panel" gear
+pclick 724 202  # "Token"
+pclick 651 412  # "Einfügen" of the own-token field
+pshot pasted
+check "the pasted token shows masked in bright text" has_colour pasted 426 400 166 24 F2F3F5
+before=$(requests)
+pclick 610 641
+check "Speichern closes the panel again" until_ok 5 panel_gone
+kill "$clip" 2>/dev/null
+stored=$(ini_get Optionen Token)
+check "the source is the own token" ini_is Optionen Quelle eigen
+check "the INI holds a protected blob" test -n "$stored"
+check "the INI does not hold the token" lacks "$stored" token-4711
+check "the blob does not hold the token either" blob_hides "$stored" token-4711
+check "saving with another source fetches at once" until_ok 15 requests_at_least $((before + 1))
+check "the request carries the pasted token" test "$(last_auth)" = "Bearer e2e-own-token-4711"
+
+# "Mit Windows starten": the Run value with the quoted path.
+check "the panel opens for autostart" gear
+pclick 500 100  # "Mit Windows starten"
+pshot autostart
+check "the autostart switch turns green" pixel_is autostart 735 101 3FB950
+pclick 610 641
+check "Speichern closes the panel for autostart" until_ok 5 panel_gone
+winexe=$(timeout 20 $WINE winepath -w "$exe" 2>/dev/null | tr -d '\r')
+check "the Run value names this program, quoted, with --autostart" until_ok 10 run_value_is "\"$winexe\" --autostart"
+
+# Escape drops the changes; Enter saves them.
+check "the panel opens for the keys" gear
+pclick 168 102  # "2 Min"
+pkey Escape
+check "Escape closes the panel" until_ok 5 panel_gone
+check "Escape saves nothing" ini_is Optionen IntervallMin 10
+check "the panel opens once more" gear
+pclick 168 376  # "Danach minimieren: nie"
+pkey Return
+check "Enter closes the panel" until_ok 5 panel_gone
+check "Enter saves" ini_is Optionen EinblendenMin 0
+click $((340 - 38 + 15)) 20
+check "options: the program ends" wait_end 15
+
 finish

@@ -1,0 +1,158 @@
+// The options panel's working copy: building it, the field actions, and saving.
+#include "optionsedit.h"
+
+#include "credentials.h"
+#include "timept.h"
+
+namespace {
+
+// The two token fields and where the working copy keeps them.
+struct tokenSlot {
+    const char* key;
+    std::string workCopy::*text;
+    bool workCopy::*edited;
+};
+constexpr tokenSlot tokenSlots[] = {
+    {"tok", &workCopy::tokenEdit, &workCopy::tokenEdited},
+    {"hatok", &workCopy::haTokenEdit, &workCopy::haTokenEdited},
+};
+
+const tokenSlot* tokenSlotOf(std::string_view key) {
+    for (const tokenSlot& s : tokenSlots)
+        if (key == s.key) return &s;
+    return nullptr;
+}
+
+// Replaces a token field's text, wiping the old one.
+void setToken(workCopy& w, const tokenSlot& s, std::string text) {
+    secureWipe(w.*s.text);
+    w.*s.text = std::move(text);
+    w.*s.edited = true;
+}
+
+// The working copy in the shape of the live values, so that every key is
+// written in the form the settings table gives it. Tokens stay as stored.
+options applied(const workCopy& w, options o) {
+    o.intervalMin = intOf(w, "interval");
+    o.iconMode = intOf(w, "icon");
+    o.taskbarOn = flagOf(w, "taskbar");
+    o.startMin = flagOf(w, "startmin");
+    o.compactOpt = intOf(w, "size") == 1;
+    o.popupOn = flagOf(w, "popup");
+    o.hideMin = intOf(w, "hide");
+    o.updAuto = flagOf(w, "upd");
+    o.sourceOpt = intOf(w, "src");
+    o.haURL = w.haURLEdit;
+    return o;
+}
+
+// The panel-backed keys, in the order they are written.
+constexpr optId panelKeys[] = {optInterval, optIcon,  optTaskbar, optStartMin,
+                               optCompact,  optPopup, optHideMin, optUpdAuto};
+
+}  // namespace
+
+workCopy workFrom(const options& o, bool autostart, std::string ownToken, std::string haToken) {
+    workCopy w;
+    w.optFlags = {{"taskbar", o.taskbarOn}, {"top", o.onTop},     {"auto", autostart},
+                  {"startmin", o.startMin}, {"popup", o.popupOn}, {"upd", o.updAuto}};
+    w.optInts = {{"interval", o.intervalMin}, {"icon", o.iconMode}, {"src", o.sourceOpt},
+                 {"size", o.compactOpt ? 1 : 0}, {"hide", o.hideMin}};
+    w.tokenEdit = std::move(ownToken);
+    w.haTokenEdit = std::move(haToken);
+    w.haURLEdit = o.haURL;
+    return w;
+}
+
+bool flagOf(const workCopy& w, std::string_view key) {
+    auto it = w.optFlags.find(key);
+    return it != w.optFlags.end() && it->second;
+}
+
+int intOf(const workCopy& w, std::string_view key) {
+    auto it = w.optInts.find(key);
+    return it == w.optInts.end() ? 0 : it->second;
+}
+
+bool fieldOn(const workCopy& w, std::string_view key) {
+    static constexpr struct {
+        const char* key;
+        int source;
+    } fields[] = {{"tok", 1}, {"hatok", 2}, {"haurl", 2}};
+    for (const auto& f : fields)
+        if (key == f.key) return intOf(w, "src") == f.source;
+    return false;
+}
+
+// ================================================================ field actions
+
+std::string pastedText(std::string_view clip) {
+    std::string s;
+    s.reserve(clip.size());  // no regrowth, so no stray copy of a token
+    for (char c : clip)
+        if (!isSpace(c)) s += c;
+    return s;
+}
+
+std::string pastedURL(std::string_view s) {
+    std::string url = s.find("://") == std::string_view::npos ? "http://" + std::string(s) : std::string(s);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
+    std::string s = pastedText(clip);
+    if (s.empty()) return;
+    if (const tokenSlot* t = tokenSlotOf(key))
+        setToken(w, *t, std::move(s));
+    else if (key == "haurl")
+        w.haURLEdit = pastedURL(s);
+}
+
+void clearField(workCopy& w, std::string_view key) {
+    if (const tokenSlot* t = tokenSlotOf(key))
+        setToken(w, *t, "");
+    else if (key == "haurl")
+        w.haURLEdit = haDefaultURL;
+}
+
+void wipeTokens(workCopy& w) {
+    for (const tokenSlot& s : tokenSlots) secureWipe(w.*s.text);
+}
+
+// ================================================================ saving
+
+void optionsSave(const workCopy& w, options& live, const saveHost& h) {
+    const options o = applied(w, live);
+    for (optId id : panelKeys) h.write(optKey(id), optionText(o, id));
+    live.updAuto = o.updAuto;
+
+    // Another address of the same server kind is another source too.
+    const bool sourceChanged = o.sourceOpt != live.sourceOpt || o.haURL != live.haURL;
+    h.write(optKey(optSource), optionText(o, optSource));
+    h.write(optKey(optHAURL), optionText(o, optHAURL));
+    // An unedited token is not written, so its stored form stays as it was.
+    if (w.tokenEdited) h.write(optKey(optToken), encToken(w.tokenEdit));
+    if (w.haTokenEdited) h.write(optKey(optHAToken), encToken(w.haTokenEdit));
+
+    const bool autostart = flagOf(w, "auto");
+    if (h.autostartOn() != autostart) h.autostartSet(autostart);  // an existing entry is not rewritten
+
+    const int oldInterval = live.intervalMin;
+    h.load();  // every live value back from the file, normalised
+    const bool top = flagOf(w, "top");
+    if (top != live.onTop) h.setOnTop(top);
+    h.updateIcon();
+    h.resizeMain();
+
+    if (sourceChanged) {
+        h.forgetSource();
+        h.resizeMain();
+        h.updateIcon();
+    }
+    // A longer interval keeps the fetch already planned.
+    if (sourceChanged || w.tokenEdited || w.haTokenEdited || live.intervalMin < oldInterval) {
+        h.startFetch();
+        h.haHistoryRefresh();
+    }
+}

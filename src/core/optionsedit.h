@@ -1,0 +1,72 @@
+// The options panel's working copy: built from the live option values when
+// the panel opens, changed by the panel's clicks (switches, choices, pasted
+// or cleared fields), and either written to the settings file and applied to
+// the running program by optionsSave, or dropped. optionsSave reaches the
+// settings store, the autostart entry and the windows only through the
+// function values of `saveHost`, so native tests see what was written and
+// called, in which order.
+//
+// The tokens are held in plain text while the panel is open: wipeTokens
+// overwrites them when it closes, and they leave the working copy only in
+// their protected form (encToken).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "options.h"
+
+struct workCopy {
+    // "taskbar", "top", "auto", "startmin", "popup", "upd"
+    std::map<std::string, bool, std::less<>> optFlags;
+    // "interval", "icon", "src" (0 Claude Code, 1 own token, 2 Home Assistant), "size" (1 compact), "hide"
+    std::map<std::string, int, std::less<>> optInts;
+    std::string tokenEdit, haTokenEdit;  // plain text
+    bool tokenEdited = false, haTokenEdited = false;
+    std::string haURLEdit;
+};
+
+// A fresh working copy: the live values, whether the autostart entry exists,
+// and the stored tokens decoded (empty when absent or unreadable).
+workCopy workFrom(const options& o, bool autostart, std::string ownToken, std::string haToken);
+
+bool flagOf(const workCopy& w, std::string_view key);  // false for an unknown key
+int intOf(const workCopy& w, std::string_view key);    // 0 for an unknown key
+
+// Whether a field reacts: "tok" with the own-token source, "hatok" and
+// "haurl" with Home Assistant.
+bool fieldOn(const workCopy& w, std::string_view key);
+
+// A pasted text without any white space, inside it too (a token copied
+// across line breaks comes back whole).
+std::string pastedText(std::string_view clip);
+// A pasted address: "http://" in front when it names no scheme, no "/" at its end.
+std::string pastedURL(std::string_view s);
+// "Einfügen" of field "tok", "hatok" or "haurl" with the clipboard's text;
+// an empty paste changes nothing.
+void pasteField(workCopy& w, std::string_view key, std::string_view clip);
+// "Leeren" of a token field; "Standard" of the address field.
+void clearField(workCopy& w, std::string_view key);
+// Overwrites and empties the plain-text tokens.
+void wipeTokens(workCopy& w);
+
+// The program as optionsSave sees it. Every function is called on the window thread.
+struct saveHost {
+    std::function<void(const char* key, const std::string& value)> write;  // one key of "Optionen"
+    std::function<void()> load;             // optionsLoad into the live values
+    std::function<bool()> autostartOn;      // the autostart entry exists
+    std::function<void(bool on)> autostartSet;
+    std::function<void(bool on)> setOnTop;  // writes "Vordergrund" and sets the window
+    std::function<void()> updateIcon;
+    std::function<void()> resizeMain;
+    std::function<void()> forgetSource;     // what the old source gave: shown result, sensors, history
+    std::function<void()> startFetch;
+    std::function<void()> haHistoryRefresh;  // with force
+};
+
+// Writes the working copy to the settings file and applies it to the live
+// values and the program: written keys, protected edited tokens, the
+// autostart entry, reload, keep-on-top, icon and size, then a fetch when
+// the source, a token or a shorter interval asks for one.
+void optionsSave(const workCopy& w, options& live, const saveHost& h);

@@ -1,0 +1,26 @@
+// The program-wide values of the Windows layer, in one place that every
+// window reaches: set during start-up on the window thread (or, for the
+// history and the icons, changed only there) and read by the windows and
+// the wiring afterwards.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "appicon.h"
+#include "history.h"
+
+// Private messages posted to the main window by the background tasks.
+constexpr UINT msgFetchDone = WM_APP + 1;
+constexpr UINT msgHAHistoryDone = WM_APP + 2;
+constexpr UINT msgReleaseDone = WM_APP + 3;
+
+extern bool autostarted;          // "--autostart" was given
+extern std::string dataDir;       // %APPDATA%\Zeigwerk\ (trailing backslash)
+extern std::string iniPath;       // dataDir + "Zeigwerk.ini"
+extern UINT msgTaskbarCreated;    // the registered "TaskbarButtonCreated"
+extern HWND hwndMain;
+extern std::vector<sample> localHist;  // the local history, read at start-up, grown by every fetch
+// The generated window icons; every window that shows them is attached.
+extern appIcons icons;

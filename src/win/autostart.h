@@ -1,0 +1,33 @@
+// Starting with Windows: the value "Zeigwerk" under the current user's Run
+// key, whose presence is the option "Mit Windows starten". Its data start
+// this executable with "--autostart". Nothing is reported: a key that does
+// not open reads as off and is not written.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+// An opened registry key, closed with its holder.
+struct regKey {
+    HKEY h = nullptr;
+    regKey() = default;
+    explicit regKey(HKEY k) : h(k) {}
+    regKey(const regKey&) = delete;
+    regKey& operator=(const regKey&) = delete;
+    ~regKey() {
+        if (h) RegCloseKey(h);
+    }
+    bool ok() const { return h != nullptr; }
+};
+
+// HKCU\Software\Microsoft\Windows\CurrentVersion\Run, for querying and setting values.
+regKey regRun();
+// Whether the value exists; what it names is not compared.
+bool autostartOn();
+// Writes the value for this executable (on) or removes it (off).
+void autostartSet(bool on);
+// The running executable's full path.
+std::wstring exePath();
+// Writes the value for the executable at exe: "\"<exe>\" --autostart", REG_SZ.
+void autostartWrite(std::wstring_view exe);

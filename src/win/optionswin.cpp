@@ -1,0 +1,114 @@
+// The options panel's window: opening and placing it, its procedure, and the
+// program behind optionsSave.
+#include "optionswin.h"
+
+#include "app.h"
+#include "autostart.h"
+#include "clipboard.h"
+#include "credentials.h"
+#include "fetchcycle.h"
+#include "ini.h"
+#include "mainwin.h"
+#include "options.h"
+#include "popup.h"
+#include "version.h"
+
+HWND panelHwnd = nullptr;
+
+namespace {
+
+workCopy panelWork;  // only while the panel is open; its tokens are wiped on close
+
+// What saving changes in the running program.
+saveHost savingHost() {
+    saveHost h;
+    h.write = [](const char* key, const std::string& value) { iniWrite(iniPath, secOptions, key, value); };
+    h.load = [] { optionsLoad(iniPath); };
+    h.autostartOn = autostartOn;
+    h.autostartSet = autostartSet;
+    h.setOnTop = setOnTop;
+    h.updateIcon = updateMainIcon;
+    h.resizeMain = resizeMain;
+    // The Home Assistant history, once it is kept, is forgotten here too.
+    h.forgetSource = [] { forgetSource(fetchCycle); };
+    h.startFetch = [] { startFetch(fetchCycle); };
+    h.haHistoryRefresh = [] {};  // the Home Assistant history comes with the statistics window
+    return h;
+}
+
+optView panelView();
+
+popup panelWin{
+    [](int x, int y) { return optHit(x, y, panelWork); },
+    [](canvas& c, int w, int h) { paintOptions(c, w, h, panelView()); },
+    [](std::string_view id) { return !id.empty() && id != "caption"; },
+    [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
+    {},
+};
+
+optView panelView() { return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big)}; }
+
+void onKey(WPARAM key) {
+    if (key == VK_ESCAPE) optClick("cancel", panelWork, panelActions);
+    if (key == VK_RETURN) optClick("save", panelWork, panelActions);
+}
+
+}  // namespace
+
+panelHost panelActions{
+    clipboardText,
+    [] { optionsSave(panelWork, opt, savingHost()); },
+    optClose,
+    [] { return updRowState{std::string("Installiert: v") + appVersion, colDim, false}; },
+    [] {},
+    [] {},
+};
+
+void optionsOpen() {
+    if (panelHwnd) {
+        ShowWindow(panelHwnd, SW_RESTORE);
+        SetForegroundWindow(panelHwnd);
+        return;
+    }
+    wipeTokens(panelWork);
+    panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
+    panelWin.hover.clear();
+
+    const int w = S(optWidth), h = S(optPanelH());
+    RECT m{};
+    GetWindowRect(hwndMain, &m);
+    winPos p = besideMain({m.left, m.top, m.right, m.bottom}, w, h, S(12), GetSystemMetrics(SM_CXSCREEN),
+                          GetSystemMetrics(SM_CYSCREEN));
+    panelHwnd = createPopup(L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST, p.x, p.y, w, h);
+    if (!panelHwnd) {
+        wipeTokens(panelWork);
+        return;
+    }
+    attachIcons(icons, panelHwnd);  // the icon owner keeps them valid while the panel shows them
+    ShowWindow(panelHwnd, SW_SHOWNORMAL);
+}
+
+void optClose() {
+    if (HWND h = panelHwnd) {
+        panelHwnd = nullptr;
+        DestroyWindow(h);
+    }
+    wipeTokens(panelWork);
+}
+
+LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT r;
+    if (popupMessage(panelWin, hwnd, msg, wp, lp, r)) return r;
+    switch (msg) {
+    case WM_KEYDOWN:
+        onKey(wp);
+        return 0;
+    case WM_CLOSE:
+        optClose();
+        return 0;
+    case WM_DESTROY:
+        detachIcons(icons, hwnd);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}

@@ -1,0 +1,21 @@
+// The options panel on Windows: at most one, opened from the main window's
+// gear button beside it, always on top, on the shared popup base. It holds
+// the working copy while open; closing it, saved or not, wipes the
+// plain-text tokens of that copy.
+#pragma once
+#include <windows.h>
+
+#include "optionspanel.h"
+
+extern HWND panelHwnd;  // the open panel, null while closed
+// The panel's actions. The update row's status and button are the release
+// check's to fill in; until then the row names the installed version and
+// its button does nothing.
+extern panelHost panelActions;
+
+// Opens the panel with a fresh working copy, or brings the open one forward
+// without rebuilding its copy.
+void optionsOpen();
+// Closes the panel (if open) and wipes the plain-text tokens.
+void optClose();
+LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

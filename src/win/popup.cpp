@@ -1,0 +1,133 @@
+// The shared popup window plumbing: helpers and the common message handling.
+#include "popup.h"
+
+#include <dwmapi.h>
+#include <windowsx.h>
+
+#include "canvas.h"
+#include "winstr.h"
+
+namespace {
+
+// DWM attributes that mingw's headers lack.
+constexpr DWORD dwmwaUseImmersiveDarkMode = 20;
+constexpr DWORD dwmwaWindowCornerPreference = 33;
+constexpr DWORD dwmwcpRound = 2;
+
+// The UTF-16 form for Windows, or no text at all when it holds a NUL.
+struct wtext {
+    std::wstring w;
+    bool none;
+    explicit wtext(std::string_view s) : w(u16(s)), none(s.find('\0') != std::string_view::npos) {}
+    const wchar_t* get() const { return none ? nullptr : w.c_str(); }
+};
+
+}  // namespace
+
+// ================================================================ window helpers
+
+void registerClass(const wchar_t* name, WNDPROC proc, HICON icon, HICON small) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_DROPSHADOW;  // double clicks as messages; borderless windows cast a shadow
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    wc.hIconSm = small;
+    RegisterClassExW(&wc);
+}
+
+HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int x, int y, int w, int h) {
+    wtext t(title);
+    HWND hwnd = CreateWindowExW(exStyle, cls, t.get(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, x, y, w, h, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Systems without these attributes keep square corners and their frame.
+    DWORD round = dwmwcpRound, dark = 1;
+    DwmSetWindowAttribute(hwnd, dwmwaWindowCornerPreference, &round, sizeof round);
+    DwmSetWindowAttribute(hwnd, dwmwaUseImmersiveDarkMode, &dark, sizeof dark);
+    return hwnd;
+}
+
+bool onScreen(int x, int y) { return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr; }
+
+void setHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
+
+void setText(HWND hwnd, std::string_view text) { SetWindowTextW(hwnd, wtext(text).get()); }
+
+void invalidate(HWND hwnd) {
+    if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void trackLeave(HWND hwnd) {
+    TRACKMOUSEEVENT t{};
+    t.cbSize = sizeof t;
+    t.dwFlags = TME_LEAVE;
+    t.hwndTrack = hwnd;
+    TrackMouseEvent(&t);
+}
+
+POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}; }
+
+// ================================================================ shared message handling
+
+namespace {
+
+// WM_NCHITTEST gives screen coordinates; the hit functions want the window's own.
+LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return p.hit(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)) == "caption" ? HTCAPTION : HTCLIENT;
+}
+
+void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    POINT pt = layoutPoint(lp);
+    std::string id = p.hit(pt.x, pt.y);
+    if (id == p.hover) return;
+    p.hover = std::move(id);
+    invalidate(hwnd);
+    // Leaving the client area, into a caption area or out of the window,
+    // clears the hover.
+    trackLeave(hwnd);
+}
+
+void press(popup& p, HWND hwnd, LPARAM lp) {
+    POINT pt = layoutPoint(lp);
+    p.click(hwnd, p.hit(pt.x, pt.y));
+    if (IsWindow(hwnd)) invalidate(hwnd);
+}
+
+}  // namespace
+
+bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+    result = 0;
+    switch (msg) {
+    case WM_NCHITTEST:
+        result = hitTest(p, hwnd, lp);
+        return true;
+    case WM_MOUSEMOVE:
+        mouseMove(p, hwnd, lp);
+        return true;
+    case WM_MOUSELEAVE:
+        p.hover.clear();
+        invalidate(hwnd);
+        return true;
+    case WM_SETCURSOR:
+        if (!p.handCursor(p.hover)) return false;
+        setHandCursor();
+        result = 1;
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;  // the paint covers every pixel
+        return true;
+    case WM_PAINT:
+        paintWindow(hwnd, p.paint);
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // acts on the press, like a second press
+        press(p, hwnd, lp);
+        return true;
+    }
+    return false;
+}

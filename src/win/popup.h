@@ -1,0 +1,63 @@
+// The program's windows share one shape: a borderless popup without child
+// controls, painted whole from a snapshot by a pure painter and hit-tested by
+// a pure function that names every area ("caption" drags the window). This
+// unit holds what they share: class registration, creation, placement
+// checks, the hand cursor, invalidation, leave tracking, and the handling of
+// the messages every such window treats alike (popupMessage).
+//
+// A window adds a `popup` record and a procedure for its own messages that
+// calls popupMessage first:
+//
+//   LRESULT CALLBACK xProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+//       LRESULT r;
+//       if (popupMessage(xWin, h, m, wp, lp, r)) return r;
+//       switch (m) { ...its own messages... }
+//       return DefWindowProcW(h, m, wp, lp);
+//   }
+//
+// A window with more to do on a mouse move (a chart's hover point, say)
+// handles WM_MOUSEMOVE itself before calling popupMessage.
+//
+// Sections: window helpers · shared message handling
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "render.h"
+
+// ================================================================ window helpers
+
+void registerClass(const wchar_t* name, WNDPROC proc, HICON icon, HICON small);
+// A borderless top-level popup with rounded corners and a dark frame where
+// the system offers them. Position and size in device pixels.
+HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int x, int y, int w, int h);
+bool onScreen(int x, int y);  // the screen point lies on some monitor
+void setHandCursor();
+void setText(HWND hwnd, std::string_view text);  // a text with a NUL sets no text
+void invalidate(HWND hwnd);   // whole client area, no erase; nothing for a null window
+void trackLeave(HWND hwnd);   // one WM_MOUSELEAVE when the mouse leaves the client area
+
+// A client point of a mouse message in layout units.
+POINT layoutPoint(LPARAM lp);
+
+// ================================================================ shared message handling
+
+struct popup {
+    std::function<std::string(int x, int y)> hit;         // layout units from the top-left corner
+    paintFn paint;                                          // for paintWindow
+    std::function<bool(std::string_view id)> handCursor;  // areas that show the hand cursor
+    // A press (or double click) on an area; the window is repainted after it
+    // unless the action destroyed it.
+    std::function<void(HWND hwnd, std::string_view id)> click;
+    std::string hover;  // area under the mouse; empty when it is elsewhere
+};
+
+// Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
+// repaint and leave tracking on a change), WM_MOUSELEAVE, WM_SETCURSOR (the
+// hand over areas the window's rule names, else left to the default),
+// WM_ERASEBKGND, WM_PAINT and the left-button press and double click.
+// Returns whether it handled the message; result is then the procedure's result.
+bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);

@@ -1,0 +1,275 @@
+// The options panel's working copy: what it starts from, the paste and clear
+// rules of its fields, which fields react per source, and optionsSave against
+// a real settings file with fake windows, autostart entry and fetch cycle:
+// what is written, what is called and in which order.
+#include "optionsedit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "credentials.h"
+#include "ini.h"
+#include "tempdir.h"
+
+namespace {
+
+TEST(WorkCopy, StartsFromTheLiveValuesAndTheAutostartEntry) {
+    options o;
+    o.intervalMin = 10;
+    o.iconMode = 2;
+    o.sourceOpt = 1;
+    o.compactOpt = false;
+    o.hideMin = 0;
+    o.onTop = true;
+    o.updAuto = false;
+    o.haURL = "http://ha.lan:8123";
+    workCopy w = workFrom(o, true, "own", "ha");
+    EXPECT_EQ(intOf(w, "interval"), 10);
+    EXPECT_EQ(intOf(w, "icon"), 2);
+    EXPECT_EQ(intOf(w, "src"), 1);
+    EXPECT_EQ(intOf(w, "size"), 0) << "Groß";
+    EXPECT_EQ(intOf(w, "hide"), 0);
+    EXPECT_TRUE(flagOf(w, "top"));
+    EXPECT_TRUE(flagOf(w, "auto")) << "from the registry, not the file";
+    EXPECT_TRUE(flagOf(w, "taskbar"));
+    EXPECT_TRUE(flagOf(w, "startmin"));
+    EXPECT_FALSE(flagOf(w, "popup"));
+    EXPECT_FALSE(flagOf(w, "upd"));
+    EXPECT_EQ(w.tokenEdit, "own");
+    EXPECT_EQ(w.haTokenEdit, "ha");
+    EXPECT_FALSE(w.tokenEdited || w.haTokenEdited);
+    EXPECT_EQ(w.haURLEdit, "http://ha.lan:8123");
+    EXPECT_EQ(intOf(workFrom(options{}, false, "", ""), "size"), 1) << "Kompakt";
+}
+
+TEST(WorkCopy, FieldsReactOnlyForTheirSource) {
+    const struct {
+        int src;
+        bool tok, hatok, haurl;
+    } rows[] = {
+        {0, false, false, false},  // Claude Code: all grey
+        {1, true, false, false},   // own token
+        {2, false, true, true},    // Home Assistant
+    };
+    for (const auto& r : rows) {
+        workCopy w = workFrom(options{}, false, "", "");
+        w.optInts["src"] = r.src;
+        EXPECT_EQ(fieldOn(w, "tok"), r.tok) << r.src;
+        EXPECT_EQ(fieldOn(w, "hatok"), r.hatok) << r.src;
+        EXPECT_EQ(fieldOn(w, "haurl"), r.haurl) << r.src;
+    }
+}
+
+TEST(WorkCopy, PasteRules) {
+    const struct {
+        const char* key;
+        const char* clip;
+        const char* want;  // the field afterwards
+        bool edited;
+    } rows[] = {
+        {"haurl", "homeassistant.lan:8123/ ", "http://homeassistant.lan:8123", false},
+        {"haurl", "https://ha.example.org//", "https://ha.example.org", false},
+        {"haurl", " 192.168.1.5 : 8123", "http://192.168.1.5:8123", false},
+        {"haurl", "\r\n \t", "http://alt:8123", false},  // nothing pasted
+        {"tok", "sk-ant-oat01-abc\r\ndef\n ghi\t", "sk-ant-oat01-abcdefghi", true},
+        {"tok", "   ", "alt", false},
+        {"hatok", "eyJh bGci\nOiJI", "eyJhbGciOiJI", true},
+        {"hatok", "", "alt", false},
+    };
+    for (const auto& r : rows) {
+        options o;
+        o.haURL = "http://alt:8123";
+        workCopy w = workFrom(o, false, "alt", "alt");
+        pasteField(w, r.key, r.clip);
+        const std::string& got = std::string(r.key) == "haurl" ? w.haURLEdit
+                                 : std::string(r.key) == "tok" ? w.tokenEdit
+                                                               : w.haTokenEdit;
+        EXPECT_EQ(got, r.want) << r.key << " <- \"" << r.clip << '"';
+        EXPECT_EQ(w.tokenEdited || w.haTokenEdited, r.edited) << r.key << " <- \"" << r.clip << '"';
+    }
+}
+
+TEST(WorkCopy, ClearAndWipe) {
+    options o;
+    o.haURL = "http://saved:8123";
+    workCopy w = workFrom(o, false, "own-token", "ha-token");
+    clearField(w, "tok");
+    EXPECT_EQ(w.tokenEdit, "");
+    EXPECT_TRUE(w.tokenEdited);
+    EXPECT_EQ(w.haTokenEdit, "ha-token");
+    EXPECT_FALSE(w.haTokenEdited);
+    clearField(w, "haurl");
+    EXPECT_EQ(w.haURLEdit, "http://homeassistant.local:8123") << "Standard";
+
+    w = workFrom(o, false, "own-token", "ha-token");
+    wipeTokens(w);
+    EXPECT_EQ(w.tokenEdit, "");
+    EXPECT_EQ(w.haTokenEdit, "");
+    EXPECT_FALSE(w.tokenEdited) << "closing never marks a token as edited";
+}
+
+// ================================================================ optionsSave
+
+// A program around optionsSave: the settings store is a real file; the
+// other host actions are recorded in order.
+struct saveRig {
+    tempDir td;
+    std::string ini = td.path("Zeigwerk.ini");
+    options live;
+    bool autostart = false;
+    std::vector<std::string> calls;   // host actions, writes as "write <key>"
+    std::vector<std::string> written; // keys written, in order
+
+    saveRig() {
+        // A file as an earlier save left it, with a stored own token.
+        iniWrite(ini, secOptions, "Token", "c3RvcmVk");
+        iniWrite(ini, secOptions, "Vordergrund", "0");
+        optionsLoad(ini, live);
+    }
+
+    saveHost host() {
+        saveHost h;
+        h.write = [this](const char* key, const std::string& value) {
+            iniWrite(ini, secOptions, key, value);
+            written.push_back(key);
+        };
+        h.load = [this] {
+            optionsLoad(ini, live);
+            calls.push_back("load");
+        };
+        h.autostartOn = [this] { return autostart; };
+        h.autostartSet = [this](bool on) {
+            autostart = on;
+            calls.push_back(on ? "autostart on" : "autostart off");
+        };
+        h.setOnTop = [this](bool on) {
+            live.onTop = on;
+            iniWrite(ini, secOptions, "Vordergrund", b01(on));
+            calls.push_back("setOnTop " + b01(on));
+        };
+        h.updateIcon = [this] { calls.push_back("icon"); };
+        h.resizeMain = [this] { calls.push_back("resize"); };
+        h.forgetSource = [this] { calls.push_back("forget"); };
+        h.startFetch = [this] { calls.push_back("fetch"); };
+        h.haHistoryRefresh = [this] { calls.push_back("haHistory"); };
+        return h;
+    }
+
+    workCopy open() { return workFrom(live, autostart, ownToken(live.ownTokenStored), haToken(live.haTokenStored)); }
+    void save(const workCopy& w) { optionsSave(w, live, host()); }
+    std::string get(const char* key) { return iniRead(ini, secOptions, key, "<absent>"); }
+};
+
+using calls = std::vector<std::string>;
+
+TEST(OptionsSave, NothingChangedWritesThePanelKeysAgainAndStartsNothing) {
+    saveRig r;
+    const std::string vorher = r.get("Vordergrund");
+    r.save(r.open());
+    EXPECT_EQ(r.written, calls({"IntervallMin", "IconModus", "Taskleiste", "AutostartMinimiert", "Kompakt",
+                                "Einblenden", "EinblendenMin", "UpdateAuto", "Quelle", "HAUrl"}));
+    EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "no registry, no Vordergrund, no fetch";
+    EXPECT_EQ(r.get("Vordergrund"), vorher);
+    EXPECT_EQ(r.get("Token"), "c3RvcmVk") << "an unedited token stays byte for byte";
+    EXPECT_EQ(r.get("HAToken"), "<absent>");
+    EXPECT_EQ(r.get("IntervallMin"), "5");
+    EXPECT_EQ(r.get("Quelle"), "claude");
+    EXPECT_EQ(r.get("Kompakt"), "1");
+}
+
+TEST(OptionsSave, ShorterIntervalFetchesAtOnceLongerOrEqualDoesNot) {
+    const struct {
+        int from, to;
+        bool fetch;
+    } rows[] = {{5, 2, true}, {15, 10, true}, {5, 10, false}, {5, 5, false}, {2, 15, false}};
+    for (const auto& c : rows) {
+        saveRig r;
+        iniWrite(r.ini, secOptions, "IntervallMin", std::to_string(c.from));
+        optionsLoad(r.ini, r.live);
+        workCopy w = r.open();
+        w.optInts["interval"] = c.to;
+        r.save(w);
+        EXPECT_EQ(r.live.intervalMin, c.to);
+        EXPECT_EQ(r.calls, c.fetch ? calls({"load", "icon", "resize", "fetch", "haHistory"})
+                                   : calls({"load", "icon", "resize"}))
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST(OptionsSave, AnotherSourceOrAddressForgetsTheOldSource) {
+    const struct {
+        int src;
+        const char* url;
+        bool changed;
+    } rows[] = {
+        {2, "http://homeassistant.local:8123", true},  // another source
+        {0, "http://other:8123", true},                 // same source, other address
+        {0, "http://homeassistant.local:8123", false},  // "Standard" restored the saved address
+    };
+    for (const auto& c : rows) {
+        saveRig r;
+        workCopy w = r.open();
+        w.optInts["src"] = c.src;
+        w.haURLEdit = c.url;
+        r.save(w);
+        EXPECT_EQ(r.calls, c.changed ? calls({"load", "icon", "resize", "forget", "resize", "icon", "fetch", "haHistory"})
+                                     : calls({"load", "icon", "resize"}))
+            << c.src << " " << c.url;
+        EXPECT_EQ(r.get("HAUrl"), c.url);
+    }
+}
+
+TEST(OptionsSave, EditedTokensAreStoredOnlyProtected) {
+    saveRig r;
+    workCopy w = r.open();
+    w.optInts["src"] = 1;
+    pasteField(w, "tok", "sk-ant-own\n-token");
+    pasteField(w, "hatok", "ha-long-lived");
+    r.save(w);
+    const std::string tok = r.get("Token"), hatok = r.get("HAToken");
+    EXPECT_EQ(tok, encToken("sk-ant-own-token"));
+    EXPECT_EQ(tok.find("sk-ant"), std::string::npos);
+    EXPECT_EQ(ownToken(tok), "sk-ant-own-token");
+    EXPECT_EQ(haToken(hatok), "ha-long-lived");
+    EXPECT_EQ(r.get("Quelle"), "eigen");
+    EXPECT_TRUE(r.live.ownSource);
+    EXPECT_EQ(r.live.ownTokenStored, tok) << "the live value comes back from the file";
+}
+
+TEST(OptionsSave, ClearedTokenLeavesAnEmptyKeyAndCancelLeavesItAlone) {
+    saveRig r;
+    workCopy w = r.open();
+    clearField(w, "tok");
+    wipeTokens(w);  // "Abbrechen": the copy is dropped unsaved
+    EXPECT_EQ(r.get("Token"), "c3RvcmVk");
+
+    w = r.open();
+    clearField(w, "tok");
+    r.save(w);
+    EXPECT_EQ(r.get("Token"), "") << "present and empty";
+    EXPECT_EQ(r.live.ownTokenStored, "");
+    EXPECT_EQ(r.calls, calls({"load", "icon", "resize", "fetch", "haHistory"})) << "an edited token fetches";
+}
+
+TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
+    saveRig r;
+    r.autostart = true;  // an entry of another copy of the program counts as on
+    workCopy w = r.open();
+    w.optFlags["top"] = true;
+    r.save(w);
+    EXPECT_EQ(r.calls, calls({"load", "setOnTop 1", "icon", "resize"})) << "the entry is not rewritten";
+    EXPECT_EQ(r.get("Vordergrund"), "1");
+
+    w = r.open();
+    w.optFlags["auto"] = false;
+    w.optFlags["upd"] = false;
+    r.calls.clear();
+    r.save(w);
+    EXPECT_EQ(r.calls, calls({"autostart off", "load", "icon", "resize"}));
+    EXPECT_FALSE(r.live.updAuto) << "set at once; loading leaves it alone";
+    EXPECT_EQ(r.get("UpdateAuto"), "0");
+}
+
+}  // namespace

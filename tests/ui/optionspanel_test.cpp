@@ -1,0 +1,265 @@
+// The options panel without Windows: its size, the token mask, the hit test
+// of every row kind, the click actions on the working copy, that every
+// control is painted where optHit finds it, and where the panel opens.
+#include "optionspanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawfind.h"
+#include "mainwindow.h"
+
+namespace {
+
+workCopy copyWithSource(int src) {
+    workCopy w = workFrom(options{}, false, "", "");
+    w.optInts["src"] = src;
+    return w;
+}
+
+TEST(optLayout, SizesFollowTheTable) {
+    EXPECT_EQ(optHeight(), 480);
+    EXPECT_EQ(optPanelH(), 676);
+    const struct {
+        rowKind k;
+        int h;
+    } rows[] = {{rowKind::heading, 32}, {rowKind::toggle, 34},   {rowKind::choice, 36},   {rowKind::tokenField, 38},
+                {rowKind::note, 34},    {rowKind::urlField, 38}, {rowKind::updateRow, 38}};
+    for (const auto& r : rows) EXPECT_EQ(optRowH(r.k), r.h) << int(r.k);
+    optRow r{rowKind::choice};
+    EXPECT_EQ(lblW(r), 110);
+    r.labelW = 56;
+    EXPECT_EQ(lblW(r), 56);
+}
+
+std::string dots(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\u2022";
+    return s;
+}
+
+TEST(maskToken, BytesNotCharacters) {
+    const std::string ae = "\u00e4";  // two bytes
+    const struct {
+        std::string in, want;
+    } rows[] = {
+        {"", "kein Token hinterlegt"},
+        {" \t\r\n ", "kein Token hinterlegt"},
+        {"abcdefghijklmnop", dots(16)},
+        {"abcdefghijklmnopq", "abcdefghijkl\u2026nopq"},
+        {"  abcdefghijklmnopq\n", "abcdefghijkl\u2026nopq"},
+        {ae + ae + ae + ae + ae + ae, dots(12)},
+        {ae + ae + ae + ae + ae + ae + ae + ae + ae, ae + ae + ae + ae + ae + ae + "\u2026" + ae + ae},
+        // Where a cut would fall inside a character, the head ends before it
+        // and the tail starts after it.
+        {"a" + ae + ae + ae + ae + ae + ae + ae + ae, "a" + ae + ae + ae + ae + ae + "\u2026" + ae + ae},
+        {"abcdefghijklmnop\u20acxy", "abcdefghijkl\u2026xy"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(maskToken(r.in), r.want) << '"' << r.in << '"';
+}
+
+TEST(optHit, EveryRowKindAndTheFrame) {
+    const struct {
+        int x, y, src;
+        const char* id;
+    } rows[] = {
+        // frame: close button, title band, button row (optHeight 480: 624..657)
+        {760, 7, 0, "close"}, {789, 34, 0, "close"}, {759, 20, 0, "caption"}, {790, 20, 0, "caption"},
+        {760, 35, 0, "caption"}, {400, 41, 0, "caption"},
+        {558, 624, 0, "save"}, {661, 657, 0, "save"}, {662, 640, 0, "caption"}, {670, 640, 0, "cancel"},
+        {773, 640, 0, "cancel"}, {774, 640, 0, "caption"}, {600, 623, 0, "caption"}, {600, 658, 0, "caption"},
+        // headings and notes are not controls
+        {100, 60, 0, "caption"}, {100, 400, 0, "caption"}, {500, 340, 2, "caption"},
+        // choice "Abruf alle" 84..119: label 110 wide, segments of 61 from x = 138
+        {137, 100, 0, "caption"}, {138, 84, 0, "seg:interval:0"}, {198, 119, 0, "seg:interval:0"},
+        {199, 100, 0, "seg:interval:1"}, {321, 100, 0, "seg:interval:3"}, {381, 100, 0, "seg:interval:3"},
+        {382, 100, 0, "caption"}, {100, 120, 0, "caption"},
+        // choice "Fenster" 188..223: two segments of 123
+        {138, 200, 0, "seg:size:0"}, {261, 200, 0, "seg:size:1"},
+        // choice "Quelle" (label 56) 184..219 in the right column: segments of 100 from x = 474
+        {473, 200, 0, "caption"}, {474, 200, 0, "seg:src:0"}, {674, 200, 0, "seg:src:2"}, {773, 200, 0, "seg:src:2"},
+        {774, 200, 0, "caption"},
+        // toggles: the whole row
+        {24, 224, 0, "tog:taskbar"}, {383, 257, 0, "tog:taskbar"}, {384, 240, 0, "caption"}, {23, 240, 0, "caption"},
+        {24, 258, 0, "tog:top"}, {414, 84, 0, "tog:auto"}, {773, 151, 0, "tog:startmin"}, {200, 470, 0, "tog:upd"},
+        // the update row 494..531: button from x = 228
+        {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 531, 0, "updbtn"},
+        // own-token field 394..431: paste 612..689, clear from 696, only with the own token
+        {612, 410, 1, "paste:tok"}, {689, 410, 1, "paste:tok"}, {690, 410, 1, "caption"}, {695, 410, 1, "caption"},
+        {696, 410, 1, "clear:tok"}, {773, 431, 1, "clear:tok"}, {500, 410, 1, "caption"},
+        {612, 410, 0, "caption"}, {696, 410, 2, "caption"},
+        // Home Assistant fields: address 252..289, token 290..327
+        {650, 260, 2, "paste:haurl"}, {700, 260, 2, "clear:haurl"}, {650, 300, 2, "paste:hatok"},
+        {700, 327, 2, "clear:hatok"}, {650, 260, 1, "caption"}, {700, 300, 0, "caption"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(optHit(r.x, r.y, copyWithSource(r.src)), r.id) << r.x << "," << r.y;
+}
+
+// A host that records what the clicks asked for.
+struct clickRig {
+    std::string clip;
+    bool avail = false;
+    std::vector<std::string> calls;
+    panelHost host() {
+        return {[this] { return clip; },
+                [this] { calls.push_back("save"); },
+                [this] { calls.push_back("close"); },
+                [this] { return updRowState{"status", colDim, avail}; },
+                [this] { calls.push_back("check"); },
+                [this] { calls.push_back("open"); }};
+    }
+};
+
+TEST(optClick, ChangesTheWorkingCopy) {
+    clickRig r;
+    workCopy w = copyWithSource(0);
+    // "Quelle" lists Home Assistant, Claude Code, Token: sources 2, 0, 1.
+    const int srcOfSeg[] = {2, 0, 1};
+    for (int j = 0; j < 3; ++j) {
+        optClick("seg:src:" + std::to_string(j), w, r.host());
+        EXPECT_EQ(intOf(w, "src"), srcOfSeg[j]) << j;
+    }
+    optClick("seg:size:1", w, r.host());
+    EXPECT_EQ(intOf(w, "size"), 0) << "Groß";
+    optClick("seg:hide:0", w, r.host());
+    EXPECT_EQ(intOf(w, "hide"), 0) << "nie";
+    optClick("seg:interval:4", w, r.host());
+    EXPECT_EQ(intOf(w, "interval"), 5) << "no such segment";
+
+    optClick("tog:top", w, r.host());
+    EXPECT_TRUE(flagOf(w, "top"));
+    optClick("tog:top", w, r.host());
+    EXPECT_FALSE(flagOf(w, "top"));
+
+    r.clip = "tok\r\nen";
+    optClick("paste:tok", w, r.host());
+    EXPECT_EQ(w.tokenEdit, "token");
+    EXPECT_TRUE(w.tokenEdited);
+    optClick("clear:tok", w, r.host());
+    EXPECT_EQ(w.tokenEdit, "");
+    r.clip = "ha.lan:8123/";
+    optClick("paste:haurl", w, r.host());
+    EXPECT_EQ(w.haURLEdit, "http://ha.lan:8123");
+    EXPECT_TRUE(r.calls.empty());
+}
+
+TEST(optClick, ButtonsReachTheHost) {
+    const struct {
+        const char* id;
+        bool avail;
+        std::vector<std::string> want;
+    } rows[] = {
+        {"save", false, {"save", "close"}}, {"cancel", false, {"close"}}, {"close", false, {"close"}},
+        {"updbtn", false, {"check"}},       {"updbtn", true, {"open"}},   {"caption", false, {}},
+    };
+    for (const auto& c : rows) {
+        clickRig r;
+        r.avail = c.avail;
+        workCopy w = copyWithSource(0);
+        optClick(c.id, w, r.host());
+        EXPECT_EQ(r.calls, c.want) << c.id;
+    }
+}
+
+// ================================================================ painter
+
+canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {"Installiert: v1.5.1", colDim, false}) {
+    canvas c;
+    paintOptions(c, optWidth, optPanelH(), optView{&w, std::move(hover), std::move(upd), 0});
+    return c;
+}
+
+// The hovered control is the only shape in its hover colour; optHit must
+// find the same id at the shape's centre.
+TEST(paintOptions, EveryHoveredControlIsWhereOptHitFindsIt) {
+    const struct {
+        const char* id;
+        int src;
+        uint32_t colour;
+    } rows[] = {
+        {"close", 0, colClose},         {"save", 0, lighter(colAccent)}, {"cancel", 0, lighter(colSurface)},
+        {"seg:interval:0", 0, colHover}, {"seg:interval:3", 0, colHover}, {"seg:icon:2", 0, colHover},
+        {"seg:size:1", 0, colHover},     {"seg:hide:0", 0, colHover},     {"seg:src:0", 0, colHover},
+        {"seg:src:2", 0, colHover},      {"paste:tok", 1, colHover},      {"clear:tok", 1, colHover},
+        {"paste:haurl", 2, colHover},    {"clear:haurl", 2, colHover},    {"paste:hatok", 2, colHover},
+        {"clear:hatok", 2, colHover},    {"updbtn", 0, colHover},
+    };
+    for (const auto& r : rows) {
+        workCopy w = copyWithSource(r.src);
+        const canvas c = paintPanel(w, r.id);
+        std::vector<const drawCmd*> hits;
+        for (const drawCmd* d : allOf(c, op::round))
+            if (d->color == r.colour) hits.push_back(d);
+        ASSERT_EQ(hits.size(), 1u) << r.id;
+        EXPECT_EQ(optHit(int(hits[0]->x + hits[0]->w / 2), int(hits[0]->y + hits[0]->h / 2), w), r.id) << r.id;
+    }
+}
+
+TEST(paintOptions, DisabledFieldsAreGreyAndInert) {
+    workCopy w = workFrom(options{}, false, "sk-ant-oat01-0123456789", "");
+    canvas c = paintPanel(w, "paste:tok");  // hovering a disabled button changes nothing
+    const drawCmd* masked = findText(c, "sk-ant-oat01\u20266789");
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->color, colMuted) << "Claude Code: the own-token field is grey";
+    EXPECT_EQ(masked->font.face, "Consolas");
+    EXPECT_EQ(findText(c, "Leeren")->color, colMuted);
+    for (const drawCmd* d : allOf(c, op::round)) EXPECT_NE(d->color, colHover);
+
+    w.optInts["src"] = 1;
+    c = paintPanel(w, "");
+    EXPECT_EQ(findText(c, "sk-ant-oat01\u20266789")->color, colText);
+    w.tokenEdit = "  ";
+    EXPECT_EQ(findText(paintPanel(w, ""), "kein Token hinterlegt")->color, colMuted) << "blank counts as empty";
+}
+
+TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
+    workCopy w = copyWithSource(0);  // interval 5, Claude Code
+    canvas c = paintPanel(w, "");
+    const drawCmd* five = findText(c, "5 Min");
+    ASSERT_TRUE(five);
+    EXPECT_TRUE(five->font.bold);
+    EXPECT_EQ(five->color, colText);
+    EXPECT_FALSE(findText(c, "2 Min")->font.bold);
+    EXPECT_EQ(findText(c, "2 Min")->color, colDim);
+    const drawCmd* claude = findText(c, "Claude Code");
+    EXPECT_TRUE(sameBox(*claude, {576, 189, 96, 26}));
+    EXPECT_TRUE(claude->font.bold);
+    // Taskbar on: green track, knob right; keep-on-top off: grey track, knob left.
+    std::vector<const drawCmd*> knobs = allOf(c, op::circle);
+    ASSERT_EQ(knobs.size(), 6u);
+    EXPECT_EQ(knobs[0]->x, 24 + 339) << "taskbar on";
+    EXPECT_EQ(knobs[1]->x, 24 + 317) << "top off";
+
+    EXPECT_TRUE(findText(c, "Installiert: v1.5.1"));
+    EXPECT_TRUE(findText(c, "Jetzt pr\u00fcfen"));
+    EXPECT_TRUE(findText(c, "v1.5.1 \u00b7 Zeigwerk f\u00fcr Windows"));
+    c = paintPanel(w, "updbtn", {"Neu: v1.6.0 (installiert: v1.5.1)", colAccent, true});
+    EXPECT_TRUE(findText(c, "Neu: v1.6.0 (installiert: v1.5.1)")->font.bold);
+    EXPECT_TRUE(findText(c, "Zum Download"));
+    bool lighterButton = false;
+    for (const drawCmd* d : allOf(c, op::round)) lighterButton |= d->color == lighter(colAccent) && d->w == 156;
+    EXPECT_TRUE(lighterButton);
+}
+
+// ================================================================ placement
+
+TEST(besideMain, LeftThenRightThenCentred) {
+    const int w = 798, h = 676, gap = 12, sw = 1280, sh = 800;
+    const struct {
+        pxbox main;
+        winPos want;
+    } rows[] = {
+        {{1056, 60, 1240, 238}, {246, 60}},    // room on the left
+        {{810, 60, 994, 238}, {0, 60}},        // exactly fits on the left
+        {{809, 60, 993, 238}, {241, 60}},      // neither side: centred
+        {{20, 100, 204, 278}, {216, 100}},     // near the left edge: to its right
+        {{300, 100, 640, 400}, {241, 100}},    // left fails, right would pass the edge: centred
+        {{1056, 200, 1240, 378}, {246, 62}},   // too low: centred vertically
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(besideMain(r.main, w, h, gap, sw, sh), r.want) << r.main.left << "," << r.main.top;
+}
+
+}  // namespace
