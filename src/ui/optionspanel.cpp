@@ -5,7 +5,7 @@
 
 #include "credentials.h"
 #include "timept.h"
-#include "version.h"
+#include "appinfo.h"
 
 // ================================================================ layout
 

@@ -11,7 +11,7 @@
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
-#include "version.h"
+#include "appinfo.h"
 
 HWND panelHwnd = nullptr;
 
