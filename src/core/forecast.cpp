@@ -29,7 +29,6 @@ namespace {
 
 constexpr int64_t hourSec = 3600;
 constexpr int64_t slackSec = 10 * 60;  // reset times this close denote one window (sameWindow)
-constexpr double limitPct = 99.5;      // counted as reached, as the statistics count it
 constexpr int minSamples = 3;
 
 // Each window's length; the other spans follow from it, so the week obeys

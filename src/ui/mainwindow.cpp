@@ -3,8 +3,6 @@
 #include "mainwindow.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "compact.h"
 #include "options.h"
@@ -52,12 +50,6 @@ winPos growInside(const pxbox& old, int w, int h, const pxbox& work) {
     if (old.right <= work.right && old.left + w > work.right) p.x = std::max(work.left, old.right - w);
     if (old.bottom <= work.bottom && old.top + h > work.bottom) p.y = std::max(work.top, old.bottom - h);
     return p;
-}
-
-std::string pctText(double pct) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));
-    return buf;
 }
 
 // ================================================================ error explanations

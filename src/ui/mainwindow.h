@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "errors.h"
+#include "texts.h"
 #include "timept.h"
 #include "usage.h"
 
@@ -99,9 +100,6 @@ void drawTitleButtons(canvas& c, int w, bool small, const mainView& v);
 
 // The long explanation of an error kind for the explanation box.
 std::string errHelp(const error& e, bool ownSource);
-
-// "%d %%" of a percentage, to the nearest integer (halves away from zero).
-std::string pctText(double pct);
 
 // ================================================================ hit test
 
