@@ -100,7 +100,7 @@ std::string errHelp(const error& e, bool ownSource) {
 
 void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
           const timept& resets, bool hasData) {
-    c.round(x, y, w, 80, 12, colSurface);
+    c.round(x, y, w, cardH, 12, colSurface);
     c.line(x + 14, y + 8, w - 110, 24, label, ui(false, 9), colDim);
     c.line(x + w - 110, y + 4, 96, 32, hasData ? pctText(pct) : "\u2013", ui(true, 17), colText, align::right);
     c.bar(x + 14, y + 40, w - 28, 8, levelColor(pct), pct);

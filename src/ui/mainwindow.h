@@ -16,7 +16,6 @@
 #include "canvas.h"
 #include "errors.h"
 #include "forecast.h"
-#include "texts.h"
 #include "timept.h"
 #include "usage.h"
 
