@@ -143,7 +143,7 @@ analysis analyse(std::span<const sample> list, const timept& since, const timept
             a.peakAt = cur.t;
         }
         if (i > start && !sameWindow(list[i - 1].sReset, cur.sReset)) counted = false;
-        if (cur.sess >= 99.5 && !counted) {
+        if (cur.sess >= limitPct && !counted) {
             ++a.limitHits;
             counted = true;
         }

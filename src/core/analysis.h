@@ -22,12 +22,15 @@ struct analysis {
     double perDay = 0;               // points in the range / days
     double peak = 0;                 // highest sess in the range
     timept peakAt;                   // first sample with that value; zero time if peak is 0
-    int limitHits = 0;               // session windows that reached 99.5
+    int limitHits = 0;               // session windows that reached limitPct
     std::array<double, 7> byWeekday{};  // average per observed day, Monday = 0
     std::array<int, 7> weekdayDays{};   // observed days per weekday
     std::array<double, 24> byHour{};    // points per local clock hour / days
     int days = 0;                    // local calendar days holding a sample of the range
 };
+
+// A window counts as having reached its limit from this percentage on.
+constexpr double limitPct = 99.5;
 
 // Whether two session reset times denote the same window (less than ten
 // minutes apart, or both unknown).

@@ -78,6 +78,8 @@ const optRow rows[optCount] = {
      [](const options& o) { return std::to_string(o.hideMin); }},
     {"UpdateAuto", "1", [](options& o, const std::string& v) { o.updAuto = flag(v); },
      [](const options& o) { return b01(o.updAuto); }},
+    {"Hinweise", "1", [](options& o, const std::string& v) { o.notifyOn = flag(v); },
+     [](const options& o) { return b01(o.notifyOn); }},
 };
 
 }  // namespace

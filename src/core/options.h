@@ -8,6 +8,10 @@
 
 inline constexpr const char* haDefaultURL = "http://homeassistant.local:8123";
 inline constexpr const char* secOptions = "Optionen";
+// What the notifications announced for the current session window, so that
+// none repeats after a restart: key "Session", "<reset, Unix seconds>,<thresholds>".
+inline constexpr const char* secAnnounced = "Gemeldet";
+inline constexpr const char* keyAnnouncedSession = "Session";
 
 // Section "Update": the release check's stored state, read by updLoad and
 // written by updApply. Every value is absent or empty until a check has run.
@@ -33,6 +37,7 @@ struct options {
     bool popupOn = false;
     int hideMin = 5;  // 0 = never minimise again
     bool updAuto = true;
+    bool notifyOn = true;  // notifications at 80 %, 95 % and the limit
 };
 
 extern options opt;
@@ -53,6 +58,7 @@ enum optId {
     optPopup,      // "Einblenden"
     optHideMin,    // "EinblendenMin"
     optUpdAuto,    // "UpdateAuto"
+    optNotify,     // "Hinweise"
     optCount
 };
 

@@ -71,6 +71,12 @@ std::string whenText(const timept& t, const timept& now) {
     return buf;
 }
 
+std::string pctText(double pct) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));
+    return buf;
+}
+
 std::string num1(double x) {
     if (x >= 100 || x == std::trunc(x)) return fixedComma(std::round(x) + 0.0, 0);  // + 0.0 turns -0 into 0
     return fixedComma(x, 1);

@@ -27,6 +27,9 @@ std::string_view longWeekday(int mon0);
 // The noun after a count of days: "Tag" for 1, else "Tagen" ("an 3 Tagen").
 std::string_view plural(int n);
 
+// "%d %%" of a percentage, to the nearest integer (halves away from zero): "38 %".
+std::string pctText(double pct);
+
 std::string num1(double x);  // at most one decimal: "7", "12,3", "100"
 std::string num2(double x);  // exactly two decimals: "7,00", "-2,50"
 

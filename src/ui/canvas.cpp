@@ -149,8 +149,8 @@ void canvas::colBar(int x, int top, int w, int bottom, uint32_t color) {
 }
 
 void canvas::tooltip(int x, int y, std::span<const std::string> lines, std::span<const uint32_t> colours, int minX,
-                     int maxX) {
-    constexpr int rowH = 18, panelTop = 168, panelBottom = 436;
+                     int maxX, int minY, int maxY) {
+    constexpr int rowH = 18;
     const fontKey f = ui(false, 8.5);
     const bool swatches = !colours.empty();
     int mw = 0;
@@ -162,8 +162,8 @@ void canvas::tooltip(int x, int y, std::span<const std::string> lines, std::span
     if (x + bw + 12 > maxX) bx = x - bw - 12;
     if (bx < minX) bx = minX;
     int by = y - bh / 2;
-    if (by < panelTop) by = panelTop;
-    if (by + bh > panelBottom) by = panelBottom - bh;
+    if (by < minY) by = minY;
+    if (by + bh > maxY) by = maxY - bh;
     round(bx, by, bw, bh, 8, colTooltip);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int top = by + rowH * int(i);

@@ -120,6 +120,7 @@ struct drawCmd {
     unsigned flags = 0;                // DrawText flags (text)
     std::vector<pointf> pts;           // polyline, layout units
     uintptr_t icon = 0;                // HICON, opaque here; 0 = none
+    bool operator==(const drawCmd&) const = default;
 };
 
 // ================================================================ canvas
@@ -147,8 +148,9 @@ struct canvas {
     // A column from top to bottom with rounded top and square bottom.
     void colBar(int x, int top, int w, int bottom, uint32_t color);
     // A box of text lines beside the anchor (x, y), kept between minX and maxX
-    // and within the chart panel's rows 168…436. With colours (one per line,
-    // 0 = none) the lines after the first get a swatch; empty = no swatches.
+    // and between the rows minY and maxY, by default the statistics chart
+    // panel's 168…436. With colours (one per line, 0 = none) the lines after
+    // the first get a swatch; empty = no swatches.
     void tooltip(int x, int y, std::span<const std::string> lines, std::span<const uint32_t> colours, int minX,
-                 int maxX);
+                 int maxX, int minY = 168, int maxY = 436);
 };

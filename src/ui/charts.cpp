@@ -99,7 +99,8 @@ struct plotMap {
     static double Y(double v) { return plotBottom - plotH * v / 100; }
 };
 
-void legend(canvas& c, int W, bool extra) {
+// Returns the legend's left edge, the left of its first swatch.
+int legend(canvas& c, int W, bool extra) {
     const fontKey f = ui(false, 8);
     int x = W - 32;
     for (int s = extra ? 2 : 1; s >= 0; --s) {
@@ -109,6 +110,13 @@ void legend(canvas& c, int W, bool extra) {
         c.round(x - 22, 183, 16, 3, 1, series[s].col);
         x -= 36;
     }
+    return x + 14;
+}
+
+// The forecast in the free part of the title line, after the title.
+void paceLine(canvas& c, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
+    const int x = 32 + c.textWidth(title, ui(true, 9)) + 16;
+    c.line(x, titleY, legendLeft - 16 - x, 24, "Prognose: Limit " + atText(f.at, now), ui(false, 8.5), colAmber);
 }
 
 void timeTicks(canvas& c, const plotMap& m, int range) {
@@ -182,13 +190,15 @@ void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, 
 
 void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
     // 1. Title; 2. at most one point per two layout columns.
-    c.line(32, titleY, 300, 24, "Auslastung im Verlauf", ui(true, 9), colText);
+    const std::string title = "Auslastung im Verlauf";
+    c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
     const int n = (W - 96) / 2;
     const std::vector<pt> pts = downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
     for (const pt& p : pts) extra = extra || p.extra >= 0;
-    legend(c, W, extra);
+    const int legendLeft = legend(c, W, extra);
+    if (cx.pace) paceLine(c, title, legendLeft, *cx.pace, now);
     // 4. Grid; 5. time axis.
     for (int v : {0, 50, 100}) gridLine(c, W, v / 100.0, std::to_string(v) + " %");
     const plotMap m{since, now, W};

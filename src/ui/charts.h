@@ -7,12 +7,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "canvas.h"
+#include "forecast.h"
 #include "history.h"
 #include "timept.h"
 
@@ -33,6 +35,7 @@ struct chartCtx {
     std::span<const sample> hist;
     int range = 1;  // 0 24 hours, 1 7 days, 2 30 days
     int hoverX = -1, hoverY = -1;
+    std::optional<forecast> pace;  // the session forecast, shown in the line chart's title line
 };
 
 // Tooltip lines of bar i.
@@ -43,7 +46,8 @@ int bestIndex(std::span<const double> values);
 
 // ================================================================ painters
 
-// The line chart "Auslastung im Verlauf" for since…now.
+// The line chart "Auslastung im Verlauf" for since…now; with a forecast,
+// "Prognose: Limit um 15:40" between the title and the legend.
 void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx);
 
 // A bar chart of values (one label per bar, drawn under every step-th bar)

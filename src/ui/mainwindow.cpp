@@ -3,8 +3,6 @@
 #include "mainwindow.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "compact.h"
 #include "options.h"
@@ -62,12 +60,6 @@ winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int scr
     return p;
 }
 
-std::string pctText(double pct) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));
-    return buf;
-}
-
 // ================================================================ error explanations
 
 std::string errHelp(const error& e, bool ownSource) {
@@ -116,7 +108,7 @@ std::string errHelp(const error& e, bool ownSource) {
 
 void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
           const timept& resets, bool hasData) {
-    c.round(x, y, w, 80, 12, colSurface);
+    c.round(x, y, w, cardH, 12, colSurface);
     c.line(x + 14, y + 8, w - 110, 24, label, ui(false, 9), colDim);
     c.line(x + w - 110, y + 4, 96, 32, hasData ? pctText(pct) : "\u2013", ui(true, 17), colText, align::right);
     c.bar(x + 14, y + 40, w - 28, 8, levelColor(pct), pct);
@@ -165,17 +157,17 @@ void paintExplanation(canvas& c, int w, const mainView& v) {
 }
 
 void paintCards(canvas& c, int w, const usage& u, const timept& now) {
-    int y = 52;
+    int y = cardTop;
     for (const window* win : {&u.session, &u.week}) {
-        card(c, 12, y, w - 24, now, win->label, win->pct, win->resets, win->hasData);
-        y += 88;
+        card(c, cardX, y, w - 2 * cardX, now, win->label, win->pct, win->resets, win->hasData);
+        y += cardStep;
     }
     if (u.credits) {
-        card(c, 12, y, w - 24, now, "Extra-Guthaben (Monat)", u.credits->pct, zeroTime(), true);
+        card(c, cardX, y, w - 2 * cardX, now, "Extra-Guthaben (Monat)", u.credits->pct, zeroTime(), true);
         // The credit card has no reset line: its third line carries the budget.
         c.rect(26, y + 52, w - 52, 22, colSurface);
         c.line(26, y + 52, w - 52, 22, creditSub(*u.credits, false), ui(false, 8), colMuted);
-        y += 88;
+        y += cardStep;
     }
     if (u.extra.empty()) return;
     y -= 2;
@@ -199,6 +191,21 @@ void paintFooter(canvas& c, int w, int h, const mainView& v) {
            align::right);
 }
 
+// The cards that carry a forecast, in order from the top.
+constexpr std::string_view paceCards[2] = {"card:session", "card:week"};
+
+// The forecast of the hovered card as a tooltip over its lower half, kept
+// between the header and the footer.
+void paceTooltip(canvas& c, int w, int h, const mainView& v) {
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace;
+        if (v.hover != paceCards[i] || !f) continue;
+        const std::string lines[] = {"Bei diesem Tempo", "Limit " + atText(f->at, v.now),
+                                     untilText(f->resets, f->at) + " vor dem Reset"};
+        c.tooltip(cardX + 14, cardTop + i * cardStep + 56, lines, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
+    }
+}
+
 }  // namespace
 
 void paintMain(canvas& c, int w, int h, const mainView& v) {
@@ -217,6 +224,7 @@ void paintMain(canvas& c, int w, int h, const mainView& v) {
     else
         paintExplanation(c, w, v);
     paintFooter(c, w, h, v);
+    if (v.lastUsage) paceTooltip(c, w, h, v);
 }
 
 // ================================================================ hit test
@@ -243,4 +251,14 @@ bool isControl(std::string_view id) {
     for (std::string_view c : controls)
         if (id == c) return true;
     return false;
+}
+
+std::string_view mainHover(int x, int y, const mainView& v) {
+    const std::string_view id = mainHit(x, y, v);
+    if (id != "caption" || compact(v) || !v.lastUsage || x < cardX || x >= winW(v) - cardX) return id;
+    for (int i = 0; i < 2; ++i) {
+        const int top = cardTop + i * cardStep;
+        if (y >= top && y < top + cardH) return paceCards[i];
+    }
+    return id;
 }

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "canvas.h"
 #include "errors.h"
+#include "forecast.h"
 #include "timept.h"
 #include "usage.h"
 
@@ -32,6 +34,7 @@ struct mainView {
     std::string latest;        // its version, "1.6.0"
     timept now;                // taken once per paint
     uintptr_t icon = 0;        // the big window icon (HICON), 0 = none
+    std::optional<forecast> sessionPace, weekPace;  // paceForecast over the history on show
 };
 
 // ================================================================ geometry
@@ -58,6 +61,10 @@ struct layoutGeo {
     int glyphFromBottom;   // chart glyph top: h - this
 };
 extern const layoutGeo geoLarge, geoCompact;
+
+// The large layout's limit cards (session, week, credits), one under the
+// other from cardTop; the painter and mainHover share them.
+constexpr int cardX = 12, cardTop = 52, cardStep = 88, cardH = 80;
 
 // ================================================================ sizes
 
@@ -105,9 +112,6 @@ void drawTitleButtons(canvas& c, int w, bool small, const mainView& v);
 // The long explanation of an error kind for the explanation box.
 std::string errHelp(const error& e, bool ownSource);
 
-// "%d %%" of a percentage, to the nearest integer (halves away from zero).
-std::string pctText(double pct);
-
 // ================================================================ hit test
 
 // The area id under (x, y), layout units from the window's top-left corner:
@@ -116,3 +120,10 @@ std::string_view mainHit(int x, int y, const mainView& v);
 
 // Ids that show the hand cursor.
 bool isControl(std::string_view id);
+
+// The id whose hover effects show at (x, y): mainHit's, except over the
+// session and weekly cards of the large layout, "card:session" and
+// "card:week", whose forecast shows as a tooltip. Those cards stay
+// "caption" for mainHit, so a press still drags the window and a click does
+// nothing; the mouse over them reaches the window as non-client moves.
+std::string_view mainHover(int x, int y, const mainView& v);

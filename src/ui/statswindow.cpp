@@ -179,7 +179,8 @@ void hourChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
 void chartPanel(canvas& c, int W, const statsView& v, const analysis& a, const timept& since) {
     const area p = chartArea(W);
     c.round(p.x, p.y, p.w, p.h, 12, colSurface);
-    const chartCtx cx{v.hist, v.st.range, v.st.hoverX, v.st.hoverY};
+    const chartCtx cx{v.hist, v.st.range, v.st.hoverX, v.st.hoverY,
+                      paceForecast(v.hist, limitWindow::session, v.now)};
     switch (panelOf(v, a.count)) {
     case panel::loading: notice(c, W, 254, "Lade Verlauf aus Home Assistant \u2026", "", 0); break;
     case panel::haError: notice(c, W, 244, statsErrTitle(v.haErr), statsErrHelp(v.haErr), 80); break;

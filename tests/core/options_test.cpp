@@ -59,6 +59,7 @@ TEST(OptionsLoad, NormalisesEveryKey) {
         {optHAURL, "ha.lan:8123/", "ha.lan:8123"},  // no scheme is added
         {optModel, "", ""},            {optModel, " claude-x ", "claude-x"},
         {optToken, "QUJD", "QUJD"},    {optHAToken, "REVG", "REVG"},
+        {optNotify, "0", "0"},         {optNotify, "ja", "0"},        {optNotify, "1", "1"},
     };
     tempDir td;
     std::string p = td.path("Zeigwerk.ini");
@@ -101,6 +102,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     o.popupOn = true;
     o.hideMin = 0;
     o.updAuto = false;
+    o.notifyOn = false;
     for (int id = 0; id < optCount; ++id) optionWrite(p, o, optId(id));
     options back;
     optionsLoad(p, back);
