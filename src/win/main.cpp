@@ -13,6 +13,8 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "release.h"
+#include "releasewin.h"
 #include "render.h"
 #include "winstr.h"
 
@@ -55,7 +57,8 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     dataDir = appDataDir();
     iniPath = dataDir + "Zeigwerk.ini";
     optionsLoad(iniPath);
-    // The stored release state loads here once the release check exists.
+    wireReleaseCheck();
+    updLoad(releaseCheck, opt);
     initDPI();
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
 

@@ -14,6 +14,8 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "release.h"
+#include "releasewin.h"
 #include "render.h"
 #include "taskbar.h"
 #include "winsend.h"
@@ -40,7 +42,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
         {"stats", [](HWND) {}},  // the statistics window comes with its own window
-        {"update", [](HWND) {}}, // the download page comes with the release check
+        {"update", [](HWND) { updOpenPage(); }},
         {"refresh", [](HWND) { startFetch(fetchCycle); }},
     };
     fetchCycle.poppedUp = false;  // a window the user touched stays open
@@ -70,7 +72,8 @@ mainView mainViewNow() {
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;
     v.ownSource = opt.ownSource;
-    // The release check comes later; until then no update is ever announced.
+    v.updAvail = updAvail(releaseCheck);
+    if (v.updAvail) v.latest = releaseCheck.latest->version;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
     return v;
@@ -126,7 +129,7 @@ void holdSize(WINDOWPOS* wp) {
 void onTimer(HWND hwnd) {
     timept now = nowLocal();
     fetchTick(fetchCycle, now);
-    // The release check's tick comes with the release check.
+    updTimer(releaseCheck, now);
     hideTick(fetchCycle, now);
     // Once a minute, so countdowns and reset texts stay current.
     int m = localTm(now).tm_min;
@@ -167,7 +170,9 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         applyFetch(fetchCycle);
         return 0;
     case msgHAHistoryDone:  // the Home Assistant history comes with the statistics window
-    case msgReleaseDone:    // and the release check with its own issue
+        return 0;
+    case msgReleaseDone:
+        updApply(releaseCheck);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

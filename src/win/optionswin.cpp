@@ -11,7 +11,8 @@
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
-#include "appinfo.h"
+#include "release.h"
+#include "releasewin.h"
 
 HWND panelHwnd = nullptr;
 
@@ -59,9 +60,12 @@ panelHost panelActions{
     clipboardText,
     [] { optionsSave(panelWork, opt, savingHost()); },
     optClose,
-    [] { return updRowState{std::string("Installiert: v") + appVersion, colDim, false}; },
-    [] {},
-    [] {},
+    [] {
+        statusLine s = updStatus(releaseCheck);
+        return updRowState{s.text, s.colour, updAvail(releaseCheck)};
+    },
+    [] { updCheck(releaseCheck); },
+    updOpenPage,
 };
 
 void optionsOpen() {

@@ -8,9 +8,7 @@
 #include "optionspanel.h"
 
 extern HWND panelHwnd;  // the open panel, null while closed
-// The panel's actions. The update row's status and button are the release
-// check's to fill in; until then the row names the installed version and
-// its button does nothing.
+// The panel's actions; the update row shows and starts the release check.
 extern panelHost panelActions;
 
 // Opens the panel with a fresh working copy, or brings the open one forward

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of Zeigwerk.exe: the real program under Wine on a virtual
-# X display of its own, against the fake usage server on 127.0.0.1, driven
-# with xdotool and checked through window geometry, titles, screenshot
-# pixels, its settings and history files and the server's request log.
+# X display of its own, against fake servers on 127.0.0.1 (usage and release
+# sources), driven with xdotool and checked through window geometry, titles,
+# screenshot pixels, its settings and history files and the servers' request logs.
 #
 # Usage: tests/e2e/run.sh path/to/Zeigwerk.exe
 # Ends with "N% tests passed, F tests failed out of T".
@@ -64,6 +64,13 @@ export DISPLAY=:$(head -1 "$tmp/display")
 zw_wine_prefix "$tmp/prefix" >/dev/null
 appdir="$tmp/prefix/drive_c/users/$(whoami)/AppData/Roaming/Zeigwerk"
 ini="$appdir/Zeigwerk.ini"
+# Web addresses the program hands the shell are written to a file instead of
+# going to a browser.
+opened="$tmp/prefix/drive_c/opened.txt"
+for scheme in http https; do
+  timeout 60 $WINE reg add "HKCR\\$scheme\\shell\\open\\command" /ve /d 'C:\windows\system32\cmd.exe /c echo %1>C:\opened.txt' \
+    /f >/dev/null 2>&1 || { echo "the browser stand-in could not be registered"; failed=1; finish; }
+done
 
 # A login that expires in a day, and usage answers whose resets lie ahead.
 mkdir -p "$tmp/claude" "$tmp/nologin"
@@ -88,6 +95,11 @@ python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requ
 srv=$!
 until_ok 10 test -s "$tmp/port" || { echo "fake server did not start"; cat "$tmp/server.err"; failed=1; finish; }
 export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+# Every start asks the release sources; unless a section says otherwise they
+# lie on a port where nothing listens.
+dead=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+release_nowhere() { export ZEIGWERK_RELEASE_URL=http://127.0.0.1:$dead ZEIGWERK_GITHUB_API_URL=http://127.0.0.1:$dead; }
+release_nowhere
 
 # ---------------------------------------------------------------- helpers
 
@@ -395,5 +407,120 @@ check "Enter closes the panel" until_ok 5 panel_gone
 check "Enter saves" ini_is Optionen EinblendenMin 0
 click $((340 - 38 + 15)) 20
 check "options: the program ends" wait_end 15
+
+# ---------------------------------------------------------------- the release check
+
+# A second fake server stands in for both release sources: under "/site" a
+# version file offering 1.6.0, under "/gh" GitHub's latest release 1.7.0;
+# any other path (so "/nosite/downloads/Zeigwerk.json") answers 404.
+page160=http://127.0.0.1:9/zeigwerk/v1.6.0 page170=http://127.0.0.1:9/zeigwerk/tag/v1.7.0
+python3 - "$tmp/release-routes.json" "$page160" "$page170" <<'EOF'
+import json, sys
+path, page160, page170 = sys.argv[1:4]
+json.dump({"routes": [
+    {"method": "GET", "path": "/site/downloads/Zeigwerk.json",
+     "answers": [{"json": {"version": "v1.6.0", "page": page160}}]},
+    {"method": "GET", "path": "/gh/repos/zeigwerk/zeigwerk/releases/latest",
+     "answers": [{"json": {"tag_name": "v1.7.0", "html_url": page170}}]}]}, open(path, "w"))
+EOF
+python3 "$root/tests/fakeserver.py" --script "$tmp/release-routes.json" --log "$tmp/release.jsonl" --max-seconds 600 \
+  >"$tmp/release-port" 2>"$tmp/release-server.err" &
+pids+=("$!")
+until_ok 10 test -s "$tmp/release-port" || echo "  the release server did not start: $(cat "$tmp/release-server.err")"
+rel=http://127.0.0.1:$(head -1 "$tmp/release-port")
+release_at() { export ZEIGWERK_RELEASE_URL=$rel/$1 ZEIGWERK_GITHUB_API_URL=$rel/gh; }  # release_at SITEPATH
+asked() { local n; n=$(grep -c "\"$1\"" "$tmp/release.jsonl" 2>/dev/null); echo "${n:-0}"; }  # asked PATH
+asked_is() { [ "$(asked "$1")" -eq "$2" ]; }
+all_asked() { local n; n=$(cat "$tmp/release.jsonl" 2>/dev/null | wc -l); echo "${n:-0}"; }
+github=/gh/repos/zeigwerk/zeigwerk/releases/latest
+# Every release request so far carried both headers, once each.
+release_headers_ok() {
+  python3 - "$tmp/release.jsonl" <<'EOF'
+import json, sys
+want = {"accept": ["application/vnd.github+json"], "user-agent": ["Zeigwerk/1.5.1"]}
+for n, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
+    got = {}
+    for k, v in json.loads(line)["headers"]:
+        got.setdefault(k.lower(), []).append(v)
+    for k, v in want.items():
+        if got.get(k) != v:
+            sys.exit("  release request %d: %s is %s, want %s" % (n, k, got.get(k), v))
+EOF
+}
+forget_release() { ini_set Update Zuletzt 0; ini_set Update Neueste ""; ini_set Update Seite ""; }  # program stopped
+zuletzt_since() {  # zuletzt_since T: "Zuletzt" lies between T and now
+  local z; z=$(ini_get Update Zuletzt)
+  [ -n "$z" ] && [ "$z" -ge "$1" ] && [ "$z" -le "$(date +%s)" ] || { echo "  Zuletzt=$z, want $1..now"; return 1; }
+}
+opened_is() { [ "$(tr -d '\r ' 2>/dev/null <"$opened")" = "$1" ]; }  # the address the shell was handed
+panel_shot_until() { win=$panel shot_until "$@"; }
+footer_hint() { shot_until "$1" 15 has_colour "$1" 14 262 160 36 D97757; }  # large layout, 340x300
+# The program has shown its numbers and run through a few timer ticks.
+settled() { until_ok 20 size_is 340 300 && sleep 3; }
+
+# The first start with no check on record asks the version file at once.
+forget_release
+ini_set Optionen UpdateAuto 1
+release_at site
+t0=$(date +%s)
+check "release: window appears" start "$tmp/claude"
+check "release: the version file is asked" until_ok 20 asked_is /site/downloads/Zeigwerk.json 1
+check "release: Zeigwerk.ini holds Neueste 1.6.0" until_ok 10 ini_is Update Neueste 1.6.0
+check "release: and its page" ini_is Update Seite "$page160"
+check "release: and Zuletzt" zuletzt_since "$t0"
+check "release: GitHub is not asked when the version file answers" asked_is "$github" 0
+check "release: both headers on the request" release_headers_ok
+xdotool mousemove --window "$win" 100 120
+check "release: the footer shows the update hint in the accent colour" footer_hint relhint
+rm -f "$opened"
+click 60 280
+check "release: the hint hands the release page to the shell" until_ok 10 opened_is "$page160"
+click $((340 - 38 + 15)) 20
+wait_end 15
+
+# A restart right after the check asks nothing and still shows the hint.
+n=$(all_asked)
+check "release: restart" start "$tmp/claude"
+settled
+check "release: a restart right after asks nothing" test "$(all_asked)" -eq "$n"
+check "release: the stored release still shows the hint" footer_hint relrestart
+click $((340 - 38 + 15)) 20
+wait_end 15
+
+# Without the version file, GitHub is asked.
+forget_release
+release_at nosite
+check "release: start without a version file" start "$tmp/claude"
+check "release: GitHub is asked" until_ok 20 asked_is "$github" 1
+check "release: after the version file" asked_is /nosite/downloads/Zeigwerk.json 1
+check "release: Neueste comes from GitHub" until_ok 10 ini_is Update Neueste 1.7.0
+check "release: and so does the page" ini_is Update Seite "$page170"
+check "release: GitHub gets both headers too" release_headers_ok
+click $((340 - 38 + 15)) 20
+wait_end 15
+
+# With "UpdateAuto" 0 nothing is asked until "Jetzt prüfen".
+forget_release
+ini_set Optionen UpdateAuto 0
+release_at site
+n=$(all_asked)
+check "release: start with UpdateAuto 0" start "$tmp/claude"
+settled
+check "release: nothing is asked by itself" test "$(all_asked)" -eq "$n"
+check "release: no check on record" ini_is Update Zuletzt 0
+check "release: the panel opens" gear
+pshot relpanelbefore
+pclick 300 512  # "Jetzt prüfen"
+check "release: Jetzt prüfen asks the version file" until_ok 20 asked_is /site/downloads/Zeigwerk.json 2
+check "release: Jetzt prüfen stores the release" until_ok 10 ini_is Update Neueste 1.6.0
+xdotool mousemove --window "$panel" 100 600  # off the button
+check "release: the panel's button becomes Zum Download" panel_shot_until relpanel 15 pixel_is relpanel 240 512 D97757
+pclick 720 641  # "Abbrechen"
+check "release: the panel closes" until_ok 5 panel_gone
+check "release: the main window shows the hint" footer_hint relbutton
+check "release: UpdateAuto stays 0" ini_is Optionen UpdateAuto 0
+click $((340 - 38 + 15)) 20
+check "release: the program ends" wait_end 15
+release_nowhere
 
 finish

@@ -24,6 +24,9 @@ port=$(head -1 "$tmp/port")
 [ -n "$port" ] || { echo "fake server did not start"; cat "$tmp/server.err"; exit 1; }
 dead=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
+# The release sources point at the dead port unless a test says otherwise,
+# so that nothing here reaches beyond 127.0.0.1.
+export ZEIGWERK_RELEASE_URL=http://127.0.0.1:$dead ZEIGWERK_GITHUB_API_URL=http://127.0.0.1:$dead
 # Bounded, so that a hung test ends the run (and this script's clean-up runs)
 # instead of holding ctest, which sets no time limit of its own here.
 ZW_PORT=$port ZW_DEADPORT=$dead ZW_FAKELOG=$tmp/requests.jsonl \
