@@ -15,6 +15,7 @@
 #include "optionswin.h"
 #include "popup.h"
 #include "render.h"
+#include "statswin.h"
 #include "taskbar.h"
 #include "winsend.h"
 
@@ -39,7 +40,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         {"min", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
-        {"stats", [](HWND) {}},  // the statistics window comes with its own window
+        {"stats", [](HWND) { statsOpen(); }},
         {"update", [](HWND) {}}, // the download page comes with the release check
         {"refresh", [](HWND) { startFetch(fetchCycle); }},
     };
@@ -166,8 +167,10 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case msgFetchDone:
         applyFetch(fetchCycle);
         return 0;
-    case msgHAHistoryDone:  // the Home Assistant history comes with the statistics window
-    case msgReleaseDone:    // and the release check with its own issue
+    case msgHAHistoryDone:
+        haHistoryApply(haHistCycle);
+        return 0;
+    case msgReleaseDone:  // the release check comes with its own issue
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -180,7 +183,8 @@ namespace {
 void historyAdd(const usage& u) {
     sample s = sampleOf(u);
     historyAppend(historyFile(dataDir, "verlauf.csv"), s);
-    localHist.push_back(s);
+    historyInsert(localHist, s);  // sorted also when the clock was set back
+    invalidate(statsHwnd);
 }
 
 }  // namespace
@@ -199,7 +203,7 @@ void wireFetchCycle() {
     h.savePos = savePos;
     h.hoverId = [] { return mainWin.hover; };
     h.historyAdd = historyAdd;
-    h.haHistoryRefresh = [] {};  // the Home Assistant history comes with the statistics window
+    h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
 
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;
