@@ -87,8 +87,11 @@ void haHistoryForget(haHistState& st) {
     st.err = {};
     st.loaded = false;
     st.last = zeroTime();
-    std::lock_guard<std::mutex> lk(st.shared->stateMu);
-    if (st.shared->haHist.running) st.staleNo = st.shared->haHist.pendingNo + 1;  // the running task's result
+    {
+        std::lock_guard<std::mutex> lk(st.shared->stateMu);
+        if (st.shared->haHist.running) st.staleNo = st.shared->haHist.pendingNo + 1;  // the running task's result
+    }
+    if (st.host.statsOpen()) st.host.invalidateStats();  // it now draws another list
 }
 
 std::span<const sample> statHist(const haHistState& st, const options& o, std::span<const sample> localHist) {

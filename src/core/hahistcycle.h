@@ -73,7 +73,8 @@ void haHistoryRefresh(haHistState& st, bool force);
 void haHistoryApply(haHistState& st);
 bool haHistFetching(haHistState& st);  // reads the flag under stateMu
 // The options now name another source or address: the history of the old
-// one is forgotten, and a task still asking it is dropped when it ends.
+// one is forgotten (an open statistics window is repainted), and a task
+// still asking it is dropped when it ends.
 void haHistoryForget(haHistState& st);
 
 // statHist: the list of the current source.

@@ -285,7 +285,9 @@ TEST(haHistCycle, anotherSourceForgetsTheHistoryAndDropsTheRunningTask) {
     g.clock = addSeconds(g.clock, 60);
     haHistoryRefresh(g.st, true);  // asks the old address
     g.opts.haURL = "http://other.test:8123";
+    const int repaints = g.invalidates;
     haHistoryForget(g.st);
+    EXPECT_EQ(g.invalidates, repaints + 1);
     EXPECT_TRUE(g.st.hist.empty());
     EXPECT_FALSE(g.st.loaded);
     EXPECT_EQ(g.st.last, zeroTime());
