@@ -15,7 +15,8 @@ A script is a JSON object {"routes": [route, ...]}; --route adds one route
 given as JSON. A route:
   {"method": "GET", "path": "/api/oauth/usage", "answers": [answer, ...]}
 "method" may be left out or "*" for any method; "path" is compared without
-the query. The n-th matching request gets the n-th answer; the last one
+the query; a route with "path_prefix" instead matches every path that
+begins with it (a path that carries a time, say). The n-th matching request gets the n-th answer; the last one
 repeats. Requests matching no route get 404. An answer:
   status       HTTP status (200)
   headers      [[name, value], ...] in order; names may repeat
@@ -44,6 +45,12 @@ import time
 import urllib.parse
 
 
+def matches(route, path):
+    if "path_prefix" in route:
+        return path.startswith(route["path_prefix"])
+    return route.get("path") == path
+
+
 class Routes:
     def __init__(self, routes):
         self.routes = routes
@@ -53,7 +60,7 @@ class Routes:
     def next_answer(self, method, path):
         with self.lock:
             for i, r in enumerate(self.routes):
-                if r.get("method", "*") not in ("*", method) or r.get("path") != path:
+                if r.get("method", "*") not in ("*", method) or not matches(r, path):
                     continue
                 answers = r.get("answers") or [{}]
                 a = answers[min(self.counts[i], len(answers) - 1)]

@@ -44,8 +44,6 @@ fetchResult runFetch(fetchShared& sh, const fetcher& f, taskArgs& a) {
     return r;
 }
 
-bool haSource(const options& o) { return o.sourceOpt == 2; }
-
 bool loginProblem(const error& e) { return e == errExpired || e == errAuth || e == errNoToken; }
 
 // A window whose reset has just passed gets fetched 45 s after it, if that

@@ -16,6 +16,7 @@
 #include "anthropic.h"
 #include "credentials.h"
 #include "errors.h"
+#include "hahistory.h"
 #include "homeassistant.h"
 #include "options.h"
 #include "texts.h"
@@ -59,13 +60,14 @@ struct fetchResult {
     std::string plan;
 };
 
-// What the fetch task shares with the window thread, guarded by stateMu.
-// Shared with the task so that a task still running when the program ends
-// never touches a destroyed lock.
+// What the fetch task and the Home Assistant history task share with the
+// window thread, guarded by stateMu. Shared with the tasks so that a task
+// still running when the program ends never touches a destroyed lock.
 struct fetchShared {
     std::mutex stateMu;
     taskSlot<fetchResult> fetch;
-    haEntities haEnts;  // also read by the Home Assistant history refresh
+    haEntities haEnts;  // written by the fetch, read by the history refresh
+    taskSlot<haHistory> haHist;  // the Home Assistant history task's flag and result
 };
 
 struct fetchState {

@@ -42,6 +42,8 @@ struct options {
 
 extern options opt;
 
+inline bool haSource(const options& o) { return o.sourceOpt == 2; }
+
 // The rows of the settings table, in the order of loading.
 enum optId {
     optInterval,   // "IntervallMin"

@@ -60,11 +60,9 @@ void statsLeave(statsState& s) {
     s.hoverX = s.hoverY = -1;
 }
 
-std::string_view statsClick(statsState& s, int x, int y) {
-    const std::string_view hit = statHit(x, y);
-    if (int i = idIndex(hit, "tab"); i >= 0) s.tab = i;
-    if (int i = idIndex(hit, "rng"); i >= 0) s.range = i;
-    return hit;
+void statsSelect(statsState& s, std::string_view id) {
+    if (int i = idIndex(id, "tab"); i >= 0) s.tab = i;
+    if (int i = idIndex(id, "rng"); i >= 0) s.range = i;
 }
 
 bool statsHand(std::string_view id) { return id == "close" || idIndex(id, "tab") >= 0 || idIndex(id, "rng") >= 0; }

@@ -65,9 +65,10 @@ area chartArea(int W);  // the chart panel; hovering follows its rows over the f
 bool statsMove(statsState& s, int x, int y);
 // WM_MOUSELEAVE: every hover effect ends.
 void statsLeave(statsState& s);
-// WM_LBUTTONDOWN: a tab or range becomes selected. Returns the hit id; for
-// "close" the caller closes the window, for anything else it repaints.
-std::string_view statsClick(statsState& s, int x, int y);
+// WM_LBUTTONDOWN on the area id (statHit of the point): a tab or range
+// becomes selected. For "close" the caller closes the window, for anything
+// else it repaints.
+void statsSelect(statsState& s, std::string_view id);
 // Ids that show the hand cursor: the tabs, the ranges and "close".
 bool statsHand(std::string_view id);
 

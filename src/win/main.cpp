@@ -16,6 +16,7 @@
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
+#include "statswin.h"
 #include "winstr.h"
 
 namespace {
@@ -65,8 +66,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
     registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
-    // The statistics window brings its own procedure.
-    registerClass(L"ZeigwerkStats", DefWindowProcW, appIcon, nullptr);
+    registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
     loadHistory();
 
     mainView v = mainViewNow();
@@ -74,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     winPos pos = startPos(iniRead(iniPath, "Fenster", "X", "-99999"), iniRead(iniPath, "Fenster", "Y", "-99999"), w,
                           GetSystemMetrics(SM_CXSCREEN), onScreen);
     wireFetchCycle();
+    wireHAHistory();
     hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
     updateMainIcon();

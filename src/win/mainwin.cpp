@@ -17,6 +17,7 @@
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
+#include "statswin.h"
 #include "taskbar.h"
 #include "winsend.h"
 
@@ -41,7 +42,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         {"min", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
-        {"stats", [](HWND) {}},  // the statistics window comes with its own window
+        {"stats", [](HWND) { statsOpen(); }},
         {"update", [](HWND) { updOpenPage(); }},
         {"refresh", [](HWND) { startFetch(fetchCycle); }},
     };
@@ -169,7 +170,8 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case msgFetchDone:
         applyFetch(fetchCycle);
         return 0;
-    case msgHAHistoryDone:  // the Home Assistant history comes with the statistics window
+    case msgHAHistoryDone:
+        haHistoryApply(haHistCycle);
         return 0;
     case msgReleaseDone:
         updApply(releaseCheck);
@@ -185,7 +187,8 @@ namespace {
 void historyAdd(const usage& u) {
     sample s = sampleOf(u);
     historyAppend(historyFile(dataDir, "verlauf.csv"), s);
-    localHist.push_back(s);
+    historyInsert(localHist, s);  // sorted also when the clock was set back
+    invalidate(statsHwnd);
 }
 
 }  // namespace
@@ -204,7 +207,7 @@ void wireFetchCycle() {
     h.savePos = savePos;
     h.hoverId = [] { return mainWin.hover; };
     h.historyAdd = historyAdd;
-    h.haHistoryRefresh = [] {};  // the Home Assistant history comes with the statistics window
+    h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
 
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;

@@ -7,6 +7,7 @@
 #include "clipboard.h"
 #include "credentials.h"
 #include "fetchcycle.h"
+#include "hahistcycle.h"
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
@@ -30,10 +31,12 @@ saveHost savingHost() {
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;
     h.resizeMain = resizeMain;
-    // The Home Assistant history, once it is kept, is forgotten here too.
-    h.forgetSource = [] { forgetSource(fetchCycle); };
+    h.forgetSource = [] {
+        forgetSource(fetchCycle);
+        haHistoryForget(haHistCycle);
+    };
     h.startFetch = [] { startFetch(fetchCycle); };
-    h.haHistoryRefresh = [] {};  // the Home Assistant history comes with the statistics window
+    h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, true); };
     return h;
 }
 
@@ -78,12 +81,8 @@ void optionsOpen() {
     panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
     panelWin.hover.clear();
 
-    const int w = S(optWidth), h = S(optPanelH());
-    RECT m{};
-    GetWindowRect(hwndMain, &m);
-    winPos p = besideMain({m.left, m.top, m.right, m.bottom}, w, h, S(12), GetSystemMetrics(SM_CXSCREEN),
-                          GetSystemMetrics(SM_CYSCREEN));
-    panelHwnd = createPopup(L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST, p.x, p.y, w, h);
+    panelHwnd = createBeside(hwndMain, L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST, S(optWidth),
+                             S(optPanelH()));
     if (!panelHwnd) {
         wipeTokens(panelWork);
         return;

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include "canvas.h"
+#include "mainwindow.h"
 #include "winstr.h"
 
 namespace {
@@ -48,6 +49,14 @@ HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int 
     DwmSetWindowAttribute(hwnd, dwmwaWindowCornerPreference, &round, sizeof round);
     DwmSetWindowAttribute(hwnd, dwmwaUseImmersiveDarkMode, &dark, sizeof dark);
     return hwnd;
+}
+
+HWND createBeside(HWND main, const wchar_t* cls, std::string_view title, DWORD exStyle, int w, int h) {
+    RECT m{};
+    GetWindowRect(main, &m);
+    winPos p = besideMain({m.left, m.top, m.right, m.bottom}, w, h, S(12), GetSystemMetrics(SM_CXSCREEN),
+                          GetSystemMetrics(SM_CYSCREEN));
+    return createPopup(cls, title, exStyle, p.x, p.y, w, h);
 }
 
 bool onScreen(int x, int y) { return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr; }

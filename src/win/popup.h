@@ -34,6 +34,9 @@ void registerClass(const wchar_t* name, WNDPROC proc, HICON icon, HICON small);
 // A borderless top-level popup with rounded corners and a dark frame where
 // the system offers them. Position and size in device pixels.
 HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int x, int y, int w, int h);
+// The same, w x h device pixels, beside the main window (besideMain with a
+// gap of 12 layout units on the primary screen).
+HWND createBeside(HWND main, const wchar_t* cls, std::string_view title, DWORD exStyle, int w, int h);
 bool onScreen(int x, int y);  // the screen point lies on some monitor
 void setHandCursor();
 void setText(HWND hwnd, std::string_view text);  // a text with a NUL sets no text

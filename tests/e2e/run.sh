@@ -523,4 +523,132 @@ click $((340 - 38 + 15)) 20
 check "release: the program ends" wait_end 15
 release_nowhere
 
+# ---------------------------------------------------------------- the statistics window
+
+stats=  # its X window while it is open
+find_stats() { stats=$(xdotool search --onlyvisible --name '^Statistik – Zeigwerk$' 2>/dev/null | head -1); [ -n "$stats" ]; }
+stats_count() { xdotool search --onlyvisible --name '^Statistik – Zeigwerk$' 2>/dev/null | wc -l; }
+stats_gone() { [ "$(stats_count)" -eq 0 ]; }
+sclick() { win=$stats click "$@"; }
+sshot_until() { win=$stats shot_until "$@"; }
+skey() { panel=$stats pkey "$1"; }
+glyph() { click 195 $(($(geometry | cut -d' ' -f4) - 20)); until_ok 10 find_stats; }  # the large layout's chart glyph
+lacks_colour() {  # lacks_colour SHOT X Y W H RRGGBB: the colour does not occur in that box
+  ! convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6" ||
+    { echo "  #$6 in ($2,$3,$4,$5) of $1"; return 1; }
+}
+# The plot area of the chart panel, and where the tabs and ranges show their state.
+plot="40 200 560 200"
+selected() {  # selected SHOT TAB RANGE: that tab is orange and that range dark grey
+  pixel_is "$1" $((16 + 106 * $2 + 8)) 68 D97757 $((404 + 74 * $3 + 4)) 68 2F343A
+}
+beside_main() {  # the statistics window's place and size beside the main window
+  local mx my mw mh sx
+  read -r mx my mw mh <<<"$(geometry)"
+  sx=$((mx - 640 - 12)); [ "$sx" -lt 0 ] && sx=$((mx + mw + 12))
+  [ $((sx + 640)) -gt 1280 ] && sx=$(((1280 - 640) / 2))
+  [ "$(win=$stats geometry)" = "$sx $my 640 486" ] || { echo "  at $(win=$stats geometry), want $sx $my 640 486"; return 1; }
+}
+
+# Six days of samples every 20 minutes: the session climbs in five-hour steps.
+python3 - "$appdir/verlauf.csv" <<'PY'
+import sys, time
+now = int(time.time())
+with open(sys.argv[1], "w", newline="") as f:
+    for t in range(now - 6 * 86400, now - 600, 1200):
+        f.write("%d,%.2f,%.2f,0,0,-1.00\r\n" % (t, (t // 1200) % 15 * 6, 40))
+PY
+ini_set Optionen Kompakt 0
+check "statistics: main window appears" start "$tmp/claude"
+check "statistics: large layout" until_ok 20 size_is 340 300
+check "the chart glyph opens the statistics window" glyph
+check "it opens beside the main window, 640x486" beside_main
+check "Verlauf and 7 Tage are selected at first" sshot_until stats-lines 15 selected stats-lines 0 1
+check "the session line is drawn in the plot area" sshot_until stats-lines 15 has_colour stats-lines $plot 3987E5
+sclick 172 68  # "Wochentage"
+sclick 588 68  # "30 Tage"
+check "Wochentage and 30 Tage are selected" sshot_until stats-weekdays 10 selected stats-weekdays 1 2
+check "the weekday bars are drawn" sshot_until stats-weekdays 10 has_colour stats-weekdays $plot 3987E5
+sclick 278 68  # "Tageszeit"
+check "the hour bars are drawn" sshot_until stats-hours 10 has_colour stats-hours $plot 3987E5
+check "Tageszeit is selected" sshot_until stats-hours 10 selected stats-hours 2 2
+sclick 172 68
+skey Escape
+check "Escape closes the statistics window" until_ok 5 stats_gone
+check "the glyph opens it again" glyph
+check "tab and range are still Wochentage and 30 Tage" sshot_until stats-reopened 10 selected stats-reopened 1 2
+click 195 280
+check "a second click on the glyph leaves one statistics window" test "$(stats_count)" -eq 1
+sclick $((640 - 38 + 15)) 20
+check "its close button closes it" until_ok 5 stats_gone
+click $((340 - 38 + 15)) 20
+check "statistics: the program ends" wait_end 15
+
+# With Home Assistant as the source the window draws Home Assistant's own
+# record: five days of hourly changes, answered after a pause so that the
+# loading notice shows first.
+python3 - "$tmp" <<'PY'
+import json, sys, time
+tmp, now = sys.argv[1], time.time()
+iso = lambda t: time.strftime("%Y-%m-%dT%H:%M:%S+00:00", time.gmtime(t))
+hours = range(5 * 24, 0, -1)
+sess = [{"state": str(h % 5 * 15), "last_changed": iso(now - h * 3600)} for h in hours]
+week = [{"state": str(60 - h // 4), "last_changed": iso(now - h * 3600)} for h in hours]
+sess[0]["entity_id"] = "sensor.claude_session_usage"
+week[0]["entity_id"] = "sensor.claude_week_usage"
+states = [{"entity_id": "sensor.claude_session_usage", "state": "30", "last_changed": iso(now),
+           "attributes": {"friendly_name": "Claude Session Usage"}},
+          {"entity_id": "sensor.claude_week_usage", "state": "31", "last_changed": iso(now),
+           "attributes": {"friendly_name": "Claude Week Usage"}}]
+json.dump({"routes": [{"path": "/api/states", "answers": [{"json": states}]},
+                      {"path_prefix": "/api/history/period/", "answers": [{"silent": 4, "json": [sess, week]}]}]},
+          open(tmp + "/ha-routes.json", "w"))
+PY
+python3 "$root/tests/fakeserver.py" --script "$tmp/ha-routes.json" --log "$tmp/ha-requests.jsonl" --max-seconds 300 \
+  >"$tmp/ha-port" 2>"$tmp/ha-server.err" &
+pids+=($!)
+check "the fake Home Assistant starts" until_ok 10 test -s "$tmp/ha-port"
+ini_set Optionen Quelle ha
+ini_set Optionen HAUrl "http://127.0.0.1:$(head -1 "$tmp/ha-port")"
+ini_set Optionen HAToken "$(timeout 20 $WINE "$probe_exe" protect e2e-ha-token 2>/dev/null | tr -d '\r')"
+# Exactly one history request, for the 31 days up to now, with the token.
+ha_history_request_ok() {
+  python3 - "$tmp/ha-requests.jsonl" "$run_start" <<'PY'
+import calendar, json, re, sys, time
+reqs = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+hist = [r for r in reqs if r["path"].startswith("/api/history/period/")]
+if len(hist) != 1:
+    sys.exit("  %d history requests" % len(hist))
+r = hist[0]
+stamp = r"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"
+m = re.fullmatch("/api/history/period/" + stamp, r["path"])
+q = re.fullmatch(r"end_time=(\d{4}-\d\d-\d\dT\d\d%3A\d\d%3A\d\dZ)&filter_entity_id=sensor\.claude_session_usage"
+                 r"%2Csensor\.claude_week_usage&minimal_response&no_attributes", r["query"])
+if not m or not q:
+    sys.exit("  path %s, query %s" % (r["path"], r["query"]))
+unix = lambda s: calendar.timegm(time.strptime(s, "%Y-%m-%dT%H:%M:%SZ"))
+start, end = unix(m[1]), unix(q[1].replace("%3A", ":"))
+if abs(end - start - 31 * 86400) > 3600 or not int(sys.argv[2]) <= end <= time.time():
+    sys.exit("  from %s to %s" % (m[1], q[1]))
+auth = [v for n, v in r["headers"] if n.lower() == "authorization"]
+if auth != ["Bearer e2e-ha-token"]:
+    sys.exit("  authorization %s" % auth)
+PY
+}
+loading_shown() {  # the loading notice (bright text in its box), no chart yet
+  has_colour "$1" 16 254 608 24 F2F3F5 && lacks_colour "$1" $plot 3987E5
+}
+check "Home Assistant: main window appears" start "$tmp/claude"
+check "Home Assistant: the numbers arrive" until_ok 20 title_is "Claude 30 % · Woche 31 %"
+check "Home Assistant: the glyph opens the statistics window" glyph
+check "the loading notice shows while the history is asked for" sshot_until ha-loading 4 loading_shown ha-loading
+check "then the session line from Home Assistant's record" sshot_until ha-lines 20 has_colour ha-lines $plot 3987E5
+check "the history request asks for 31 days with the token" ha_history_request_ok
+sclick 172 68
+check "Home Assistant: the weekday bars" sshot_until ha-weekdays 10 has_colour ha-weekdays $plot 3987E5
+skey Escape
+check "Home Assistant: Escape closes the statistics window" until_ok 5 stats_gone
+click $((340 - 38 + 15)) 20
+check "Home Assistant: the program ends" wait_end 15
+
 finish

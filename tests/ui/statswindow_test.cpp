@@ -419,7 +419,8 @@ TEST(statsMouse, ClicksSelectAndReportTheHit) {
         {300, 120, "caption", 2, 0}, {300, 300, "chart", 2, 0}, {20, 60, "tab0", 0, 0}, {560, 60, "rng2", 0, 2},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(statsClick(s, r.x, r.y), r.hit);
+        EXPECT_EQ(statHit(r.x, r.y), r.hit);
+        statsSelect(s, statHit(r.x, r.y));
         EXPECT_EQ(s.tab, r.tab) << r.hit;
         EXPECT_EQ(s.range, r.range) << r.hit;
     }

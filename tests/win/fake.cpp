@@ -61,6 +61,13 @@ std::vector<loggedReq> fakeLog() {
     return out;
 }
 
+std::vector<loggedReq> loggedSince(size_t from, const std::string& prefix) {
+    std::vector<loggedReq> all = fakeLog(), out;
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].path.rfind(prefix, 0) == 0) out.push_back(all[i]);
+    return out;
+}
+
 std::vector<std::string> headerAll(const std::vector<header>& hs, const std::string& name) {
     std::vector<std::string> out;
     for (const header& h : hs)

@@ -17,5 +17,7 @@ std::string fakeURL(const std::string& path);
 std::string deadURL(const std::string& path);
 // Every request the server has received so far, oldest first.
 std::vector<loggedReq> fakeLog();
+// The requests logged since the log held `from` whose path starts with prefix.
+std::vector<loggedReq> loggedSince(size_t from, const std::string& prefix);
 // Values of the named header (names compared without regard to case).
 std::vector<std::string> headerAll(const std::vector<header>& hs, const std::string& name);

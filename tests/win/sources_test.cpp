@@ -28,14 +28,6 @@ struct scopedCrtEnv {
     ~scopedCrtEnv() { _putenv_s(name.c_str(), had ? old.c_str() : ""); }
 };
 
-// The requests logged since `from` whose path starts with prefix.
-std::vector<loggedReq> loggedSince(size_t from, const std::string& prefix) {
-    std::vector<loggedReq> all = fakeLog(), out;
-    for (size_t i = from; i < all.size(); ++i)
-        if (all[i].path.rfind(prefix, 0) == 0) out.push_back(all[i]);
-    return out;
-}
-
 }  // namespace
 
 // ============================================================ stored tokens

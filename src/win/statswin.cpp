@@ -1,0 +1,136 @@
+// The statistics window: opening and placing it, its procedure on the popup
+// base, its snapshot, and the wiring of the Home Assistant history side.
+#include "statswin.h"
+
+#include "app.h"
+#include "credentials.h"
+#include "fetchcycle.h"
+#include "hahistory.h"
+#include "homeassistant.h"
+#include "options.h"
+#include "popup.h"
+#include "statswindow.h"
+#include "winsend.h"
+
+HWND statsHwnd = nullptr;
+
+namespace {
+
+statsState stats;  // lives for the whole run: tab and range survive closing
+
+statsView statsViewNow() {
+    statsView v;
+    v.st = stats;
+    v.hist = statHist(haHistCycle, opt, localHist);
+    v.lastUsage = fetchCycle.lastUsage;
+    v.haSource = haSource(opt);
+    v.haFetching = haHistFetching(haHistCycle);
+    v.haLoaded = haHistCycle.loaded;
+    v.haErr = haHistCycle.err;
+    v.now = nowLocal();
+    v.icon = uintptr_t(icons.big);
+    return v;
+}
+
+// Mouse moves and leaving are the window's own (the chart follows the mouse);
+// the popup base reads the hover id kept here for the hand cursor.
+popup statsWin{
+    [](int x, int y) { return std::string(statHit(x, y)); },
+    [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
+    statsHand,
+    [](HWND, std::string_view id) {
+        if (id == "close")
+            statsClose();
+        else
+            statsSelect(stats, id);
+    },
+    {},
+};
+
+void mouseMove(HWND hwnd, LPARAM lp) {
+    POINT pt = layoutPoint(lp);
+    if (statsMove(stats, pt.x, pt.y)) invalidate(hwnd);
+    statsWin.hover = stats.hover;
+    trackLeave(hwnd);
+}
+
+void mouseLeave(HWND hwnd) {
+    statsLeave(stats);
+    statsWin.hover.clear();
+    invalidate(hwnd);
+}
+
+}  // namespace
+
+void statsOpen() {
+    if (statsHwnd) {
+        ShowWindow(statsHwnd, SW_RESTORE);
+        SetForegroundWindow(statsHwnd);
+        return;
+    }
+    statsLeave(stats);
+    statsWin.hover.clear();
+    statsHwnd = createBeside(hwndMain, L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, S(statsW), S(statsH));
+    if (!statsHwnd) return;
+    attachIcons(icons, statsHwnd);  // the icon owner keeps them valid while the window shows them
+    ShowWindow(statsHwnd, SW_SHOWNORMAL);
+    haHistoryRefresh(haHistCycle, true);
+}
+
+void statsClose() {
+    if (HWND h = statsHwnd) {
+        statsHwnd = nullptr;
+        DestroyWindow(h);
+    }
+}
+
+LRESULT CALLBACK statsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        mouseMove(hwnd, lp);
+        return 0;
+    case WM_MOUSELEAVE:
+        mouseLeave(hwnd);
+        return 0;
+    }
+    LRESULT r;
+    if (popupMessage(statsWin, hwnd, msg, wp, lp, r)) return r;
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (wp == VK_ESCAPE) statsClose();
+        return 0;
+    case WM_CLOSE:
+        statsClose();
+        return 0;
+    case WM_DESTROY:
+        detachIcons(icons, hwnd);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// ================================================================ wiring
+
+haHistSources winHAHistSources() {
+    haHistSources f;
+    f.fetchHA = [](const std::string& url, const std::string& token) {
+        return fetchHA(haClient(winSend), url, token, nowLocal());
+    };
+    f.fetchHistory = [](const std::string& url, const std::string& token, const timept& start,
+                        const haEntities& ents, const timept& end) {
+        return fetchHAHistory(haClient(winSend), url, token, start, ents, end);
+    };
+    f.haToken = haToken;
+    return f;
+}
+
+void wireHAHistory() {
+    haHistHost& h = haHistCycle.host;
+    h.now = nowLocal;
+    h.opts = []() -> const options& { return opt; };
+    h.statsOpen = [] { return statsHwnd != nullptr; };
+    h.invalidateStats = [] { invalidate(statsHwnd); };
+    h.postDone = [] { PostMessageW(hwndMain, msgHAHistoryDone, 0, 0); };
+    haHistCycle.fetch = winHAHistSources();
+    haHistCycle.shared = fetchCycle.shared;
+}
