@@ -114,21 +114,41 @@ check "start: the first answer's numbers" until_ok 30 title_is "Claude 38 % · W
 check "start: one history line" until_ok 5 test "$(lines)" -eq 1
 shown="Claude 38 % · Woche 62 %"
 
-# name | usage answer | probe answer | outcome: fail (an error kind) or ok PCT (numbers via the probe)
+# The status line's text is told apart by its picture: every row of a kind
+# must show the same text as the first row of that kind, and no other kind's.
+# The first pictures are these (looked at): "⚠ Keine Verbindung · Stand …",
+# "⚠ Server-Fehler (HTTP 500) …", "⚠ Anmeldung abgelaufen – …", "⚠ Token hat
+# keine Berechtigung …", "⚠ Zu viele Abrufe – …", "⚠ Antwort nicht lesbar
+# (Format geändert?) …", each cut by the window's width.
+text_of() { convert "$shots/$1.png" -crop "140x26+10+$(($(height) - 32))" +repage "$tmp/text-$2.png"; }
+same_as() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+text_is() {  # text_is SHOT KIND
+  local ref=$tmp/ref-$2.png other
+  text_of "$1" now || return 1
+  [ -f "$ref" ] || cp "$tmp/text-now.png" "$ref"
+  same_as "$tmp/text-now.png" "$ref" || { echo "  the status text differs from the first of kind $2"; return 1; }
+  for other in "$tmp"/ref-*.png; do
+    [ "$other" = "$ref" ] && continue
+    ! same_as "$tmp/text-now.png" "$other" || { echo "  the status text is that of $(basename "$other")"; return 1; }
+  done
+}
+
+# name | usage answer | probe answer | outcome: the error kind shown, or ok PCT (numbers via the probe)
 rows=(
-  "connection refused|down||fail"
-  "HTTP 500|{\"status\": 500, \"body\": \"oops\"}||fail"
-  "HTTP 401|{\"status\": 401}||fail"
+  "connection refused|down||net"
+  "HTTP 500|{\"status\": 500, \"body\": \"oops\"}||http500"
+  "HTTP 401|{\"status\": 401}||auth"
   "HTTP 403, probe answers|{\"status\": 403}|$(probe_headers 200 21)|ok 21"
-  "HTTP 403, probe fails|{\"status\": 403}|{\"status\": 403}|fail"
-  "HTTP 429 without rate-limit headers|{\"status\": 429}||fail"
-  "HTTP 429 with rate-limit headers|{\"status\": 429, \"headers\": [[\"retry-after\", \"60\"], [\"anthropic-ratelimit-unified-5h-utilization\", \"0.5\"]]}||fail"
+  "HTTP 403, probe fails|{\"status\": 403}|{\"status\": 403}|forbidden"
+  "HTTP 429 without rate-limit headers|{\"status\": 429}||rate"
+  "HTTP 429 with rate-limit headers|{\"status\": 429, \"headers\": [[\"retry-after\", \"60\"], [\"anthropic-ratelimit-unified-5h-utilization\", \"0.5\"]]}||rate"
   "HTTP 403, probe 429 with rate-limit headers|{\"status\": 403}|$(probe_headers 429 23)|ok 23"
-  "body dripping past the deadline|{\"json\": {\"five_hour\": {\"utilization\": 1}}, \"drip\": 1}||fail"
-  "3 MiB body|{\"body_size\": 3145728}||fail"
-  "garbage JSON|{\"body\": \"<html>Bad Gateway</html>\"}||fail"
-  "truncated JSON|{\"body\": \"{\\\"five_hour\\\": {\\\"utilization\\\": 3\"}||fail"
-  "connection closed mid-body|$(usage 99 | sed 's/}$/, "cut": 30}/')||fail"
+  "body dripping past the deadline|{\"json\": {\"five_hour\": {\"utilization\": 1}}, \"drip\": 1}||net"
+  "3 MiB body|{\"body_size\": 3145728}||format"
+  "garbage JSON|{\"body\": \"<html>Bad Gateway</html>\"}||format"
+  "truncated JSON|{\"body\": \"{\\\"five_hour\\\": {\\\"utilization\\\": 3\"}||format"
+  # A read error ends reading unreported: what came is read, and is no answer.
+  "connection closed mid-body|$(usage 99 | sed 's/}$/, "cut": 30}/')||format"
 )
 pct=40
 for row in "${rows[@]}"; do
@@ -140,13 +160,15 @@ for row in "${rows[@]}"; do
     kill "$srv"; wait "$srv" 2>/dev/null; srv=
     refresh
     check "$name: the fetch fails" shot_until "$shotname" 40 status_amber "$shotname"
+    check "$name: the status text of its kind" text_is "$shotname" "$outcome"
     serve
   else
     routes "$answer" "$probe"
     refresh
     check "$name: the request is made" until_ok 15 requests_above "$r0"
-    if [ "$outcome" = fail ]; then
+    if [ "${outcome% *}" != ok ]; then
       check "$name: the status line shows the failure" shot_until "$shotname" 40 status_amber "$shotname"
+      check "$name: the status text of its kind" text_is "$shotname" "$outcome"
     else
       want="Claude ${outcome#ok } % · Woche 62 %"
       check "$name: the probe's numbers" until_ok 40 title_is "$want"
@@ -156,7 +178,7 @@ for row in "${rows[@]}"; do
   fi
   check "$name: the program is alive" alive
   check "$name: the title keeps the numbers on show" title_is "$shown"
-  if [ "$outcome" = fail ]; then
+  if [ "${outcome% *}" != ok ]; then
     check "$name: no history line" test "$(lines)" -eq "$n0"
   else
     check "$name: one history line" until_ok 5 test "$(lines)" -eq $((n0 + 1))
