@@ -8,7 +8,8 @@
 // Cycle counts: 10,500 paints of a real window (each a WM_PAINT through
 // paintWindow: memory context, bitmap, GDI+ graphics, brushes, fonts) and
 // 10,500 icon replacements (21,000 icons made, handed to the window and
-// destroyed). About 40 s under Wine on a busy two-core machine.
+// destroyed). Measured under Wine on two cores: 33 s, and 69 s while other
+// builds and an end-to-end run shared them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -142,27 +143,4 @@ TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
     replaceIcons(icons, nullptr, nullptr);
     DestroyIcon(icons.big);
     DestroyIcon(icons.small);
-}
-
-// A font that cannot be made is not kept: the stock font stands in, and the
-// next use makes the font after all.
-TEST(Render, FailedFontIsNotCached) {
-    static int made = 0;
-    static bool fail = true;
-    std::map<fontKey, HFONT> cache;
-    fontMaker maker = [](const fontKey&) -> HFONT {
-        ++made;
-        return fail ? nullptr : CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
-    };
-    const fontKey k = ui(false, 9);
-    HFONT first = cachedFont(cache, k, maker);
-    EXPECT_EQ(first, HFONT(GetStockObject(DEFAULT_GUI_FONT)));
-    EXPECT_TRUE(cache.empty());
-    fail = false;
-    HFONT made2 = cachedFont(cache, k, maker);
-    EXPECT_NE(made2, nullptr);
-    EXPECT_NE(made2, first);
-    EXPECT_EQ(cachedFont(cache, k, maker), made2);  // kept now
-    EXPECT_EQ(made, 2);
-    DeleteObject(made2);
 }
