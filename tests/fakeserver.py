@@ -26,7 +26,13 @@ repeats. Requests matching no route get 404. An answer:
   silent       seconds to wait before sending anything at all
   drip         seconds between single body bytes (after the headers)
   drip_headers seconds between single bytes of the status line and headers
-Content-Length is always sent unless the answer's headers carry it.
+  cut          send only this many bytes of the body, then close the connection
+Content-Length is always sent unless the answer's headers carry it (with
+"cut" it still gives the whole body's length).
+
+With --control, a PUT to /_fake/routes with a script as its body replaces
+the routes and starts their answer counts afresh (answered 204, not logged):
+a test changes what the next request gets while the program keeps running.
 
 Every request is appended to the log as one JSON line before it is answered:
   {"method", "path", "query", "headers": [[name, value], ...], "body", "body_b64"}
@@ -56,6 +62,11 @@ class Routes:
         self.routes = routes
         self.counts = [0] * len(routes)
         self.lock = threading.Lock()
+
+    def replace(self, routes):
+        with self.lock:
+            self.routes = routes
+            self.counts = [0] * len(routes)
 
     def next_answer(self, method, path):
         with self.lock:
@@ -95,6 +106,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     routes = None
     log = None
+    control = False
 
     def log_message(self, *args):
         pass
@@ -109,6 +121,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         n = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(n) if n > 0 else b""
         u = urllib.parse.urlsplit(self.path)
+        if self.control and self.command == "PUT" and u.path == "/_fake/routes":
+            self.routes.replace(json.loads(body).get("routes", []))
+            self.send_response(204)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         self.log.add({
             "method": self.command,
             "path": u.path,
@@ -129,8 +147,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         head = "HTTP/1.1 %d %s\r\n" % (status, self.responses.get(status, ("X",))[0])
         head += "".join("%s: %s\r\n" % (k, v) for k, v in headers) + "\r\n"
         self.send_bytes(head.encode("latin-1"), float(a.get("drip_headers", 0)))
-        if self.command != "HEAD":
-            self.send_bytes(body, float(a.get("drip", 0)))
+        if self.command == "HEAD":
+            return
+        if "cut" in a:
+            self.send_bytes(body[:int(a["cut"])], 0)
+            self.close_connection = True
+            return
+        self.send_bytes(body, float(a.get("drip", 0)))
 
     def send_bytes(self, data, gap):
         if gap <= 0:
@@ -158,6 +181,7 @@ def main():
     p.add_argument("--route", action="append", default=[])
     p.add_argument("--log")
     p.add_argument("--max-seconds", type=float, default=60)
+    p.add_argument("--control", action="store_true", help="accept PUT /_fake/routes")
     args = p.parse_args()
 
     routes = []
@@ -168,6 +192,7 @@ def main():
 
     Handler.routes = Routes(routes)
     Handler.log = Log(args.log)
+    Handler.control = args.control
     srv = Server(("127.0.0.1", args.port), Handler)
 
     # Handler threads may be asleep in a drip; ending the process ends them.

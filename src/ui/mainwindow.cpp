@@ -45,11 +45,28 @@ winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW
     return {screenW - width - S(40), S(60)};
 }
 
-winPos growInside(const pxbox& old, int w, int h, const pxbox& work) {
-    winPos p{old.left, old.top};
-    if (old.right <= work.right && old.left + w > work.right) p.x = std::max(work.left, old.right - w);
-    if (old.bottom <= work.bottom && old.top + h > work.bottom) p.y = std::max(work.top, old.bottom - h);
+namespace {
+
+bool inFarHalf(int lo, int hi, int workLo, int workHi) { return int64_t(lo) + hi > int64_t(workLo) + workHi; }
+
+// One axis of growInside: keep the anchored edge, and keep a window that lay
+// inside the work area inside it as far as it fits.
+int alongAxis(int lo, int hi, int size, bool farEdge, int workLo, int workHi) {
+    int p = farEdge ? hi - size : lo;
+    if (hi <= workHi) p = std::min(p, workHi - size);
+    if (lo >= workLo) p = std::max(p, workLo);
     return p;
+}
+
+}  // namespace
+
+anchor anchorOf(const pxbox& b, const pxbox& work) {
+    return {inFarHalf(b.left, b.right, work.left, work.right), inFarHalf(b.top, b.bottom, work.top, work.bottom)};
+}
+
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work, anchor a) {
+    return {alongAxis(old.left, old.right, w, a.right, work.left, work.right),
+            alongAxis(old.top, old.bottom, h, a.bottom, work.top, work.bottom)};
 }
 
 winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int screenH) {

@@ -86,16 +86,24 @@ struct winPos {
 winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
                 const std::function<bool(int x, int y)>& onScreen);
 
-// Where a window that grows to w x h goes (device pixels). It keeps its
-// top-left corner, except that a window lying inside the work area before
-// keeps its right (bottom) edge instead when growing would carry it past the
-// work area's right (bottom) edge; the compact loading window at its default
-// place would otherwise lose its title buttons off screen when an error
-// brings up the wider explanation box.
+// Where a window that changes to w x h goes (device pixels). On each axis it
+// keeps one edge, growing or shrinking alike, so that a change of size and
+// back puts it where it was (that place is the one stored). anchorOf picks
+// the edges for a window standing at b: the right (bottom) one in the right
+// (lower) half of the work area, else the left (top) one. The caller picks
+// them where the user put the window, not after each change of size, since
+// a window growing across the middle would otherwise switch edges on its
+// way back. A window that lay inside the work area stays inside as far as
+// it fits, so the compact window at its default place keeps its title
+// buttons on screen when an error brings up the wider explanation box.
 struct pxbox {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-winPos growInside(const pxbox& old, int w, int h, const pxbox& work);
+struct anchor {
+    bool right = false, bottom = false;
+};
+anchor anchorOf(const pxbox& b, const pxbox& work);
+winPos growInside(const pxbox& old, int w, int h, const pxbox& work, anchor a);
 
 // Where a popup of w x h opens beside the main window (device pixels): left
 // of it with a gap, else right of it; centred on the primary screen along an

@@ -4,6 +4,7 @@
 #include "mainwin.h"
 
 #include <ctime>
+#include <optional>
 
 #include "anthropic.h"
 #include "credentials.h"
@@ -24,6 +25,9 @@
 namespace {
 
 int lastMinute = -1;  // minute of the hour of the last timer repaint
+// The edges the window keeps while its size follows the state, taken where
+// the user put it (start-up or a drag), so that there and back ends in place.
+std::optional<anchor> sizeAnchor;
 
 iconInput iconNow() {
     return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn};
@@ -104,7 +108,9 @@ void resizeMain() {
     if (!IsIconic(hwndMain) && GetWindowRect(hwndMain, &r) &&
         GetMonitorInfoW(MonitorFromWindow(hwndMain, MONITOR_DEFAULTTONEAREST), &mi)) {
         const RECT& wa = mi.rcWork;
-        p = growInside({r.left, r.top, r.right, r.bottom}, w, h, {wa.left, wa.top, wa.right, wa.bottom});
+        const pxbox box{r.left, r.top, r.right, r.bottom}, work{wa.left, wa.top, wa.right, wa.bottom};
+        if (!sizeAnchor) sizeAnchor = anchorOf(box, work);
+        p = growInside(box, w, h, work, *sizeAnchor);
     } else {
         flags |= SWP_NOMOVE;
     }
@@ -165,6 +171,7 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         onTimer(hwnd);
         return 0;
     case WM_EXITSIZEMOVE:
+        sizeAnchor.reset();
         savePos();  // after the user dragged the window
         return 0;
     case msgFetchDone:

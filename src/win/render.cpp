@@ -43,15 +43,30 @@ void initDPI() {
 
 // ================================================================ fonts and text
 
+HFONT cachedFont(std::map<fontKey, HFONT>& cache, const fontKey& k, fontMaker make) {
+    auto it = cache.find(k);
+    if (it != cache.end()) return it->second;
+    HFONT f = make(k);
+    // Kept only when made, so that a passing shortage of GDI objects does
+    // not leave the key without a font until the program ends.
+    if (!f) return HFONT(GetStockObject(DEFAULT_GUI_FONT));
+    cache.emplace(k, f);
+    return f;
+}
+
+namespace {
+
+HFONT makeFont(const fontKey& k) {
+    int px = int(std::lround(96.0 * (k.size10 / 10.0) * dpiScale / 72.0));
+    return CreateFontW(-px, 0, 0, 0, k.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                       CLEARTYPE_QUALITY, 0, u16(k.face).c_str());
+}
+
+}  // namespace
+
 HFONT fontHandle(const fontKey& k) {
     static std::map<fontKey, HFONT> fontCache;
-    auto it = fontCache.find(k);
-    if (it != fontCache.end()) return it->second;
-    int px = int(std::lround(96.0 * (k.size10 / 10.0) * dpiScale / 72.0));
-    HFONT f = CreateFontW(-px, 0, 0, 0, k.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                          CLEARTYPE_QUALITY, 0, u16(k.face).c_str());
-    fontCache.emplace(k, f);
-    return f;
+    return cachedFont(fontCache, k, makeFont);
 }
 
 measureFn dcMeasure(HDC dc) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "canvas.h"
@@ -27,6 +28,11 @@ void gdiplusStart();
 // The cached GDI font of a key, created on first use and kept until the
 // process ends (the cache owns every font; nothing else deletes them).
 HFONT fontHandle(const fontKey& k);
+// The cache behind it, with the maker passed in: a font that could not be
+// made is not kept (the next use tries again) and the stock GUI font, which
+// nobody deletes, stands in for it meanwhile.
+using fontMaker = HFONT (*)(const fontKey&);
+HFONT cachedFont(std::map<fontKey, HFONT>& cache, const fontKey& k, fontMaker make);
 
 // A canvas measure on a device context: one line, "&" literal, in layout units.
 measureFn dcMeasure(HDC dc);

@@ -30,27 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# ---------------------------------------------------------------- results
-
-passed=0 failed=0
-check() {  # check NAME COMMAND...: one test case
-  local name=$1; shift
-  if "$@"; then echo "PASS $name"; passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
-finish() {
-  local n=$((passed + failed)) pct=0
-  [ "$n" -gt 0 ] && pct=$((passed * 100 / n))
-  echo
-  echo "$pct% tests passed, $failed tests failed out of $n"
-  [ "$failed" -eq 0 ]
-  exit
-}
-
-# until SECONDS COMMAND...: retries the command every 0.2 s for at most SECONDS.
-until_ok() {
-  local end=$((SECONDS + $1)); shift
-  while ! "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.2; done
-}
+source "$here/lib.sh"
 
 # ---------------------------------------------------------------- display, prefix, server
 
@@ -96,60 +76,13 @@ srv=$!
 until_ok 10 test -s "$tmp/port" || { echo "fake server did not start"; cat "$tmp/server.err"; failed=1; finish; }
 export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
 # Every start asks the release sources; unless a section says otherwise they
-# lie on a port where nothing listens.
-dead=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-release_nowhere() { export ZEIGWERK_RELEASE_URL=http://127.0.0.1:$dead ZEIGWERK_GITHUB_API_URL=http://127.0.0.1:$dead; }
-release_nowhere
+# lie on lib.sh's port where nothing listens.
+release_nowhere() {
+  export ZEIGWERK_RELEASE_URL=http://127.0.0.1:$dead_port ZEIGWERK_GITHUB_API_URL=http://127.0.0.1:$dead_port
+}
 
 # ---------------------------------------------------------------- helpers
 
-app=  # PID of the running Zeigwerk.exe
-win=  # its X window
-start() {  # start CONFIGDIR [ARGS]: starts the program and waits for its window
-  local dir=$1; shift
-  CLAUDE_CONFIG_DIR=$dir $WINE "$exe" "$@" >>"$tmp/wine.log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  win=
-  until_ok 30 find_window && return 0
-  echo "  no window appeared; Wine said:"; tail -20 "$tmp/wine.log" | sed 's/^/    /'; return 1
-}
-find_window() { win=$(xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | head -1); [ -n "$win" ]; }
-window_count() { xdotool search --onlyvisible --classname '^zeigwerk\.exe$' 2>/dev/null | wc -l; }
-# Without a window xwininfo would wait for a click, so it is never asked then.
-geometry() { [ -n "$win" ] || return 1; timeout 5 xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-                                          /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-size_is() { [ "$(geometry | cut -d' ' -f3-4)" = "$1 $2" ]; }
-position_is() { [ "$(geometry | cut -d' ' -f1-2)" = "$1 $2" ]; }
-title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
-ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_end() { until_ok "$1" ended; }
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
-shot() { [ -n "$win" ] && timeout 10 import -window "$win" "$shots/$1.png" 2>/dev/null; }
-pixel() { convert "$shots/$1.png" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
-pixel_is() {  # pixel_is SHOT X Y RRGGBB [X Y RRGGBB]...
-  local s=$1 got; shift
-  while [ $# -ge 3 ]; do
-    got=$(pixel "$s" "$1" "$2")
-    [ "${got^^}" = "${3^^}" ] || { echo "  pixel ($1,$2) of $s is #$got, want #$3"; return 1; }
-    shift 3
-  done
-}
-has_colour() {  # has_colour SHOT X Y W H RRGGBB: the colour occurs in that box
-  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6" ||
-    { echo "  no #$6 in ($2,$3,$4,$5) of $1"; return 1; }
-}
-# shot_until NAME SECONDS CHECK...: captures the window as NAME and runs the
-# check on it, both again every 0.3 s until the check passes, for at most
-# SECONDS; a busy machine may paint late. Only the last failure is shown.
-shot_until() {
-  local name=$1 end=$((SECONDS + $2)) out; shift 2
-  while :; do
-    out=$(shot "$name" && "$@") && return 0
-    [ $SECONDS -ge $end ] && { [ -z "$out" ] || echo "$out"; return 1; }
-    sleep 0.3
-  done
-}
 # Settings values, in whatever encoding the private-profile functions chose.
 ini_get() { python3 "$here/ini.py" get "$ini" "$1" "$2"; }
 ini_set() { python3 "$here/ini.py" set "$ini" "$1" "$2" "$3"; }  # only while the program is stopped

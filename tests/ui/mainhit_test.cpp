@@ -164,14 +164,47 @@ TEST(growInside, KeepsTitleButtonsOnTheWorkArea) {
     } rows[] = {
         {{1056, 60, 1240, 216}, 340, 268, {900, 60}},    // compact default place grows left
         {{100, 60, 284, 216}, 340, 268, {100, 60}},      // room enough: corner stays
-        {{1200, 60, 1384, 216}, 340, 268, {1200, 60}},   // already past the edge: left alone
+        {{1200, 60, 1384, 216}, 340, 268, {1044, 60}},   // already past the edge: keeps its right edge
+        {{-50, 60, 134, 216}, 340, 268, {-50, 60}},      // past the left edge: keeps its left edge
+        {{1056, 60, 1240, 216}, 1400, 156, {0, 60}},     // wider than the work area: at its left
         {{1056, 600, 1240, 756}, 184, 260, {1056, 496}}, // near the bottom grows upwards
         {{1056, 60, 1240, 216}, 184, 156, {1056, 60}},   // shrinking never moves
         {{1000, 60, 1184, 216}, 1400, 156, {0, 60}},     // wider than the work area: at its left
     };
     for (const auto& r : rows) {
-        winPos p = growInside(r.old, r.w, r.h, work);
+        winPos p = growInside(r.old, r.w, r.h, work, anchorOf(r.old, work));
         EXPECT_EQ(p, r.want) << r.old.left << "," << r.old.top << " -> " << p.x << "," << p.y;
+    }
+}
+
+// No login, then an error with its wide explanation box, then data: the
+// window must come back to the place it started from, which is the place
+// that gets stored.
+TEST(growInside, SizeThereAndBackReturnsToTheStart) {
+    const pxbox work{0, 0, 1280, 760};
+    const struct {
+        const char* where;
+        winPos start;
+    } rows[] = {
+        {"default place", {1056, 60}},
+        {"at the right edge", {1096, 60}},
+        {"near the bottom right", {1090, 600}},
+        {"left half", {100, 200}},
+        {"middle, just right of centre", {560, 300}},
+    };
+    const struct {
+        int w, h;
+    } sizes[] = {{184, 156}, {340, 268}, {184, 156}, {340, 268}, {184, 202}, {184, 156}};
+    for (const auto& r : rows) {
+        pxbox b{r.start.x, r.start.y, r.start.x + sizes[0].w, r.start.y + sizes[0].h};
+        const anchor a = anchorOf(b, work);
+        for (const auto& s : sizes) {
+            winPos p = growInside(b, s.w, s.h, work, a);
+            b = {p.x, p.y, p.x + s.w, p.y + s.h};
+            EXPECT_LE(b.right, work.right) << r.where;
+            EXPECT_LE(b.bottom, work.bottom) << r.where;
+        }
+        EXPECT_EQ((winPos{b.left, b.top}), r.start) << r.where;
     }
 }
 

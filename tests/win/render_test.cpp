@@ -261,3 +261,26 @@ TEST(Render, InitDpiMeasuresTheSystemScale) {
     EXPECT_GE(dpiScale, 1.0);
     EXPECT_TRUE(IsProcessDPIAware());
 }
+
+// A font that cannot be made is not kept: the stock font stands in, and the
+// next use makes the font after all.
+TEST(Render, FailedFontIsNotCached) {
+    static int made = 0;
+    static bool fail = true;
+    std::map<fontKey, HFONT> cache;
+    fontMaker maker = [](const fontKey&) -> HFONT {
+        ++made;
+        return fail ? nullptr : CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    };
+    const fontKey k = ui(false, 9);
+    HFONT first = cachedFont(cache, k, maker);
+    EXPECT_EQ(first, HFONT(GetStockObject(DEFAULT_GUI_FONT)));
+    EXPECT_TRUE(cache.empty());
+    fail = false;
+    HFONT made2 = cachedFont(cache, k, maker);
+    EXPECT_NE(made2, nullptr);
+    EXPECT_NE(made2, first);
+    EXPECT_EQ(cachedFont(cache, k, maker), made2);  // kept now
+    EXPECT_EQ(made, 2);
+    DeleteObject(made2);
+}
