@@ -81,12 +81,12 @@ httpReq newReq(std::string method, std::string url, const std::string& token, st
 
 // ---------------------------------------------------------------- usage endpoint
 
-usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, timept now) {
+usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, const clockFn& clock) {
     httpReq req = newReq("GET", apiBase() + "/api/oauth/usage", token);
     std::optional<httpResp> resp = c.send(req, c.timeout, anthropicBodyCap);
     if (!resp) return fail(errNet);
     if (resp->status != 200) return fail(statusErr(resp->status));
-    return parseUsageJSON(resp->body, now);
+    return parseUsageJSON(resp->body, clock());
 }
 
 usageResult parseUsageJSON(std::string_view body, timept now) {
@@ -118,11 +118,11 @@ usageResult parseUsageJSON(std::string_view body, timept now) {
 // ---------------------------------------------------------------- token fetch and header probe
 
 usageResult fetchUsage(const httpClient& c, const std::string& token, timept expiry, const std::string& model,
-                       timept now) {
+                       const clockFn& clock) {
     if (token.empty()) return fail(errNoToken);
-    if (!expiry.zero() && now > expiry) return fail(errExpired);
-    usageResult r = fetchUsageEndpoint(c, token, now);
-    if (r.err == errForbidden) return fetchUsageHeaders(c, token, model, now);
+    if (!expiry.zero() && clock() > expiry) return fail(errExpired);
+    usageResult r = fetchUsageEndpoint(c, token, clock);
+    if (r.err == errForbidden) return fetchUsageHeaders(c, token, model, clock);
     return r;
 }
 
@@ -150,14 +150,15 @@ std::string probeBody(const std::string& model) {
     return {sb.GetString(), sb.GetSize()};
 }
 
-usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model, timept now) {
+usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model,
+                              const clockFn& clock) {
     httpReq req = newReq("POST", apiBase() + "/v1/messages", token, probeBody(model));
     req.headers.push_back({"Content-Type", "application/json"});
     req.headers.push_back({"anthropic-version", "2023-06-01"});
     // The answer's body is read (up to the cap) and thrown away; only its headers count.
     std::optional<httpResp> resp = c.send(req, c.timeout, anthropicBodyCap);
     if (!resp) return fail(errNet);
-    headerUsage h = parseUsageHeaders(resp->headers, now);
+    headerUsage h = parseUsageHeaders(resp->headers, clock());
     if (h.found) return {std::move(h.u), {}};
     if (resp->status == 200) return fail(errFormat);
     return fail(statusErr(resp->status));

@@ -81,7 +81,7 @@ TEST(StoredToken, BlankTokenIsStoredAsEmptyText) {
 TEST(AnthropicSource, ForbiddenUsageIsAnsweredByOneHeaderProbe) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/anthropic/"));
     size_t from = fakeLog().size();
-    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-tok", zeroTime(), "", nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "header");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 42);
@@ -108,7 +108,7 @@ TEST(AnthropicSource, ForbiddenUsageIsAnsweredByOneHeaderProbe) {
 TEST(AnthropicSource, UsageEndpointAnswerIsRead) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/anthropic-ok"));
     size_t from = fakeLog().size();
-    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "usage");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 12.5);
@@ -120,7 +120,7 @@ TEST(AnthropicSource, UsageEndpointAnswerIsRead) {
 
 TEST(AnthropicSource, NoServerGivesNetError) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", deadURL(""));
-    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal);
     EXPECT_FALSE(r.u);
     EXPECT_TRUE(r.err == errNet);
 }
@@ -130,7 +130,7 @@ TEST(AnthropicSource, NoServerGivesNetError) {
 TEST(HASource, StatesAreFetchedWithTheTokenUnchanged) {
     const std::string token = "eyJhbGciOiJIUzI1NiJ9.eyJpc3MiOiJ6dyJ9.Ab_c-D";
     size_t from = fakeLog().size();
-    haResult r = fetchHA(haClient(winSend), fakeURL("/ha//"), token, nowLocal());
+    haResult r = fetchHA(haClient(winSend), fakeURL("/ha//"), token, nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "ha");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 42);
@@ -165,7 +165,7 @@ TEST(HASource, FailuresMapToHAErrors) {
         {"ftp://127.0.0.1", errHANet},
     };
     for (const row& r : rows) {
-        haResult got = fetchHA(haClient(winSend), r.address, "token", nowLocal());
+        haResult got = fetchHA(haClient(winSend), r.address, "token", nowLocal);
         EXPECT_FALSE(got.u) << r.address;
         EXPECT_TRUE(got.err == r.want) << r.address << ": " << got.err.message();
     }
