@@ -35,6 +35,10 @@ struct headerUsage {
 // ANTHROPIC_BASE_URL when set and not empty (trailing "/" removed), else the
 // public API.
 std::string apiBase();
+// Whether a request to the base address may carry the token: https://, or
+// plain http:// only to this computer (localhost, 127.x.x.x, [::1]), where
+// it never crosses a network. Any other address gets errInsecure, unsent.
+bool baseURLSafe(std::string_view base);
 // The client every request to the Anthropic API goes through (20 s for the
 // whole exchange).
 httpClient anthropicClient(sendFn send);

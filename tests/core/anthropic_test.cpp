@@ -55,6 +55,40 @@ TEST(ApiBase, EnvironmentOverride) {
     }
 }
 
+// HTTPS stays the rule; plain http only where the token cannot leave the
+// computer. Anything that might let a client reach another host is refused.
+TEST(ApiBase, PlainHttpOnlyToThisComputer) {
+    const char* safe[] = {
+        "https://api.anthropic.com", "HTTPS://gateway.example:8443/v1", "http://127.0.0.1:8080",
+        "http://127.0.0.1",          "http://127.1.2.3:9/prefix",       "HTTP://localhost:3000/x",
+        "http://LocalHost",          "http://[::1]:8080",               "http://[::1]/",
+        "http://127.0.0.1:8080?x=1",
+    };
+    const char* refused[] = {
+        "http://api.anthropic.com", "http://10.0.0.5:8080",       "http://192.168.1.2/",
+        "http://127.0.0.1.evil.example", "http://localhost.evil.example", "http://127.0.0.1@evil.example",
+        "http://evil.example@127.0.0.1", "http://evil.example\\@127.0.0.1", "http://[::2]",
+        "http://[::ffff:127.0.0.1]",  "http://127.0.0.256",         "http://127.1",
+        "http://0177.0.0.1",          "http://127.0.0.1:80x",       "http://127.0.0.1:",
+        "http://",                    "http://:8080",               "ftp://127.0.0.1",
+        " http://127.0.0.1",          "api.anthropic.com",          "http:/127.0.0.1",
+    };
+    for (const char* u : safe) EXPECT_TRUE(baseURLSafe(u)) << u;
+    for (const char* u : refused) EXPECT_FALSE(baseURLSafe(u)) << u;
+}
+
+TEST_F(anthropicTest, UnsafeBaseSendsNothing) {
+    scopedEnv e("ANTHROPIC_BASE_URL", "http://gateway.example:8080");
+    http.answers.push_back(answer(403, "{}"));
+    usageResult r = fetchUsage(http.client(), "tok", zeroTime(), "", fixedClock);
+    EXPECT_TRUE(r.err == errInsecure) << r.err.message();
+    EXPECT_FALSE(r.u);
+    EXPECT_TRUE(http.sent.empty());
+    r = fetchUsageHeaders(http.client(), "tok", "", fixedClock);
+    EXPECT_TRUE(r.err == errInsecure) << r.err.message();
+    EXPECT_TRUE(http.sent.empty());
+}
+
 TEST(NewReq, ExactlyFourCommonHeaders) {
     httpReq r = newReq("GET", "https://x/y", "tok-123");
     EXPECT_EQ(r.method, "GET");
