@@ -154,6 +154,27 @@ TEST(TokenFromCredentials, ReadsTheFileAtItsPath) {
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);
 }
 
+// A credentials file is a few hundred bytes; one beyond 1 MiB is not read
+// at all and counts as unreadable.
+TEST(TokenFromCredentials, FileOverOneMiBIsUnreadable) {
+    tempDir d;
+    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.dir.c_str());
+    const std::string open = R"({"claudeAiOauth":{"accessToken":"file-tok","pad":")", close = R"("}})";
+    const size_t mib = 1 << 20;
+    for (size_t size : {mib, mib + 1, 8 * mib}) {
+        std::string file = open + std::string(size - open.size() - close.size(), 'x') + close;
+        writeBytes(d.path(".credentials.json"), file);
+        tokenResult r = tokenFromCredentials();
+        if (size <= mib) {
+            EXPECT_FALSE(r.err) << size;
+            EXPECT_EQ(r.token, "file-tok");
+        } else {
+            EXPECT_TRUE(r.err == errNoToken) << size;
+            EXPECT_TRUE(r.token.empty());
+        }
+    }
+}
+
 TEST(CurrentToken, SourceChoosesToken) {
     tempDir d;
     scopedEnv cfg("CLAUDE_CONFIG_DIR", d.dir.c_str());
