@@ -118,6 +118,22 @@ TEST(AnthropicSource, UsageEndpointAnswerIsRead) {
     EXPECT_EQ(loggedSince(from, "/anthropic").size(), 1u) << "no probe after a usable answer";
 }
 
+// A redirect from the usage endpoint, the probe or Home Assistant is an
+// unexpected status; the token stays with the server it was meant for.
+TEST(Sources, RedirectIsAnUnexpectedStatus) {
+    scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/moved"));
+    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-geheim", zeroTime(), "", nowLocal);
+    EXPECT_TRUE(errIs(r.err, errNet));
+    EXPECT_EQ(r.err.status, 302);
+    EXPECT_EQ(errText(r.err), "Server-Fehler (HTTP 302)");
+    r = fetchUsageHeaders(anthropicClient(winSend), "sk-ant-oat01-geheim", "", nowLocal);
+    EXPECT_TRUE(errIs(r.err, errNet));
+    EXPECT_EQ(r.err.status, 307);
+    haResult h = fetchHA(haClient(winSend), fakeURL("/moved-ha"), "ha-geheim", nowLocal);
+    EXPECT_TRUE(h.err == errHANet);
+    EXPECT_TRUE(peerLog().empty()) << peerLog().size() << " request(s) reached the redirect's target";
+}
+
 TEST(AnthropicSource, NoServerGivesNetError) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", deadURL(""));
     usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal);
