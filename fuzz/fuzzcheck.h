@@ -1,12 +1,11 @@
 // What the harnesses share: the invariants of the program's records, checked
 // so that a broken one names itself and aborts (libFuzzer then keeps the
-// input as a crash), a fixed clock and time zone, and a private temporary
-// folder for harnesses that read files.
+// input as a crash), a fixed clock, and a private temporary folder for
+// harnesses that read files.
 #pragma once
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -28,11 +27,8 @@ inline std::string_view fuzzText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// Every harness runs in one time zone with daylight saving, at one "now".
-inline void fuzzSetup() {
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-}
+// Every harness runs in one time zone with daylight saving (set up in
+// setup.cpp), at one "now".
 inline timept fuzzNow() { return unixLocal(1750000000); }  // 2025-06-15T15:06:40Z
 
 // Exactly one of a value and an error, and the error one of those allowed.

@@ -77,11 +77,6 @@ void checkDensified(const std::vector<sample>& list, const std::vector<sample>& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = fuzzText(data, size);
     range r = rangeOf(text);

@@ -12,11 +12,6 @@ bool sensorID(const std::string& id) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     haResult r = parseHAStates(fuzzText(data, size), fuzzNow());
     checkOneOf(r.u.has_value(), r.err, {&errFormat, &errHANoSensor, &errHANoValue});

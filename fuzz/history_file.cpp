@@ -48,11 +48,6 @@ void checkLoaded(const std::vector<sample>& list, const timept& now) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzzTempPath("verlauf.csv");
     std::string_view image = fuzzText(data, size);

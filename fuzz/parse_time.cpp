@@ -3,11 +3,6 @@
 // change nothing.
 #include "fuzzcheck.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = fuzzText(data, size);
     timept t = parseTime(text);

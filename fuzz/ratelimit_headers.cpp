@@ -21,11 +21,6 @@ std::vector<header> headersOf(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headerUsage h = parseUsageHeaders(headersOf(fuzzText(data, size)), fuzzNow());
     checkUsage(h.u, "header");

@@ -4,11 +4,6 @@
 #include "anthropic.h"
 #include "fuzzcheck.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzSetup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     usageResult r = parseUsageJSON(fuzzText(data, size), fuzzNow());
     checkOneOf(r.u.has_value(), r.err, {&errFormat});
