@@ -4,7 +4,9 @@
 using rapidjson::Value;
 
 namespace {
-constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag;
+// Full precision: a number reads as the nearest double, as the same text in
+// a string does (parseDecimal); the fast default can be one unit off.
+constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 }
 
 bool jsonParse(rapidjson::Document& d, std::string_view text) {

@@ -55,6 +55,10 @@ TEST(ParseCredentials, ExpiryForms) {
         {"1700000000", int64_t(1700000000) * 1000000},
         {R"("1700000000.9")", int64_t(1700000000) * 1000000},  // fraction dropped
         {"1000000000000", int64_t(1000000000000) * 1000000},  // exactly 10^12: seconds
+        // Found by fuzzing: more digits than a double holds must still round
+        // to the nearest double, as in the string form, not 1 ms below it.
+        {"500000000000001.000", int64_t(500000000000001) * 1000},
+        {R"("500000000000001.000")", int64_t(500000000000001) * 1000},
         {"", 0},
         {"null", 0},
         {R"("null")", 0},
