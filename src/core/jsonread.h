@@ -9,8 +9,9 @@
 
 #include <rapidjson/document.h>
 
-// Parses the whole text as one JSON value. A number beyond the range of a
-// double makes the text unreadable.
+// Parses the whole text as one JSON value. Numbers read as the nearest
+// double; one beyond the range of a double makes the text unreadable, one
+// below it reads as zero.
 bool jsonParse(rapidjson::Document& d, std::string_view text);
 // The same in place: the document's strings point into buf, so wiping buf
 // afterwards leaves no copy of a secret in the document's memory. rapidjson's

@@ -203,11 +203,17 @@ TEST(ParseUsageJSON, Windows) {
     EXPECT_TRUE(r.u->session.key.empty());
     EXPECT_EQ(r.u->week.pct, 7);
 
-    // Huge but representable numbers are clamped.
-    r = parseUsageJSON(R"({"five_hour":{"utilization":1e308},"seven_day":{"utilization":-1.5e308}})", now);
+    // Huge but representable numbers are clamped; one too small for a double is 0.
+    r = parseUsageJSON(R"({"five_hour":{"utilization":1e308},"seven_day":{"utilization":-1.5e308},)"
+                       R"("seven_day_opus":{"utilization":0.5e-400},"seven_day_x":{"utilization":1234e-330}})",
+                       now);
     ASSERT_TRUE(r.u);
     EXPECT_EQ(r.u->session.pct, 100);
     EXPECT_EQ(r.u->week.pct, 0);
+    ASSERT_EQ(r.u->extra.size(), 2u);
+    EXPECT_EQ(r.u->extra[0].pct, 0);
+    EXPECT_TRUE(r.u->extra[0].hasData);
+    EXPECT_EQ(r.u->extra[1].pct, 0);
 }
 
 TEST(ParseUsageJSON, UnreadableGivesFormatError) {

@@ -59,6 +59,7 @@ TEST(ParseCredentials, ExpiryForms) {
         // to the nearest double, as in the string form, not 1 ms below it.
         {"500000000000001.000", int64_t(500000000000001) * 1000},
         {R"("500000000000001.000")", int64_t(500000000000001) * 1000},
+        {"0e-110", 0},
         {"", 0},
         {"null", 0},
         {R"("null")", 0},
