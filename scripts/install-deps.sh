@@ -3,7 +3,7 @@
 # packages already present are not fetched again.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ python3
+  cmake ninja-build g++ python3 clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   wine wine64 xvfb xdotool xclip x11-utils imagemagick icoutils librsvg2-bin

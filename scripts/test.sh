@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test layer: native unit tests (ASan/UBSan), the concurrency tests
-# (TSan), the benchmarks briefly, the Windows-layer tests under Wine, the
-# import-table check, and the end-to-end tests and the fault matrix of
-# Zeigwerk.exe under Xvfb.
+# (TSan), the benchmarks briefly, the fuzz harnesses briefly, the
+# Windows-layer tests under Wine, the import-table check, and the end-to-end
+# tests and the fault matrix of Zeigwerk.exe under Xvfb.
 # Usage: scripts/test.sh            everything
 #        ZW_SKIP_E2E=1 scripts/test.sh   without the end-to-end layer
 set -uo pipefail
@@ -38,6 +38,10 @@ if layer native-build bash -c "cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=D
   grep -E 'Failed|\*\*\*' build-logs/native-tests.log | head -40
   count build-logs/native-tests.log native
 else broken+=(native-build); failed=$((failed + 1)); fi
+
+# libFuzzer harnesses, 10 s each (scripts/fuzz.sh runs them longer).
+layer fuzz env ZW_FUZZ_JOBS="$jobs" scripts/fuzz.sh 10
+count build-logs/fuzz.log fuzz
 
 # Windows build and the Wine layer.
 if layer win-build bash -c "cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake -DCMAKE_BUILD_TYPE=Release && cmake --build build-win -j $jobs"; then

@@ -6,7 +6,7 @@ Standard library only; it never talks to anything but loopback clients.
 
 Usage:
   fakeserver.py [--port 0] [--script routes.json] [--route JSON]... [--log log.jsonl]
-                [--max-seconds 60]
+                [--var NAME=VALUE]... [--max-seconds 60]
 
 The first line on stdout is the port it listens on. It exits by itself after
 --max-seconds and at once on SIGTERM or SIGINT.
@@ -33,6 +33,9 @@ Content-Length is always sent unless the answer's headers carry it (with
 With --control, a PUT to /_fake/routes with a script as its body replaces
 the routes and starts their answer counts afresh (answered 204, not logged):
 a test changes what the next request gets while the program keeps running.
+Content-Length is always sent unless the answer's headers carry it.
+In header values, "{NAME}" stands for the VALUE of a --var NAME=VALUE, e.g. the
+port of a second server that a redirect's Location points to.
 
 Every request is appended to the log as one JSON line before it is answered:
   {"method", "path", "query", "headers": [[name, value], ...], "body", "body_b64"}
@@ -107,6 +110,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     routes = None
     log = None
     control = False
+    variables = {}
 
     def log_message(self, *args):
         pass
@@ -141,7 +145,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         time.sleep(float(a.get("silent", 0)))
         body = body_of(a)
         status = int(a.get("status", 200))
-        headers = [(k, v) for k, v in a.get("headers", [])]
+        headers = [(k, self.expand(v)) for k, v in a.get("headers", [])]
         if not any(k.lower() == "content-length" for k, _ in headers):
             headers.append(("Content-Length", str(len(body))))
         head = "HTTP/1.1 %d %s\r\n" % (status, self.responses.get(status, ("X",))[0])
@@ -154,6 +158,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         self.send_bytes(body, float(a.get("drip", 0)))
+
+    def expand(self, value):
+        for name, v in self.variables.items():
+            value = value.replace("{%s}" % name, v)
+        return value
 
     def send_bytes(self, data, gap):
         if gap <= 0:
@@ -180,6 +189,7 @@ def main():
     p.add_argument("--script")
     p.add_argument("--route", action="append", default=[])
     p.add_argument("--log")
+    p.add_argument("--var", action="append", default=[], metavar="NAME=VALUE")
     p.add_argument("--max-seconds", type=float, default=60)
     p.add_argument("--control", action="store_true", help="accept PUT /_fake/routes")
     args = p.parse_args()
@@ -193,6 +203,7 @@ def main():
     Handler.routes = Routes(routes)
     Handler.log = Log(args.log)
     Handler.control = args.control
+    Handler.variables = dict(v.split("=", 1) for v in args.var)
     srv = Server(("127.0.0.1", args.port), Handler)
 
     # Handler threads may be asleep in a drip; ending the process ends them.

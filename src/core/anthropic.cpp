@@ -1,6 +1,7 @@
 // Usage endpoint client, token checks and the rate-limit header probe.
 #include "anthropic.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "decimal.h"
@@ -30,6 +31,49 @@ usage emptyRecord(const char* source, timept now) {
 
 usageResult fail(error e) { return {std::nullopt, e}; }
 
+// ---------------------------------------------------------------- base address
+
+bool startsWithFold(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && equalFoldASCII(s.substr(0, prefix.size()), prefix);
+}
+
+bool allDigits(std::string_view s, size_t maxLen) {
+    return !s.empty() && s.size() <= maxLen && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// 127.a.b.c written out in full with decimal parts of at most three digits:
+// whichever way a client reads leading zeros, it stays in 127.0.0.0/8.
+bool loopbackIPv4(std::string_view host) {
+    for (int part = 0; part < 4; ++part) {
+        size_t dot = part < 3 ? host.find('.') : host.size();
+        if (dot == std::string_view::npos) return false;
+        std::string_view p = host.substr(0, dot);
+        if (!allDigits(p, 3) || (p.size() == 3 && p > "255") || (part == 0 && p != "127")) return false;
+        host.remove_prefix(std::min(dot + 1, host.size()));
+    }
+    return true;
+}
+
+// host[:port] naming this computer: no user part, nothing a URL parser
+// could read as another host.
+bool loopbackAuthority(std::string_view a) {
+    std::string_view host = a, port;
+    if (a.starts_with('[')) {
+        size_t close = a.find(']');
+        if (close == std::string_view::npos) return false;
+        host = a.substr(1, close - 1);
+        if (close + 1 < a.size() && a[close + 1] != ':') return false;
+        port = a.substr(std::min(close + 1, a.size()));
+        if (host != "::1") return false;
+    } else {
+        size_t colon = a.find(':');
+        host = a.substr(0, colon);
+        port = colon == std::string_view::npos ? std::string_view() : a.substr(colon);
+        if (!equalFoldASCII(host, "localhost") && !loopbackIPv4(host)) return false;
+    }
+    return port.empty() || allDigits(port.substr(1), 5);
+}
+
 // One member of the usage answer as a window; nullopt when unreadable or
 // when both members are absent.
 std::optional<window> readWindow(std::string_view key, const jsonValue& v) {
@@ -48,6 +92,14 @@ std::optional<window> readWindow(std::string_view key, const jsonValue& v) {
     return w;
 }
 
+// The API base address followed by the path, or nothing when the base
+// would carry the token unencrypted across a network.
+std::optional<std::string> apiURL(std::string_view path) {
+    std::string base = apiBase();
+    if (!baseURLSafe(base)) return std::nullopt;
+    return base + std::string(path);
+}
+
 }  // namespace
 
 std::string apiBase() {
@@ -55,6 +107,13 @@ std::string apiBase() {
     std::string base = env && *env ? env : "";
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base.empty() ? "https://api.anthropic.com" : base;
+}
+
+bool baseURLSafe(std::string_view base) {
+    if (startsWithFold(base, "https://")) return true;
+    if (!startsWithFold(base, "http://")) return false;
+    base.remove_prefix(7);
+    return loopbackAuthority(base.substr(0, base.find_first_of("/?#")));
 }
 
 httpClient anthropicClient(sendFn send) { return {std::move(send), anthropicTimeout}; }
@@ -75,12 +134,14 @@ httpReq newReq(std::string method, std::string url, const std::string& token, st
 
 // ---------------------------------------------------------------- usage endpoint
 
-usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, timept now) {
-    httpReq req = newReq("GET", apiBase() + "/api/oauth/usage", token);
+usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, const clockFn& clock) {
+    std::optional<std::string> url = apiURL("/api/oauth/usage");
+    if (!url) return fail(errInsecure);
+    httpReq req = newReq("GET", std::move(*url), token);
     std::optional<httpResp> resp = c.send(req, c.timeout, anthropicBodyCap);
     if (!resp) return fail(errNet);
     if (resp->status != 200) return fail(statusErr(resp->status));
-    return parseUsageJSON(resp->body, now);
+    return parseUsageJSON(resp->body, clock());
 }
 
 usageResult parseUsageJSON(std::string_view body, timept now) {
@@ -109,11 +170,11 @@ usageResult parseUsageJSON(std::string_view body, timept now) {
 // ---------------------------------------------------------------- token fetch and header probe
 
 usageResult fetchUsage(const httpClient& c, const std::string& token, timept expiry, const std::string& model,
-                       timept now) {
+                       const clockFn& clock) {
     if (token.empty()) return fail(errNoToken);
-    if (!expiry.zero() && now > expiry) return fail(errExpired);
-    usageResult r = fetchUsageEndpoint(c, token, now);
-    if (r.err == errForbidden) return fetchUsageHeaders(c, token, model, now);
+    if (!expiry.zero() && clock() > expiry) return fail(errExpired);
+    usageResult r = fetchUsageEndpoint(c, token, clock);
+    if (r.err == errForbidden) return fetchUsageHeaders(c, token, model, clock);
     return r;
 }
 
@@ -124,14 +185,17 @@ std::string probeBody(const std::string& model) {
            R"(,"max_tokens":1,"messages":[{"role":"user","content":"."}]})";
 }
 
-usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model, timept now) {
-    httpReq req = newReq("POST", apiBase() + "/v1/messages", token, probeBody(model));
+usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model,
+                              const clockFn& clock) {
+    std::optional<std::string> url = apiURL("/v1/messages");
+    if (!url) return fail(errInsecure);
+    httpReq req = newReq("POST", std::move(*url), token, probeBody(model));
     req.headers.push_back({"Content-Type", "application/json"});
     req.headers.push_back({"anthropic-version", "2023-06-01"});
     // The answer's body is read (up to the cap) and thrown away; only its headers count.
     std::optional<httpResp> resp = c.send(req, c.timeout, anthropicBodyCap);
     if (!resp) return fail(errNet);
-    headerUsage h = parseUsageHeaders(resp->headers, now);
+    headerUsage h = parseUsageHeaders(resp->headers, clock());
     if (h.found) return {std::move(h.u), {}};
     if (resp->status == 200) return fail(errFormat);
     return fail(statusErr(resp->status));

@@ -35,14 +35,19 @@ struct headerUsage {
 // ANTHROPIC_BASE_URL when set and not empty (trailing "/" removed), else the
 // public API.
 std::string apiBase();
+// Whether a request to the base address may carry the token: https://, or
+// plain http:// only to this computer (localhost, 127.x.x.x, [::1]), where
+// it never crosses a network. Any other address gets errInsecure, unsent.
+bool baseURLSafe(std::string_view base);
 // The client every request to the Anthropic API goes through (20 s for the
 // whole exchange).
 httpClient anthropicClient(sendFn send);
 // A request with the four common headers; the client's time-out applies.
 httpReq newReq(std::string method, std::string url, const std::string& token, std::string body = {});
 
-// GET /api/oauth/usage with the token.
-usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, timept now);
+// GET /api/oauth/usage with the token. The record's time is read from the
+// clock once the answer is in, as in the two fetches below.
+usageResult fetchUsageEndpoint(const httpClient& c, const std::string& token, const clockFn& clock);
 // The usage endpoint's answer: "five_hour", "seven_day" and "seven_day_…" windows.
 usageResult parseUsageJSON(std::string_view body, timept now);
 
@@ -50,9 +55,10 @@ usageResult parseUsageJSON(std::string_view body, timept now);
 // endpoint is answered by the header probe. expiry is the zero time for a
 // token without one; an empty model means defaultModel.
 usageResult fetchUsage(const httpClient& c, const std::string& token, timept expiry, const std::string& model,
-                       timept now);
+                       const clockFn& clock);
 // The smallest message request; its rate-limit headers give the usage.
-usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model, timept now);
+usageResult fetchUsageHeaders(const httpClient& c, const std::string& token, const std::string& model,
+                              const clockFn& clock);
 // The probe's body: {"model":"…","max_tokens":1,"messages":[{"role":"user","content":"."}]}
 std::string probeBody(const std::string& model);
 // The 5h and 7d utilisation and reset headers; names compare without regard to case.

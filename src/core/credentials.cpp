@@ -80,8 +80,11 @@ std::string joinClean(const std::vector<std::string>& parts) {
     return out.empty() ? "." : out;
 }
 
+// A credentials file holds a few hundred bytes; a larger one is not read.
+constexpr std::streamoff credentialsCap = 1 << 20;  // 1 MiB
+
 // The whole file, read into a buffer sized once, so no growing copy of the
-// secret is left behind.
+// secret is left behind; nothing for a file over the cap.
 std::optional<std::string> readWholeFile(const std::string& path) {
     try {
         std::filesystem::path p(std::u8string(path.begin(), path.end()));
@@ -94,7 +97,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         if (!f) return std::nullopt;
         f.seekg(0, std::ios::end);
         std::streamoff size = f.tellg();
-        if (size < 0) return std::nullopt;
+        if (size < 0 || size > credentialsCap) return std::nullopt;
         f.seekg(0);
         std::string buf;
         buf.resize(size_t(size));

@@ -3,7 +3,7 @@
 
 const errKind errNoToken{"notoken"}, errExpired{"expired"}, errAuth{"auth"}, errRate{"rate"}, errNet{"net"},
     errFormat{"format"}, errForbidden{"forbidden"}, errHANoToken{"ha-notoken"}, errHAAuth{"ha-auth"},
-    errHANet{"ha-net"}, errHANoSensor{"ha-nosensor"}, errHANoValue{"ha-novalue"};
+    errHANet{"ha-net"}, errHANoSensor{"ha-nosensor"}, errHANoValue{"ha-novalue"}, errInsecure{"insecure"};
 
 std::string error::message() const {
     if (!kind) return "";
@@ -48,6 +48,7 @@ std::string errText(const error& e) {
     if (errIs(e, errRate)) return "Zu viele Abrufe \u2013 n\u00e4chster Versuch sp\u00e4ter";
     if (errIs(e, errForbidden)) return "Token hat keine Berechtigung";
     if (errIs(e, errFormat)) return "Antwort nicht lesbar (Format ge\u00e4ndert?)";
+    if (errIs(e, errInsecure)) return "Unsichere API-Adresse (nur https://)";
     if (errIs(e, errNet)) {
         std::string m = e.message();
         size_t at = m.find("HTTP");

@@ -1,6 +1,7 @@
-// The twelve fixed error kinds every fetch failure travels as, and their
-// short German texts. Kinds compare by identity; only errNet also occurs
-// wrapped with an HTTP status.
+// The fixed error kinds every fetch failure travels as, and their short
+// German texts. Kinds compare by identity; only errNet also occurs wrapped
+// with an HTTP status. errInsecure: the API address would carry the token
+// unencrypted over a network, so nothing was sent.
 #pragma once
 #include <string>
 
@@ -9,7 +10,7 @@ struct errKind {
 };
 
 extern const errKind errNoToken, errExpired, errAuth, errRate, errNet, errFormat, errForbidden, errHANoToken,
-    errHAAuth, errHANet, errHANoSensor, errHANoValue;
+    errHAAuth, errHANet, errHANoSensor, errHANoValue, errInsecure;
 
 // An error value: no kind means "no error". A wrapped errNet carries status != 0.
 struct error {

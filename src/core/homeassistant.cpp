@@ -188,10 +188,10 @@ haBody haGet(const httpClient& c, const std::string& address, const std::string&
     return {{}, errHANet};
 }
 
-haResult fetchHA(const httpClient& c, const std::string& address, const std::string& token, timept now) {
+haResult fetchHA(const httpClient& c, const std::string& address, const std::string& token, const clockFn& clock) {
     haBody b = haGet(c, address, token, "/api/states");
     if (b.err) return {std::nullopt, {}, b.err};
-    return parseHAStates(b.body, now);
+    return parseHAStates(b.body, clock());
 }
 
 haEntities findHAEntities(const std::vector<haState>& states) {

@@ -56,8 +56,9 @@ httpClient haClient(sendFn send);
 // GET address (trailing "/" removed) + path with the token. A blank token
 // gives errHANoToken and a malformed address errHANet, both without sending.
 haBody haGet(const httpClient& c, const std::string& address, const std::string& token, const std::string& path);
-// GET /api/states and parseHAStates of it.
-haResult fetchHA(const httpClient& c, const std::string& address, const std::string& token, timept now);
+// GET /api/states and parseHAStates of it; the record's time is read from the
+// clock once the answer is in.
+haResult fetchHA(const httpClient& c, const std::string& address, const std::string& token, const clockFn& clock);
 haResult parseHAStates(std::string_view body, timept now);
 haEntities findHAEntities(const std::vector<haState>& states);
 // "42", "42%" and "42 %" read 42; "unavailable", "unknown" and "42% " do not.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ constexpr int64_t usPerSec = 1000000;
 
 inline timept zeroTime() { return {}; }
 timept nowLocal();
+// Where a function needs the time after waiting for something (an answer),
+// it is given the clock rather than a time.
+using clockFn = std::function<timept()>;
 timept unixLocal(int64_t sec);         // a local-time point from Unix seconds
 timept microsLocal(int64_t us);        // a local-time point from Unix microseconds
 int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity

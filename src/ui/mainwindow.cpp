@@ -107,6 +107,9 @@ std::string errHelp(const error& e, bool ownSource) {
         {&errFormat,
          "Anthropic hat vermutlich die (inoffizielle) Schnittstelle ge\u00e4ndert. Dann braucht Zeigwerk ein "
          "Update."},
+        {&errInsecure,
+         "Die Umgebungsvariable ANTHROPIC_BASE_URL zeigt auf eine unverschl\u00fcsselte http-Adresse. Zeigwerk "
+         "sendet den Token nur \u00fcber https:// oder an diesen Rechner (localhost, 127.0.0.1, ::1)."},
     };
     if (e == errHANet)
         return std::string("Adresse in den Optionen pr\u00fcfen (Standard: ") + haDefaultURL +

@@ -219,10 +219,10 @@ void wireFetchCycle() {
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;
     f.fetchUsage = [](const std::string& token, timept expiry, const std::string& model) {
-        return fetchUsage(anthropicClient(winSend), token, expiry, model, nowLocal());
+        return fetchUsage(anthropicClient(winSend), token, expiry, model, nowLocal);
     };
     f.fetchHA = [](const std::string& url, const std::string& token) {
-        return fetchHA(haClient(winSend), url, token, nowLocal());
+        return fetchHA(haClient(winSend), url, token, nowLocal);
     };
     f.haToken = haToken;
 }

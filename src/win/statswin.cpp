@@ -114,7 +114,7 @@ LRESULT CALLBACK statsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 haHistSources winHAHistSources() {
     haHistSources f;
     f.fetchHA = [](const std::string& url, const std::string& token) {
-        return fetchHA(haClient(winSend), url, token, nowLocal());
+        return fetchHA(haClient(winSend), url, token, nowLocal);
     };
     f.fetchHistory = [](const std::string& url, const std::string& token, const timept& start,
                         const haEntities& ents, const timept& end) {

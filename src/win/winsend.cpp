@@ -10,6 +10,10 @@
 // abandoned worker stops at its next step and otherwise ends at its own
 // time-outs. The shared state lives as long as either side holds it.
 //
+// Redirects are never followed: WinHTTP would send the request's headers,
+// the token among them, on to whatever host or scheme the answer names. A
+// 3xx comes back as the answer it is.
+//
 // Sections: handles and URL, the worker's steps, the caller.
 #include "winsend.h"
 
@@ -214,7 +218,9 @@ void work(exchange& x) {
                 WinHttpOpenRequest(connect.h, u16(x.in.method).c_str(), u->object.c_str(), nullptr,
                                    WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, u->secure ? WINHTTP_FLAG_SECURE : 0);
     }
-    if (req.h) r = converse(x, req.h, *headers);
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (req.h && WinHttpSetOption(req.h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never))
+        r = converse(x, req.h, *headers);
     std::lock_guard<std::mutex> lk(x.m);
     x.result = std::move(r);
     x.done = true;

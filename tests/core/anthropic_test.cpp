@@ -10,6 +10,7 @@
 namespace {
 
 const timept now = unixLocal(1750000000);
+const clockFn fixedClock = [] { return now; };
 
 struct anthropicTest : ::testing::Test {
     scopedEnv base{"ANTHROPIC_BASE_URL", nullptr};
@@ -54,6 +55,40 @@ TEST(ApiBase, EnvironmentOverride) {
     }
 }
 
+// HTTPS stays the rule; plain http only where the token cannot leave the
+// computer. Anything that might let a client reach another host is refused.
+TEST(ApiBase, PlainHttpOnlyToThisComputer) {
+    const char* safe[] = {
+        "https://api.anthropic.com", "HTTPS://gateway.example:8443/v1", "http://127.0.0.1:8080",
+        "http://127.0.0.1",          "http://127.1.2.3:9/prefix",       "HTTP://localhost:3000/x",
+        "http://LocalHost",          "http://[::1]:8080",               "http://[::1]/",
+        "http://127.0.0.1:8080?x=1",
+    };
+    const char* refused[] = {
+        "http://api.anthropic.com", "http://10.0.0.5:8080",       "http://192.168.1.2/",
+        "http://127.0.0.1.evil.example", "http://localhost.evil.example", "http://127.0.0.1@evil.example",
+        "http://evil.example@127.0.0.1", "http://evil.example\\@127.0.0.1", "http://[::2]",
+        "http://[::ffff:127.0.0.1]",  "http://127.0.0.256",         "http://127.1",
+        "http://0177.0.0.1",          "http://127.0.0.1:80x",       "http://127.0.0.1:",
+        "http://",                    "http://:8080",               "ftp://127.0.0.1",
+        " http://127.0.0.1",          "api.anthropic.com",          "http:/127.0.0.1",
+    };
+    for (const char* u : safe) EXPECT_TRUE(baseURLSafe(u)) << u;
+    for (const char* u : refused) EXPECT_FALSE(baseURLSafe(u)) << u;
+}
+
+TEST_F(anthropicTest, UnsafeBaseSendsNothing) {
+    scopedEnv e("ANTHROPIC_BASE_URL", "http://gateway.example:8080");
+    http.answers.push_back(answer(403, "{}"));
+    usageResult r = fetchUsage(http.client(), "tok", zeroTime(), "", fixedClock);
+    EXPECT_TRUE(r.err == errInsecure) << r.err.message();
+    EXPECT_FALSE(r.u);
+    EXPECT_TRUE(http.sent.empty());
+    r = fetchUsageHeaders(http.client(), "tok", "", fixedClock);
+    EXPECT_TRUE(r.err == errInsecure) << r.err.message();
+    EXPECT_TRUE(http.sent.empty());
+}
+
 TEST(NewReq, ExactlyFourCommonHeaders) {
     httpReq r = newReq("GET", "https://x/y", "tok-123");
     EXPECT_EQ(r.method, "GET");
@@ -74,7 +109,7 @@ TEST(NewReq, ExactlyFourCommonHeaders) {
 TEST_F(anthropicTest, EndpointRequestAndSuccess) {
     scopedEnv e("ANTHROPIC_BASE_URL", "http://127.0.0.1:9/");
     http.answers.push_back(answer(200, goodBody));
-    usageResult r = fetchUsageEndpoint(http.client(), "tok", now);
+    usageResult r = fetchUsageEndpoint(http.client(), "tok", fixedClock);
     ASSERT_FALSE(r.err) << r.err.message();
     ASSERT_TRUE(r.u);
     ASSERT_EQ(http.sent.size(), 1u);
@@ -109,12 +144,12 @@ TEST_F(anthropicTest, EndpointStatusMapping) {
     for (const auto& c : cases) {
         scriptedHTTP h;
         h.answers.push_back(answer(c.status, goodBody));
-        usageResult r = fetchUsageEndpoint(h.client(), "tok", now);
+        usageResult r = fetchUsageEndpoint(h.client(), "tok", fixedClock);
         EXPECT_FALSE(r.u) << c.status;
         EXPECT_TRUE(errIs(r.err, *c.kind)) << c.status << " " << r.err.message();
         EXPECT_EQ(r.err.status, c.wrapped ? c.status : 0) << c.status;
     }
-    usageResult none = fetchUsageEndpoint(http.client(), "tok", now);  // empty queue: no answer
+    usageResult none = fetchUsageEndpoint(http.client(), "tok", fixedClock);  // empty queue: no answer
     EXPECT_TRUE(none.err == errNet);
     EXPECT_FALSE(none.u);
 }
@@ -122,7 +157,7 @@ TEST_F(anthropicTest, EndpointStatusMapping) {
 TEST_F(anthropicTest, EndpointBodyCutAtOneMiB) {
     std::string body = R"({"five_hour":{"utilization":5},"pad":")" + std::string(1100000, 'x') + R"("})";
     http.answers.push_back(answer(200, body));
-    usageResult r = fetchUsageEndpoint(http.client(), "tok", now);
+    usageResult r = fetchUsageEndpoint(http.client(), "tok", fixedClock);
     EXPECT_TRUE(r.err == errFormat) << r.err.message();
     EXPECT_EQ(http.caps.at(0), 1048576u);
 }
@@ -168,11 +203,17 @@ TEST(ParseUsageJSON, Windows) {
     EXPECT_TRUE(r.u->session.key.empty());
     EXPECT_EQ(r.u->week.pct, 7);
 
-    // Huge but representable numbers are clamped.
-    r = parseUsageJSON(R"({"five_hour":{"utilization":1e308},"seven_day":{"utilization":-1.5e308}})", now);
+    // Huge but representable numbers are clamped; one too small for a double is 0.
+    r = parseUsageJSON(R"({"five_hour":{"utilization":1e308},"seven_day":{"utilization":-1.5e308},)"
+                       R"("seven_day_opus":{"utilization":0.5e-400},"seven_day_x":{"utilization":1234e-330}})",
+                       now);
     ASSERT_TRUE(r.u);
     EXPECT_EQ(r.u->session.pct, 100);
     EXPECT_EQ(r.u->week.pct, 0);
+    ASSERT_EQ(r.u->extra.size(), 2u);
+    EXPECT_EQ(r.u->extra[0].pct, 0);
+    EXPECT_TRUE(r.u->extra[0].hasData);
+    EXPECT_EQ(r.u->extra[1].pct, 0);
 }
 
 TEST(ParseUsageJSON, UnreadableGivesFormatError) {
@@ -225,15 +266,36 @@ TEST(ParseUsageJSON, ExtremeExponents) {
         EXPECT_TRUE(r.u->session.hasData);
         EXPECT_EQ(r.u->session.pct, 0);
         EXPECT_EQ(r.u->week.pct, 3);
+// The record's time is when its answer came in, not when the request left:
+// the clock moves on while the server answers. The expiry is judged before
+// anything is sent.
+TEST(RecordTime, TakenWhenTheAnswerIsIn) {
+    struct {
+        const char* name;
+        std::vector<std::optional<httpResp>> answers;
+        const char* source;
+    } cases[] = {
+        {"usage endpoint", {answer(200, goodBody)}, "usage"},
+        {"header probe", {answer(403, "{}"), answer(429, "{}", probeHeaders("0.25", "0.5"))}, "header"},
+    };
+    for (const auto& c : cases) {
+        scriptedHTTP h;
+        h.answers.assign(c.answers.begin(), c.answers.end());
+        timept t = now;
+        h.onSend = [&] { t = addSeconds(t, 15); };
+        usageResult r = fetchUsage(h.client(), "tok", addSeconds(now, 1), "", [&] { return t; });
+        ASSERT_TRUE(r.u) << c.name << " " << r.err.message();
+        EXPECT_EQ(r.u->source, c.source);
+        EXPECT_EQ(r.u->at, addSeconds(now, 15 * int64_t(c.answers.size()))) << c.name;
     }
 }
 
 // ---------------------------------------------------------------- token checks and header probe
 
 TEST_F(anthropicTest, TokenChecksSendNothing) {
-    usageResult r = fetchUsage(http.client(), "", zeroTime(), "", now);
+    usageResult r = fetchUsage(http.client(), "", zeroTime(), "", fixedClock);
     EXPECT_TRUE(r.err == errNoToken);
-    r = fetchUsage(http.client(), "tok", addSeconds(now, -1), "", now);
+    r = fetchUsage(http.client(), "tok", addSeconds(now, -1), "", fixedClock);
     EXPECT_TRUE(r.err == errExpired);
     EXPECT_FALSE(r.u);
     EXPECT_TRUE(http.sent.empty());
@@ -242,7 +304,7 @@ TEST_F(anthropicTest, TokenChecksSendNothing) {
     for (timept expiry : {addSeconds(now, 1), now, zeroTime()}) {
         scriptedHTTP h;
         h.answers.push_back(answer(200, goodBody));
-        r = fetchUsage(h.client(), "tok", expiry, "", now);
+        r = fetchUsage(h.client(), "tok", expiry, "", fixedClock);
         EXPECT_FALSE(r.err) << r.err.message();
         EXPECT_EQ(h.sent.size(), 1u);
     }
@@ -268,7 +330,7 @@ TEST_F(anthropicTest, ForbiddenFallsBackToProbe) {
         scriptedHTTP h;
         h.answers.push_back(answer(403, "{}"));
         h.answers.push_back(c.probe);
-        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), "", now);
+        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), "", fixedClock);
         ASSERT_EQ(h.sent.size(), 2u) << c.name;
         EXPECT_EQ(h.sent[0].method, "GET") << c.name;
         EXPECT_EQ(h.sent[1].method, "POST") << c.name;
@@ -290,7 +352,7 @@ TEST_F(anthropicTest, OtherEndpointErrorsAreNotProbed) {
     for (int status : {401, 429, 500}) {
         scriptedHTTP h;
         h.answers.push_back(answer(status, "", probeHeaders("0.25", "0.5")));
-        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), "", now);
+        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), "", fixedClock);
         EXPECT_TRUE(r.err) << status;
         EXPECT_EQ(h.sent.size(), 1u) << status;
     }
@@ -314,7 +376,7 @@ TEST_F(anthropicTest, ProbeRequestExact) {
         scriptedHTTP h;
         h.answers.push_back(answer(403, ""));
         h.answers.push_back(answer(429, "", probeHeaders("0.1", "0.2")));
-        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), c.model, now);
+        usageResult r = fetchUsage(h.client(), "tok", zeroTime(), c.model, fixedClock);
         ASSERT_FALSE(r.err) << r.err.message();
         ASSERT_EQ(h.sent.size(), 2u);
         const httpReq& p = h.sent[1];

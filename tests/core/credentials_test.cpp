@@ -56,6 +56,11 @@ TEST(ParseCredentials, ExpiryForms) {
         {"1700000000", int64_t(1700000000) * 1000000},
         {R"("1700000000.9")", int64_t(1700000000) * 1000000},  // fraction dropped
         {"1000000000000", int64_t(1000000000000) * 1000000},  // exactly 10^12: seconds
+        // Found by fuzzing: more digits than a double holds must still round
+        // to the nearest double, as in the string form, not 1 ms below it.
+        {"500000000000001.000", int64_t(500000000000001) * 1000},
+        {R"("500000000000001.000")", int64_t(500000000000001) * 1000},
+        {"0e-110", 0},
         {"", 0},
         {"null", 0},
         {R"("null")", 0},
@@ -167,6 +172,27 @@ TEST(TokenFromCredentials, ReadsTheFileAtItsPath) {
     fs::create_directories(asDir.dir / ".credentials.json");
     scopedEnv cfg2("CLAUDE_CONFIG_DIR", asDir.dir.c_str());
     EXPECT_TRUE(tokenFromCredentials().err == errNoToken);
+}
+
+// A credentials file is a few hundred bytes; one beyond 1 MiB is not read
+// at all and counts as unreadable.
+TEST(TokenFromCredentials, FileOverOneMiBIsUnreadable) {
+    tempDir d;
+    scopedEnv cfg("CLAUDE_CONFIG_DIR", d.dir.c_str());
+    const std::string open = R"({"claudeAiOauth":{"accessToken":"file-tok","pad":")", close = R"("}})";
+    const size_t mib = 1 << 20;
+    for (size_t size : {mib, mib + 1, 8 * mib}) {
+        std::string file = open + std::string(size - open.size() - close.size(), 'x') + close;
+        writeBytes(d.path(".credentials.json"), file);
+        tokenResult r = tokenFromCredentials();
+        if (size <= mib) {
+            EXPECT_FALSE(r.err) << size;
+            EXPECT_EQ(r.token, "file-tok");
+        } else {
+            EXPECT_TRUE(r.err == errNoToken) << size;
+            EXPECT_TRUE(r.token.empty());
+        }
+    }
 }
 
 TEST(CurrentToken, SourceChoosesToken) {

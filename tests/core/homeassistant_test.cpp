@@ -319,18 +319,26 @@ TEST(ParseHAStates, ExtremeExponents) {
         EXPECT_EQ(r.u->session.pct, 5);
         EXPECT_EQ(r.u->week.pct, 7);
     }
+TEST(FetchHA, RecordTimeIsWhenTheAnswerIsIn) {
+    scriptedHTTP http;
+    http.answers.push_back(answer(200, fullAnswer("off", "1", "50")));
+    timept t = now;
+    http.onSend = [&] { t = addSeconds(t, 12); };
+    haResult r = fetchHA(http.client(haTimeout), "http://ha:8123", "tok", [&] { return t; });
+    ASSERT_TRUE(r.u) << r.err.message();
+    EXPECT_EQ(r.u->at, addSeconds(now, 12));
 }
 
 TEST(FetchHA, ErrorsComeWithoutEntities) {
     scriptedHTTP http;
     http.answers.push_back(answer(401, fullAnswer("on", "1", "50")));
-    haResult r = fetchHA(http.client(haTimeout), "http://ha:8123/", "tok", now);
+    haResult r = fetchHA(http.client(haTimeout), "http://ha:8123/", "tok", [] { return now; });
     EXPECT_TRUE(r.err == errHAAuth);
     EXPECT_FALSE(r.u);
     EXPECT_TRUE(r.ents.sess.empty());
 
     http.answers.push_back(answer(200, fullAnswer("on", "1", "50")));
-    r = fetchHA(http.client(haTimeout), "http://ha:8123/", "tok", now);
+    r = fetchHA(http.client(haTimeout), "http://ha:8123/", "tok", [] { return now; });
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(http.sent.back().url, "http://ha:8123/api/states");
     EXPECT_EQ(r.ents.week, "sensor.claude_week_usage");

@@ -126,6 +126,7 @@ TEST(Errors, Texts) {
         {errRate, "Zu viele Abrufe – nächster Versuch später"},
         {errForbidden, "Token hat keine Berechtigung"},
         {errFormat, "Antwort nicht lesbar (Format geändert?)"},
+        {errInsecure, "Unsichere API-Adresse (nur https://)"},
         {errNet, "Keine Verbindung"},
         {statusErr(500), "Server-Fehler (HTTP 500)"},
         {statusErr(502), "Server-Fehler (HTTP 502)"},

@@ -56,6 +56,7 @@ httpClient scriptedHTTP::client(std::chrono::milliseconds timeout) {
                 sent.push_back(r);
                 deadlines.push_back(d);
                 caps.push_back(cap);
+                if (onSend) onSend();
                 if (answers.empty()) return std::nullopt;
                 auto a = answers.front();
                 answers.pop_front();

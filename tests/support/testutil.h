@@ -2,6 +2,7 @@
 // sender that records what the code under test sent.
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct scriptedHTTP {
     std::vector<httpReq> sent;
     std::vector<std::chrono::milliseconds> deadlines;
     std::vector<size_t> caps;
+    std::function<void()> onSend;  // runs while a request is "on the wire", e.g. to move a fake clock
     httpClient client(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 };
 

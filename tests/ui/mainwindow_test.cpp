@@ -222,6 +222,9 @@ TEST(errHelp, EveryKind) {
         {errForbidden, false, "Dieser Token darf die Nutzung nicht abfragen. Probier die Anmeldung über Claude Code."},
         {errFormat, false,
          "Anthropic hat vermutlich die (inoffizielle) Schnittstelle geändert. Dann braucht Zeigwerk ein Update."},
+        {errInsecure, false,
+         "Die Umgebungsvariable ANTHROPIC_BASE_URL zeigt auf eine unverschlüsselte http-Adresse. Zeigwerk sendet den "
+         "Token nur über https:// oder an diesen Rechner (localhost, 127.0.0.1, ::1)."},
         {errNet, false, offline},
         {statusErr(502), false, offline},  // wrapped with its status
         {statusErr(404), true, offline},

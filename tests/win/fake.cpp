@@ -30,15 +30,10 @@ std::string unbase64(const std::string& s) {
     }
     return out;
 }
-}  // namespace
 
-std::string fakeURL(const std::string& path) { return "http://127.0.0.1:" + env("ZW_PORT") + path; }
-
-std::string deadURL(const std::string& path) { return "http://127.0.0.1:" + env("ZW_DEADPORT") + path; }
-
-std::vector<loggedReq> fakeLog() {
+std::vector<loggedReq> readLog(const std::string& path) {
     std::vector<loggedReq> out;
-    std::ifstream f(env("ZW_FAKELOG"), std::ios::binary);
+    std::ifstream f(path, std::ios::binary);
     std::string line;
     while (std::getline(f, line)) {
         jsonValue d;
@@ -60,6 +55,17 @@ std::vector<loggedReq> fakeLog() {
     }
     return out;
 }
+}  // namespace
+
+std::string fakeURL(const std::string& path) { return "http://127.0.0.1:" + env("ZW_PORT") + path; }
+
+std::string deadURL(const std::string& path) { return "http://127.0.0.1:" + env("ZW_DEADPORT") + path; }
+
+std::vector<loggedReq> fakeLog() { return readLog(env("ZW_FAKELOG")); }
+
+std::string peerPort() { return env("ZW_PEERPORT"); }
+
+std::vector<loggedReq> peerLog() { return readLog(env("ZW_PEERLOG")); }
 
 std::vector<loggedReq> loggedSince(size_t from, const std::string& prefix) {
     std::vector<loggedReq> all = fakeLog(), out;

@@ -74,7 +74,7 @@ TEST(StoredToken, BlankTokenIsStoredAsEmptyText) {
 TEST(AnthropicSource, ForbiddenUsageIsAnsweredByOneHeaderProbe) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/anthropic/"));
     size_t from = fakeLog().size();
-    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-tok", zeroTime(), "", nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "header");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 42);
@@ -101,7 +101,7 @@ TEST(AnthropicSource, ForbiddenUsageIsAnsweredByOneHeaderProbe) {
 TEST(AnthropicSource, UsageEndpointAnswerIsRead) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/anthropic-ok"));
     size_t from = fakeLog().size();
-    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "usage");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 12.5);
@@ -111,9 +111,25 @@ TEST(AnthropicSource, UsageEndpointAnswerIsRead) {
     EXPECT_EQ(loggedSince(from, "/anthropic").size(), 1u) << "no probe after a usable answer";
 }
 
+// A redirect from the usage endpoint, the probe or Home Assistant is an
+// unexpected status; the token stays with the server it was meant for.
+TEST(Sources, RedirectIsAnUnexpectedStatus) {
+    scopedCrtEnv base("ANTHROPIC_BASE_URL", fakeURL("/moved"));
+    usageResult r = fetchUsage(anthropicClient(winSend), "sk-ant-oat01-geheim", zeroTime(), "", nowLocal);
+    EXPECT_TRUE(errIs(r.err, errNet));
+    EXPECT_EQ(r.err.status, 302);
+    EXPECT_EQ(errText(r.err), "Server-Fehler (HTTP 302)");
+    r = fetchUsageHeaders(anthropicClient(winSend), "sk-ant-oat01-geheim", "", nowLocal);
+    EXPECT_TRUE(errIs(r.err, errNet));
+    EXPECT_EQ(r.err.status, 307);
+    haResult h = fetchHA(haClient(winSend), fakeURL("/moved-ha"), "ha-geheim", nowLocal);
+    EXPECT_TRUE(h.err == errHANet);
+    EXPECT_TRUE(peerLog().empty()) << peerLog().size() << " request(s) reached the redirect's target";
+}
+
 TEST(AnthropicSource, NoServerGivesNetError) {
     scopedCrtEnv base("ANTHROPIC_BASE_URL", deadURL(""));
-    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal());
+    usageResult r = fetchUsage(anthropicClient(winSend), "tok", zeroTime(), "", nowLocal);
     EXPECT_FALSE(r.u);
     EXPECT_TRUE(r.err == errNet);
 }
@@ -138,7 +154,7 @@ TEST(AnthropicSource, ExtremeExponentsAreReadOrRefused) {
 TEST(HASource, StatesAreFetchedWithTheTokenUnchanged) {
     const std::string token = "eyJhbGciOiJIUzI1NiJ9.eyJpc3MiOiJ6dyJ9.Ab_c-D";
     size_t from = fakeLog().size();
-    haResult r = fetchHA(haClient(winSend), fakeURL("/ha//"), token, nowLocal());
+    haResult r = fetchHA(haClient(winSend), fakeURL("/ha//"), token, nowLocal);
     ASSERT_TRUE(r.u) << r.err.message();
     EXPECT_EQ(r.u->source, "ha");
     EXPECT_DOUBLE_EQ(r.u->session.pct, 42);
@@ -173,7 +189,7 @@ TEST(HASource, FailuresMapToHAErrors) {
         {"ftp://127.0.0.1", errHANet},
     };
     for (const row& r : rows) {
-        haResult got = fetchHA(haClient(winSend), r.address, "token", nowLocal());
+        haResult got = fetchHA(haClient(winSend), r.address, "token", nowLocal);
         EXPECT_FALSE(got.u) << r.address;
         EXPECT_TRUE(got.err == r.want) << r.address << ": " << got.err.message();
     }

@@ -64,6 +64,25 @@ TEST(WinHTTP, StatusOtherThan200IsAnAnswer) {
     EXPECT_EQ(r->status, 404);
 }
 
+// A redirect is an answer like any other and is not followed, so a request's
+// headers (a token among them) never go to the address it names: another
+// port here, possibly another host or plain http elsewhere.
+TEST(WinHTTP, RedirectsAreNotFollowed) {
+    const std::string target = "http://127.0.0.1:" + peerPort() + "/stolen";
+    for (int status : {301, 302, 303, 307, 308}) {
+        for (const char* method : {"GET", "POST"}) {
+            httpReq q{method, fakeURL("/redirect/" + std::to_string(status)),
+                      {{"Authorization", "Bearer sk-ant-oat01-geheim"}}, *method == 'P' ? "{}" : ""};
+            auto r = winSend(q, 10s, mib);
+            ASSERT_TRUE(r) << status << " " << method;
+            EXPECT_EQ(r->status, status) << method;
+            EXPECT_EQ(headerGet(r->headers, "location"), target) << status << " " << method;
+            EXPECT_EQ(r->body, "woanders") << status << " " << method;
+        }
+    }
+    EXPECT_TRUE(peerLog().empty()) << peerLog().size() << " request(s) reached the redirect's target";
+}
+
 TEST(WinHTTP, BodyIsCutAtTheCap) {
     auto r = winSend({"GET", fakeURL("/huge"), {}, ""}, 20s, mib);
     ASSERT_TRUE(r);

@@ -1,0 +1,59 @@
+// The native settings reader and writer over any file image: ANSI
+// (Windows-1252), UTF-8 with or without BOM, UTF-16LE with BOM, as the
+// image's first bytes say. Values read are NUL-free and within the
+// platform's 4095 UTF-16 units; writing one key reads back as written and
+// changes no other key's value.
+#include <fstream>
+
+#include "fuzzcheck.h"
+#include "ini.h"
+
+namespace {
+
+struct key {
+    const char* section;
+    const char* name;
+};
+const key probes[] = {
+    {"Optionen", "Quelle"}, {"Optionen", "HAUrl"},  {"Optionen", "IntervallMin"}, {"Optionen", "Token"},
+    {"Fenster", "X"},       {"Update", "Neueste"},  {"optionen", "quelle"},       {"", ""},
+};
+
+// UTF-16 code units of the value; malformed bytes count one each.
+size_t utf16Units(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) == 0x80) continue;
+        n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+std::vector<std::string> readProbes(const std::string& path) {
+    std::vector<std::string> v;
+    for (const key& k : probes) {
+        std::string got = iniRead(path, k.section, k.name, "\x01");
+        FUZZ_CHECK(got.find('\0') == std::string::npos);
+        FUZZ_CHECK(utf16Units(got) <= 4095);
+        v.push_back(std::move(got));
+    }
+    return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = fuzzTempPath("Zeigwerk.ini");
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    std::vector<std::string> before = readProbes(path);
+    // The value ends in a character that is not plain ASCII, so a Windows-1252
+    // file cannot turn into valid UTF-8 by the write and change its reading.
+    const std::string value = "wert-\u00e4";
+    iniWrite(path, "Optionen", "FuzzSchluessel", value);
+    FUZZ_CHECK(iniRead(path, "Optionen", "FuzzSchluessel", "") == value);
+    FUZZ_CHECK(readProbes(path) == before);
+    return 0;
+}
