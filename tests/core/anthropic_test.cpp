@@ -266,6 +266,9 @@ TEST(ParseUsageJSON, ExtremeExponents) {
         EXPECT_TRUE(r.u->session.hasData);
         EXPECT_EQ(r.u->session.pct, 0);
         EXPECT_EQ(r.u->week.pct, 3);
+    }
+}
+
 // The record's time is when its answer came in, not when the request left:
 // the clock moves on while the server answers. The expiry is judged before
 // anything is sent.

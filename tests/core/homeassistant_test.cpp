@@ -319,6 +319,8 @@ TEST(ParseHAStates, ExtremeExponents) {
         EXPECT_EQ(r.u->session.pct, 5);
         EXPECT_EQ(r.u->week.pct, 7);
     }
+}
+
 TEST(FetchHA, RecordTimeIsWhenTheAnswerIsIn) {
     scriptedHTTP http;
     http.answers.push_back(answer(200, fullAnswer("off", "1", "50")));
