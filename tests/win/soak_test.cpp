@@ -46,7 +46,7 @@ std::vector<mainView> views(const std::shared_ptr<const usage>& u, HICON icon) {
     return {loading, failed, large, compact, hovered};
 }
 
-std::shared_ptr<const usage> sample(double session, double week) {
+std::shared_ptr<const usage> usageOf(double session, double week) {
     auto u = std::make_shared<usage>();
     u->session = {"five_hour", windowLabel("five_hour"), session, {}, true};
     u->week = {"seven_day", windowLabel("seven_day"), week, {}, true};
@@ -97,7 +97,7 @@ TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
     HWND main = soakWindow(mainView{});
     ASSERT_NE(main, nullptr);
     updateIcon(icons, main, {nullptr, false, iconSession, true});
-    const auto data = sample(37.5, 12.4);
+    const auto data = usageOf(37.5, 12.4);
     const std::vector<mainView> vs = views(data, icons.big);
     std::vector<image> before;
     for (const auto& v : vs) before.push_back(paintOf(v));
