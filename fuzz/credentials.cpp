@@ -5,6 +5,7 @@
 #include "credentials.h"
 #include "decimal.h"
 #include "fuzzcheck.h"
+#include "jsonread.h"
 
 namespace {
 
@@ -20,25 +21,6 @@ void checkToken(const tokenResult& r) {
 std::string withExpiry(std::string_view expiresAt) {
     return R"({"claudeAiOauth":{"accessToken":"sk-ant-oat01-t","expiresAt":)" + std::string(expiresAt) +
            R"(,"subscriptionType":"pro"}})";
-}
-
-// The text as the contents of a JSON string.
-std::string jsonQuoted(std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
 }
 
 // What the reader strips from an expiry given as a string.
@@ -58,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     tokenResult asValue = parseCredentials(withExpiry(in));
-    tokenResult asString = parseCredentials(withExpiry(jsonQuoted(in)));
+    tokenResult asString = parseCredentials(withExpiry(jsonQuote(in)));
     checkToken(asValue);
     checkToken(asString);
     if (!asValue.err && parseDecimal(quotesAndSpacesOff(in))) FUZZ_CHECK(asValue.expiry == asString.expiry);
