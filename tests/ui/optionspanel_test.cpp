@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,37 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     bool lighterButton = false;
     for (const drawCmd* d : allOf(c, op::round)) lighterButton |= d->color == lighter(colAccent) && d->w == 156;
     EXPECT_TRUE(lighterButton);
+}
+
+// One command per line, every field, so that a moved or changed row shows
+// as a changed line.
+std::string cmdLine(const drawCmd& d) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%d %g %g %g %g r%g #%06x %s%d %s f%x i%ju p%zu |", int(d.kind), d.x, d.y, d.w,
+                  d.h, d.r, d.color, d.font.bold ? "b" : "", d.font.size10, d.font.face.c_str(), d.flags,
+                  uintmax_t(d.icon), d.pts.size());
+    return head + d.text;
+}
+
+// The panel as it was before the notification row came: every command of
+// the default panel, pinned in a fixture. The new row lives in the space
+// column 2 had free below its last row; outside it nothing may move.
+TEST(paintOptions, NotificationRowMovesNothingElse) {
+    const box row{414, 466, 360, 66};  // the heading (32) and the toggle (34)
+    auto inside = [&](const drawCmd& d) {
+        return d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h;
+    };
+    workCopy w = copyWithSource(0);
+    const canvas c = paintPanel(w, "");
+    std::vector<std::string> rest;
+    for (const drawCmd& d : c.cmds)
+        if (!inside(d)) rest.push_back(cmdLine(d));
+    std::ifstream f(ZW_UI_FIXTURES "/optionspanel-pinned.txt");
+    ASSERT_TRUE(f) << "fixture missing";
+    std::vector<std::string> pinned;
+    for (std::string l; std::getline(f, l);) pinned.push_back(l);
+    EXPECT_EQ(rest, pinned);
+    EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
 }
 
 // ================================================================ placement
