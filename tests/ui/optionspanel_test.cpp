@@ -86,6 +86,9 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         // toggles: the whole row
         {24, 224, 0, "tog:taskbar"}, {383, 257, 0, "tog:taskbar"}, {384, 240, 0, "caption"}, {23, 240, 0, "caption"},
         {24, 258, 0, "tog:top"}, {414, 84, 0, "tog:auto"}, {773, 151, 0, "tog:startmin"}, {200, 470, 0, "tog:upd"},
+        // the notifications heading 466..497 and switch 498..531 below the last note of column 2
+        {500, 480, 0, "caption"}, {414, 498, 0, "tog:notify"}, {773, 531, 0, "tog:notify"}, {600, 532, 0, "caption"},
+        {413, 510, 0, "caption"}, {774, 510, 0, "caption"},
         // the update row 494..531: button from x = 228
         {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 531, 0, "updbtn"},
         // own-token field 394..431: paste 612..689, clear from 696, only with the own token
@@ -134,6 +137,8 @@ TEST(optClick, ChangesTheWorkingCopy) {
     EXPECT_TRUE(flagOf(w, "top"));
     optClick("tog:top", w, r.host());
     EXPECT_FALSE(flagOf(w, "top"));
+    optClick("tog:notify", w, r.host());
+    EXPECT_FALSE(flagOf(w, "notify")) << "on by default, one click turns it off";
 
     r.clip = "tok\r\nen";
     optClick("paste:tok", w, r.host());
@@ -230,9 +235,10 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     EXPECT_TRUE(claude->font.bold);
     // Taskbar on: green track, knob right; keep-on-top off: grey track, knob left.
     std::vector<const drawCmd*> knobs = allOf(c, op::circle);
-    ASSERT_EQ(knobs.size(), 6u);
+    ASSERT_EQ(knobs.size(), 7u);
     EXPECT_EQ(knobs[0]->x, 24 + 339) << "taskbar on";
     EXPECT_EQ(knobs[1]->x, 24 + 317) << "top off";
+    EXPECT_EQ(knobs[6]->x, 414 + 339) << "notifications on";
 
     EXPECT_TRUE(findText(c, "Installiert: v1.5.1"));
     EXPECT_TRUE(findText(c, "Jetzt pr\u00fcfen"));
@@ -274,6 +280,11 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
     for (std::string l; std::getline(f, l);) pinned.push_back(l);
     EXPECT_EQ(rest, pinned);
     EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
+    const drawCmd* heading = findText(c, "HINWEISE");
+    const drawCmd* label = findText(c, "Benachrichtigen bei 80 %, 95 % und Limit");
+    ASSERT_TRUE(heading && label);
+    EXPECT_TRUE(inside(*heading) && inside(*label));
+    EXPECT_TRUE(sameBox(*label, {414, 498, 300, 34}));
 }
 
 // ================================================================ placement
