@@ -69,12 +69,17 @@ void invalidate(HWND hwnd) {
     if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void trackLeave(HWND hwnd) {
+void trackLeave(HWND hwnd, DWORD area) {
     TRACKMOUSEEVENT t{};
     t.cbSize = sizeof t;
-    t.dwFlags = TME_LEAVE;
+    t.dwFlags = TME_LEAVE | area;
     t.hwndTrack = hwnd;
     TrackMouseEvent(&t);
+}
+
+void bringUp(HWND hwnd) {
+    ShowWindow(hwnd, SW_RESTORE);
+    SetForegroundWindow(hwnd);
 }
 
 POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}; }
@@ -90,15 +95,35 @@ LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
     return p.hit(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)) == "caption" ? HTCAPTION : HTCLIENT;
 }
 
-void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp);
-    std::string id = p.hit(pt.x, pt.y);
+// A new hover id repaints the window and asks for the leave message of
+// the area the mouse is in (TME_NONCLIENT for caption areas).
+void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
     if (id == p.hover) return;
     p.hover = std::move(id);
     invalidate(hwnd);
+    trackLeave(hwnd, area);
+}
+
+void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    POINT pt = layoutPoint(lp);
     // Leaving the client area, into a caption area or out of the window,
     // clears the hover.
-    trackLeave(hwnd);
+    setHover(p, hwnd, p.hoverAt ? p.hoverAt(pt.x, pt.y) : p.hit(pt.x, pt.y), 0);
+}
+
+// Non-client moves come in screen coordinates, over the "caption" areas.
+void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    std::string id = p.hoverAt(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top));
+    if (id == "caption") id.clear();  // plain dragging area: no hover, as before
+    setHover(p, hwnd, std::move(id), TME_NONCLIENT);
+}
+
+void clearHover(popup& p, HWND hwnd) {
+    if (p.hover.empty()) return;
+    p.hover.clear();
+    invalidate(hwnd);
 }
 
 void press(popup& p, HWND hwnd, LPARAM lp) {
@@ -122,6 +147,12 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& res
         p.hover.clear();
         invalidate(hwnd);
         return true;
+    case WM_NCMOUSEMOVE:
+        if (p.hoverAt) ncMouseMove(p, hwnd, lp);
+        return false;
+    case WM_NCMOUSELEAVE:
+        if (p.hoverAt) clearHover(p, hwnd);
+        return false;
     case WM_SETCURSOR:
         if (!p.handCursor(p.hover)) return false;
         setHandCursor();
