@@ -100,6 +100,7 @@ LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
 void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
     if (id == p.hover) return;
     p.hover = std::move(id);
+    p.hoverNC = area == TME_NONCLIENT;
     invalidate(hwnd);
     trackLeave(hwnd, area);
 }
@@ -120,8 +121,8 @@ void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
     setHover(p, hwnd, std::move(id), TME_NONCLIENT);
 }
 
-void clearHover(popup& p, HWND hwnd) {
-    if (p.hover.empty()) return;
+void clearHover(popup& p, HWND hwnd, bool nc) {
+    if (p.hover.empty() || p.hoverNC != nc) return;
     p.hover.clear();
     invalidate(hwnd);
 }
@@ -144,14 +145,13 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& res
         mouseMove(p, hwnd, lp);
         return true;
     case WM_MOUSELEAVE:
-        p.hover.clear();
-        invalidate(hwnd);
+        clearHover(p, hwnd, false);
         return true;
     case WM_NCMOUSEMOVE:
         if (p.hoverAt) ncMouseMove(p, hwnd, lp);
         return false;
     case WM_NCMOUSELEAVE:
-        if (p.hoverAt) clearHover(p, hwnd);
+        if (p.hoverAt) clearHover(p, hwnd, true);
         return false;
     case WM_SETCURSOR:
         if (!p.handCursor(p.hover)) return false;

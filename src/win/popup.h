@@ -66,6 +66,10 @@ struct popup {
     // an area that drags the window can still show something on hover.
     std::function<std::string(int x, int y)> hoverAt;
     std::string hover;  // area under the mouse; empty when it is elsewhere
+    // The hover came from a non-client move. Wine posts the leave message of
+    // the area the mouse left after the move into the other one, so each
+    // leave message clears only a hover of its own area.
+    bool hoverNC = false;
 };
 
 // Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
