@@ -80,6 +80,7 @@ TEST(Tray, AddModifyNoteAndDeleteThroughTheSeam) {
     shellLog log;
     trayIcon t{log.fn()};
     HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
     HICON a = makeIcon(16, iconSession, true, 40, 10), b = makeIcon(16, iconSession, true, 82, 12);
     trayNote(t, "vorher");  // no icon yet: nowhere to show it
     trayShow(t, w, a, "Claude 40 %");
@@ -117,6 +118,7 @@ TEST(Tray, RefusedAddIsTriedAgain) {
     log.accept = false;
     trayIcon t{log.fn()};
     HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
     trayShow(t, w, nullptr, "Zeigwerk");
     trayNote(t, "x");
     trayHide(t);
@@ -133,6 +135,7 @@ TEST(Tray, LongTextsAreCutWhole) {
     shellLog log;
     trayIcon t{log.fn()};
     HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
     const std::string face = "\xF0\x9F\x98\x80";  // two UTF-16 units
     trayShow(t, w, nullptr, std::string(126, 'a') + face + "b");
     trayNote(t, std::string(300, 'n'));
