@@ -88,11 +88,17 @@ POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}
 
 namespace {
 
-// WM_NCHITTEST gives screen coordinates; the hit functions want the window's own.
-LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+// Non-client messages give screen coordinates; the hit functions want the
+// window's own, in layout units.
+POINT windowPoint(HWND hwnd, LPARAM lp) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    return p.hit(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)) == "caption" ? HTCAPTION : HTCLIENT;
+    return {L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)};
+}
+
+LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+    const POINT pt = windowPoint(hwnd, lp);
+    return p.hit(pt.x, pt.y) == "caption" ? HTCAPTION : HTCLIENT;
 }
 
 // A new hover id repaints the window and asks for the leave message of
@@ -112,11 +118,10 @@ void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
     setHover(p, hwnd, p.hoverAt ? p.hoverAt(pt.x, pt.y) : p.hit(pt.x, pt.y), 0);
 }
 
-// Non-client moves come in screen coordinates, over the "caption" areas.
+// Non-client moves, over the "caption" areas.
 void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    std::string id = p.hoverAt(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top));
+    const POINT pt = windowPoint(hwnd, lp);
+    std::string id = p.hoverAt(pt.x, pt.y);
     if (id == "caption") id.clear();  // plain dragging area: no hover, as before
     setHover(p, hwnd, std::move(id), TME_NONCLIENT);
 }
