@@ -98,6 +98,7 @@ void applyFetch(fetchState& st) {
     const timept now = st.host.now();
     const options& o = st.host.opts();
     st.lastErr = err;
+    const std::shared_ptr<const usage> prev = st.lastUsage;
     if (err || !u) {
         if (err == errRate) {
             if (st.backoffMin == 0)
@@ -109,7 +110,6 @@ void applyFetch(fetchState& st) {
             st.nextFetch = addSeconds(now, retrySec);
         }
     } else {
-        std::shared_ptr<const usage> prev = st.lastUsage;
         st.lastUsage = u;
         st.lastPlan = plan;
         st.backoffMin = 0;
@@ -121,6 +121,7 @@ void applyFetch(fetchState& st) {
         fetchAfterReset(st, u->session, now);
         fetchAfterReset(st, u->week, now);
     }
+    st.host.applied(err ? nullptr : u.get(), err, prev.get());
     st.host.resize();
     st.host.updateIcon();
     st.host.invalidate();

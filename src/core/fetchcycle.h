@@ -51,6 +51,10 @@ struct fetchHost {
     std::function<std::string()> hoverId;      // empty: the mouse is over no control
     std::function<void(const usage&)> historyAdd;
     std::function<void()> haHistoryRefresh;    // without force
+    // Once per applied result, after lastUsage, lastErr and the history
+    // took it in: the new record (none with an error), the error, and the
+    // record shown before (none on the first fetch after start).
+    std::function<void(const usage* cur, const error& err, const usage* prev)> applied;
 };
 
 // What one fetch gives: a record (never changed once handed over) or an error.

@@ -106,6 +106,10 @@ std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w
     return f;
 }
 
+paces pacesOf(std::span<const sample> hist, const timept& now) {
+    return {paceForecast(hist, limitWindow::session, now), paceForecast(hist, limitWindow::week, now)};
+}
+
 std::string atText(const timept& t, const timept& now) {
     const int64_t day = dayNumber(localTm(t)), today = dayNumber(localTm(now));
     if (day == today) return "um " + clockText(t);

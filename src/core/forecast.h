@@ -25,5 +25,11 @@ struct forecast {
 // 100 % would only come at or after the reset.
 std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w, const timept& now);
 
+// Both windows' forecasts over one history list.
+struct paces {
+    std::optional<forecast> session, week;
+};
+paces pacesOf(std::span<const sample> hist, const timept& now);
+
 // "um 15:40" today, "morgen um 00:40", "am Mo 05.01. um 14:30" further out.
 std::string atText(const timept& t, const timept& now);

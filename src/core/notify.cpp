@@ -78,6 +78,12 @@ std::vector<note> notifyStep(announced& st, const noteIn& in) {
     return out;
 }
 
+void notifyFetch(notifier& n, const noteIn& in) {
+    const announced before = n.rec;
+    for (const note& x : notifyStep(n.rec, in)) n.show(x);
+    if (n.rec != before) n.save(n.rec);
+}
+
 // ================================================================ settings file
 
 announced announcedLoad(const std::string& iniPath) {

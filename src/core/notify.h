@@ -5,6 +5,7 @@
 // layer only delivers what it returns and saves the record when it changed.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,3 +50,15 @@ std::vector<note> notifyStep(announced& st, const noteIn& in);
 // unreadable value is an empty record.
 announced announcedLoad(const std::string& iniPath);
 void announcedSave(const std::string& iniPath, const announced& a);
+
+// The program's side: the record of the running program, loaded once at
+// start, and where notes and changed records go.
+struct notifier {
+    announced rec;
+    std::function<void(const announced&)> save;  // announcedSave to the settings file
+    std::function<void(const note&)> show;       // the notification-area balloon
+};
+
+// One applied fetch through notifyStep: each note shown, the record saved
+// only when it changed, so that most fetches write nothing.
+void notifyFetch(notifier& n, const noteIn& in);

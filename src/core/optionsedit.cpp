@@ -41,21 +41,23 @@ options applied(const workCopy& w, options o) {
     o.popupOn = flagOf(w, "popup");
     o.hideMin = intOf(w, "hide");
     o.updAuto = flagOf(w, "upd");
+    o.notifyOn = flagOf(w, "notify");
     o.sourceOpt = intOf(w, "src");
     o.haURL = w.haURLEdit;
     return o;
 }
 
 // The panel-backed keys, in the order they are written.
-constexpr optId panelKeys[] = {optInterval, optIcon,  optTaskbar, optStartMin,
-                               optCompact,  optPopup, optHideMin, optUpdAuto};
+constexpr optId panelKeys[] = {optInterval, optIcon,    optTaskbar, optStartMin, optCompact,
+                               optPopup,    optHideMin, optUpdAuto, optNotify};
 
 }  // namespace
 
 workCopy workFrom(const options& o, bool autostart, std::string ownToken, std::string haToken) {
     workCopy w;
     w.optFlags = {{"taskbar", o.taskbarOn}, {"top", o.onTop},     {"auto", autostart},
-                  {"startmin", o.startMin}, {"popup", o.popupOn}, {"upd", o.updAuto}};
+                  {"startmin", o.startMin}, {"popup", o.popupOn}, {"upd", o.updAuto},
+                  {"notify", o.notifyOn}};
     w.optInts = {{"interval", o.intervalMin}, {"icon", o.iconMode}, {"src", o.sourceOpt},
                  {"size", o.compactOpt ? 1 : 0}, {"hide", o.hideMin}};
     w.tokenEdit = std::move(ownToken);

@@ -18,7 +18,7 @@
 #include "options.h"
 
 struct workCopy {
-    // "taskbar", "top", "auto", "startmin", "popup", "upd"
+    // "taskbar", "top", "auto", "startmin", "popup", "upd", "notify"
     std::map<std::string, bool, std::less<>> optFlags;
     // "interval", "icon", "src" (0 Claude Code, 1 own token, 2 Home Assistant), "size" (1 compact), "hide"
     std::map<std::string, int, std::less<>> optInts;

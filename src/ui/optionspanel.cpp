@@ -42,6 +42,9 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "EIGENER TOKEN"},
         {tokenField, 0, "", "tok"},
         {note, 0, "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."},
+        // In the 66 units this column had free, so that the panel keeps its size.
+        {heading, 0, "HINWEISE"},
+        {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
     },
 };
 

@@ -4,6 +4,8 @@
 bool autostarted = false;
 std::string dataDir, iniPath;
 UINT msgTaskbarCreated = 0;
+UINT msgShellRestarted = 0;
 HWND hwndMain = nullptr;
 std::vector<sample> localHist;
 appIcons icons;
+trayIcon tray;

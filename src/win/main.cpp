@@ -35,10 +35,7 @@ bool hasAutostartArg() {
 bool secondInstance() {
     CreateMutexW(nullptr, FALSE, L"Local\\ZeigwerkMutex");
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    if (HWND first = FindWindowW(L"ZeigwerkMain", nullptr)) {
-        ShowWindow(first, SW_RESTORE);
-        SetForegroundWindow(first);
-    }
+    if (HWND first = FindWindowW(L"ZeigwerkMain", nullptr)) bringUp(first);
     return true;
 }
 
@@ -62,6 +59,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     updLoad(releaseCheck, opt);
     initDPI();
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
+    msgShellRestarted = RegisterWindowMessageW(L"TaskbarCreated");
 
     HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);

@@ -9,9 +9,11 @@
 #include "anthropic.h"
 #include "credentials.h"
 #include "fetchcycle.h"
+#include "hahistcycle.h"
 #include "homeassistant.h"
 #include "icon.h"
 #include "ini.h"
+#include "notify.h"
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
@@ -20,6 +22,7 @@
 #include "render.h"
 #include "statswin.h"
 #include "taskbar.h"
+#include "tray.h"
 #include "winsend.h"
 
 namespace {
@@ -28,6 +31,8 @@ int lastMinute = -1;  // minute of the hour of the last timer repaint
 // The edges the window keeps while its size follows the state, taken where
 // the user put it (start-up or a drag), so that there and back ends in place.
 std::optional<anchor> sizeAnchor;
+// What the notifications announced, loaded once at start (wireFetchCycle).
+notifier notes;
 
 iconInput iconNow() {
     return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn};
@@ -55,13 +60,32 @@ void clickAction(HWND hwnd, std::string_view id) {
         if (id == a.id) a.run(hwnd);
 }
 
+// The forecasts only for painting: hit tests run on every mouse move.
+void paintNow(canvas& c, int w, int h) {
+    mainView v = mainViewNow();
+    paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
+    v.sessionPace = p.session;
+    v.weekPace = p.week;
+    paintMain(c, w, h, v);
+}
+
 popup mainWin{
     [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
-    [](canvas& c, int w, int h) { paintMain(c, w, h, mainViewNow()); },
+    paintNow,
     isControl,
     clickAction,
+    [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
     {},
 };
+
+// The notification-area icon follows "Hinweise": no extra icon while
+// notifications are off.
+void syncTray() {
+    if (opt.notifyOn)
+        trayShow(tray, hwndMain, icons.small, iconTitle(iconNow()));
+    else
+        trayHide(tray);
+}
 
 }  // namespace
 
@@ -118,7 +142,10 @@ void resizeMain() {
     invalidate(hwndMain);
 }
 
-void updateMainIcon() { updateIcon(icons, hwndMain, iconNow()); }
+void updateMainIcon() {
+    updateIcon(icons, hwndMain, iconNow());
+    syncTray();
+}
 
 // ================================================================ main window procedure
 
@@ -154,11 +181,23 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         updateTaskbar(hwnd, iconNow());
         return 0;
     }
+    if (msgShellRestarted != 0 && msg == msgShellRestarted) {
+        trayLost(tray);
+        syncTray();
+        return 0;
+    }
     LRESULT r;
     if (popupMessage(mainWin, hwnd, msg, wp, lp, r)) return r;
     switch (msg) {
     case WM_DESTROY:
+        trayHide(tray);
         PostQuitMessage(0);
+        return 0;
+    case msgTray:
+        if (trayClicked(lp)) {
+            fetchCycle.poppedUp = false;  // a window the user asked for stays open
+            bringUp(hwnd);
+        }
         return 0;
     case WM_CLOSE:
         savePos();
@@ -215,6 +254,14 @@ void wireFetchCycle() {
     h.hoverId = [] { return mainWin.hover; };
     h.historyAdd = historyAdd;
     h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
+    h.applied = [](const usage* cur, const error& err, const usage* prev) {
+        const timept now = nowLocal();
+        const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
+        notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
+    };
+    notes.rec = announcedLoad(iniPath);
+    notes.save = [](const announced& a) { announcedSave(iniPath, a); };
+    notes.show = [](const note& n) { trayNote(tray, n.text); };
 
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;

@@ -24,12 +24,15 @@ mainView mainViewNow();
 void savePos();            // the main window's top-left corner to "Fenster" X/Y, unless minimised
 void setOnTop(bool on);    // keep-on-top: option, settings file and the window
 void resizeMain();         // to the size of the current layout, then repaint
-void updateMainIcon();     // generated icon, title and taskbar progress
+// Generated icon, title, taskbar progress and the notification-area icon,
+// which exists only while "Hinweise" is on.
+void updateMainIcon();
 
 // ================================================================ wiring
 
 // Fills the fetch cycle's host and fetcher from the real windows, option
-// values, history and sources.
+// values, history and sources, and loads what the notifications announced
+// from the settings file.
 void wireFetchCycle();
 // Start-up: the local history from the data folder.
 void loadHistory();

@@ -48,6 +48,7 @@ popup panelWin{
     [](std::string_view id) { return !id.empty() && id != "caption"; },
     [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
     {},
+    {},
 };
 
 optView panelView() { return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big)}; }
@@ -73,8 +74,7 @@ panelHost panelActions{
 
 void optionsOpen() {
     if (panelHwnd) {
-        ShowWindow(panelHwnd, SW_RESTORE);
-        SetForegroundWindow(panelHwnd);
+        bringUp(panelHwnd);
         return;
     }
     wipeTokens(panelWork);

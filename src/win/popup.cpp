@@ -69,12 +69,17 @@ void invalidate(HWND hwnd) {
     if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void trackLeave(HWND hwnd) {
+void trackLeave(HWND hwnd, DWORD area) {
     TRACKMOUSEEVENT t{};
     t.cbSize = sizeof t;
-    t.dwFlags = TME_LEAVE;
+    t.dwFlags = TME_LEAVE | area;
     t.hwndTrack = hwnd;
     TrackMouseEvent(&t);
+}
+
+void bringUp(HWND hwnd) {
+    ShowWindow(hwnd, SW_RESTORE);
+    SetForegroundWindow(hwnd);
 }
 
 POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}; }
@@ -83,22 +88,48 @@ POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}
 
 namespace {
 
-// WM_NCHITTEST gives screen coordinates; the hit functions want the window's own.
-LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+// Non-client messages give screen coordinates; the hit functions want the
+// window's own, in layout units.
+POINT windowPoint(HWND hwnd, LPARAM lp) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    return p.hit(L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)) == "caption" ? HTCAPTION : HTCLIENT;
+    return {L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)};
+}
+
+LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+    const POINT pt = windowPoint(hwnd, lp);
+    return p.hit(pt.x, pt.y) == "caption" ? HTCAPTION : HTCLIENT;
+}
+
+// A new hover id repaints the window and asks for the leave message of
+// the area the mouse is in (TME_NONCLIENT for caption areas).
+void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
+    if (id == p.hover) return;
+    p.hover = std::move(id);
+    p.hoverNC = area == TME_NONCLIENT;
+    invalidate(hwnd);
+    trackLeave(hwnd, area);
 }
 
 void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
     POINT pt = layoutPoint(lp);
-    std::string id = p.hit(pt.x, pt.y);
-    if (id == p.hover) return;
-    p.hover = std::move(id);
-    invalidate(hwnd);
     // Leaving the client area, into a caption area or out of the window,
     // clears the hover.
-    trackLeave(hwnd);
+    setHover(p, hwnd, p.hoverAt ? p.hoverAt(pt.x, pt.y) : p.hit(pt.x, pt.y), 0);
+}
+
+// Non-client moves, over the "caption" areas.
+void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    const POINT pt = windowPoint(hwnd, lp);
+    std::string id = p.hoverAt(pt.x, pt.y);
+    if (id == "caption") id.clear();  // plain dragging area: no hover, as before
+    setHover(p, hwnd, std::move(id), TME_NONCLIENT);
+}
+
+void clearHover(popup& p, HWND hwnd, bool nc) {
+    if (p.hover.empty() || p.hoverNC != nc) return;
+    p.hover.clear();
+    invalidate(hwnd);
 }
 
 void press(popup& p, HWND hwnd, LPARAM lp) {
@@ -119,9 +150,14 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& res
         mouseMove(p, hwnd, lp);
         return true;
     case WM_MOUSELEAVE:
-        p.hover.clear();
-        invalidate(hwnd);
+        clearHover(p, hwnd, false);
         return true;
+    case WM_NCMOUSEMOVE:
+        if (p.hoverAt) ncMouseMove(p, hwnd, lp);
+        return false;
+    case WM_NCMOUSELEAVE:
+        if (p.hoverAt) clearHover(p, hwnd, true);
+        return false;
     case WM_SETCURSOR:
         if (!p.handCursor(p.hover)) return false;
         setHandCursor();

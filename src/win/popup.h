@@ -41,7 +41,13 @@ bool onScreen(int x, int y);  // the screen point lies on some monitor
 void setHandCursor();
 void setText(HWND hwnd, std::string_view text);  // a text with a NUL sets no text
 void invalidate(HWND hwnd);   // whole client area, no erase; nothing for a null window
-void trackLeave(HWND hwnd);   // one WM_MOUSELEAVE when the mouse leaves the client area
+// One WM_MOUSELEAVE when the mouse leaves the client area; with area
+// TME_NONCLIENT one WM_NCMOUSELEAVE when it leaves the non-client area.
+void trackLeave(HWND hwnd, DWORD area = 0);
+// Shows a window, restoring it when minimised, and puts it in front: the
+// second copy of the program, a click on the notification-area icon, and
+// an already open panel or statistics window asked for again.
+void bringUp(HWND hwnd);
 
 // A client point of a mouse message in layout units.
 POINT layoutPoint(LPARAM lp);
@@ -55,11 +61,21 @@ struct popup {
     // A press (or double click) on an area; the window is repainted after it
     // unless the action destroyed it.
     std::function<void(HWND hwnd, std::string_view id)> click;
+    // The id whose hover effects show, where it differs from hit's: set, the
+    // mouse over "caption" areas (non-client moves) is followed too, so that
+    // an area that drags the window can still show something on hover.
+    std::function<std::string(int x, int y)> hoverAt;
     std::string hover;  // area under the mouse; empty when it is elsewhere
+    // The hover came from a non-client move. Wine posts the leave message of
+    // the area the mouse left after the move into the other one, so each
+    // leave message clears only a hover of its own area.
+    bool hoverNC = false;
 };
 
 // Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
-// repaint and leave tracking on a change), WM_MOUSELEAVE, WM_SETCURSOR (the
+// repaint and leave tracking on a change), WM_MOUSELEAVE, with hoverAt also
+// WM_NCMOUSEMOVE and WM_NCMOUSELEAVE (left to the default handling as well,
+// so dragging is untouched), WM_SETCURSOR (the
 // hand over areas the window's rule names, else left to the default),
 // WM_ERASEBKGND, WM_PAINT and the left-button press and double click.
 // Returns whether it handled the message; result is then the procedure's result.

@@ -45,6 +45,7 @@ popup statsWin{
             statsSelect(stats, id);
     },
     {},
+    {},
 };
 
 void mouseMove(HWND hwnd, LPARAM lp) {
@@ -64,8 +65,7 @@ void mouseLeave(HWND hwnd) {
 
 void statsOpen() {
     if (statsHwnd) {
-        ShowWindow(statsHwnd, SW_RESTORE);
-        SetForegroundWindow(statsHwnd);
+        bringUp(statsHwnd);
         return;
     }
     statsLeave(stats);

@@ -49,6 +49,9 @@ struct rig {
     int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
     int haUnprotects = 0;  // window thread only
     std::vector<usage> history;
+    // Each applied result as the notifications see it: "<cur>/<err>/<prev>",
+    // percentages of the session or "-".
+    std::vector<std::string> applied;
 
     std::mutex m;  // guards what the task touches: script, calls, posted, gate
     std::condition_variable cv;
@@ -79,6 +82,10 @@ struct rig {
         h.hoverId = [this] { return hover; };
         h.historyAdd = [this](const usage& u) { history.push_back(u); };
         h.haHistoryRefresh = [this] { ++haRefreshes; };
+        h.applied = [this](const usage* cur, const error& err, const usage* prev) {
+            auto pct = [](const usage* u) { return u ? std::to_string(int(u->session.pct)) : std::string("-"); };
+            applied.push_back(pct(cur) + "/" + (err ? err.message() : "") + "/" + pct(prev));
+        };
 
         fetcher& f = st.fetch;
         f.haToken = [this](const std::string& stored) {
@@ -399,8 +406,21 @@ TEST(fetchCycle, answerOfAReplacedSourceIsDropped) {
     applyFetch(g.st);
     ASSERT_NE(g.st.lastUsage, nullptr);
     EXPECT_EQ(g.st.lastUsage->session.pct, 20);
+    EXPECT_EQ(g.applied, (std::vector<std::string>{"10//-", "20//-"})) << "the notifications never see it";
     std::lock_guard<std::mutex> lk(g.m);
     EXPECT_EQ(g.sources, (std::vector<std::string>{"claude:", "claude:", "eigen:neu"}));
+}
+
+// The notifications see every applied result: the new record or the error,
+// and the record shown before it (kept across an error).
+TEST(fetchCycle, appliedSeesEachResultAndTheRecordBefore) {
+    rig g;
+    g.cycle(ok(rec(10)));
+    g.cycle(ok(rec(30)));
+    g.cycle(fail(errNet));
+    g.cycle(ok(rec(40)));
+    const std::string net = error(errNet).message();
+    EXPECT_EQ(g.applied, (std::vector<std::string>{"10//-", "30//10", "-/" + net + "/30", "40//30"}));
 }
 
 // A change of source while no fetch runs drops nothing.

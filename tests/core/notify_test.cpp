@@ -182,6 +182,44 @@ TEST_F(Notify, SwitchedOffShowsNothingButKeepsTheRecord) {
     EXPECT_EQ(r.fetch(2, reset2).size(), 1u);  // the limit was reached, if silently
 }
 
+// The program's side: a note reaches show, and the settings file is written
+// only for the fetches that changed the record.
+TEST_F(Notify, FetchShowsNotesAndSavesOnlyChanges) {
+    std::vector<std::string> shown;
+    std::vector<announced> saved;
+    notifier n{{}, [&](const announced& a) { saved.push_back(a); }, [&](const note& x) { shown.push_back(x.text); }};
+    auto u = [](double pct, timept resets) {
+        usage x;
+        x.session.pct = pct;
+        x.session.resets = resets;
+        x.session.hasData = true;
+        return x;
+    };
+    const usage a = u(50, reset), b = u(60, reset), c = u(82, reset), d = u(83, reset), e = u(5, reset2);
+    const struct {
+        const usage* cur;
+        error err;
+        const usage* prev;
+        size_t shows, saves;  // totals after the step
+    } steps[] = {
+        {&a, {}, nullptr, 0, 1},  // the first fetch settles a new window
+        {&b, {}, &a, 0, 1},
+        {nullptr, errNet, &b, 0, 1},
+        {&c, {}, &b, 1, 2},
+        {&d, {}, &c, 1, 2},
+        {&e, {}, &d, 1, 3},       // the next window: a new record, nothing to say
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        notifyFetch(n, {steps[i].cur, steps[i].err, steps[i].prev, {}, start, true});
+        EXPECT_EQ(shown.size(), steps[i].shows) << "step " << i;
+        EXPECT_EQ(saved.size(), steps[i].saves) << "step " << i;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Session bei 82", 0), 0u) << shown[0];
+    EXPECT_EQ(saved.back(), n.rec);
+    EXPECT_EQ(n.rec.resets, reset2);
+}
+
 TEST(AnnouncedRecord, StoredForm) {
     scopedTZ tz("Europe/Berlin");
     tempDir td;

@@ -24,6 +24,7 @@ TEST(WorkCopy, StartsFromTheLiveValuesAndTheAutostartEntry) {
     o.hideMin = 0;
     o.onTop = true;
     o.updAuto = false;
+    o.notifyOn = false;
     o.haURL = "http://ha.lan:8123";
     workCopy w = workFrom(o, true, "own", "ha");
     EXPECT_EQ(intOf(w, "interval"), 10);
@@ -37,6 +38,8 @@ TEST(WorkCopy, StartsFromTheLiveValuesAndTheAutostartEntry) {
     EXPECT_TRUE(flagOf(w, "startmin"));
     EXPECT_FALSE(flagOf(w, "popup"));
     EXPECT_FALSE(flagOf(w, "upd"));
+    EXPECT_FALSE(flagOf(w, "notify"));
+    EXPECT_TRUE(flagOf(workFrom(options{}, false, "", ""), "notify")) << "on by default";
     EXPECT_EQ(w.tokenEdit, "own");
     EXPECT_EQ(w.haTokenEdit, "ha");
     EXPECT_FALSE(w.tokenEdited || w.haTokenEdited);
@@ -169,7 +172,7 @@ TEST(OptionsSave, NothingChangedWritesThePanelKeysAgainAndStartsNothing) {
     const std::string vorher = r.get("Vordergrund");
     r.save(r.open());
     EXPECT_EQ(r.written, calls({"IntervallMin", "IconModus", "Taskleiste", "AutostartMinimiert", "Kompakt",
-                                "Einblenden", "EinblendenMin", "UpdateAuto", "Quelle", "HAUrl"}));
+                                "Einblenden", "EinblendenMin", "UpdateAuto", "Hinweise", "Quelle", "HAUrl"}));
     EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "no registry, no Vordergrund, no fetch";
     EXPECT_EQ(r.get("Vordergrund"), vorher);
     EXPECT_EQ(r.get("Token"), "c3RvcmVk") << "an unedited token stays byte for byte";
@@ -177,6 +180,21 @@ TEST(OptionsSave, NothingChangedWritesThePanelKeysAgainAndStartsNothing) {
     EXPECT_EQ(r.get("IntervallMin"), "5");
     EXPECT_EQ(r.get("Quelle"), "claude");
     EXPECT_EQ(r.get("Kompakt"), "1");
+}
+
+// The notifications switch: written as "Hinweise", live at once, and the
+// icon update that follows adds or removes the notification-area icon.
+TEST(OptionsSave, NotificationsSwitch) {
+    for (bool on : {false, true}) {
+        saveRig r;
+        r.live.notifyOn = !on;
+        workCopy w = r.open();
+        w.optFlags["notify"] = on;
+        r.save(w);
+        EXPECT_EQ(r.get("Hinweise"), on ? "1" : "0");
+        EXPECT_EQ(r.live.notifyOn, on);
+        EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "nothing fetched for it";
+    }
 }
 
 TEST(OptionsSave, ShorterIntervalFetchesAtOnceLongerOrEqualDoesNot) {

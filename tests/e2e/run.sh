@@ -584,4 +584,97 @@ check "Home Assistant: Escape closes the statistics window" until_ok 5 stats_gon
 click $((340 - 38 + 15)) 20
 check "Home Assistant: the program ends" wait_end 15
 
+# ---------------------------------------------------------------- notifications and the notification-area icon
+
+# A session that climbs across 80 % between the first and the second fetch
+# and stays above it at the third, after a recorded climb from 50 % over the
+# last 45 minutes: exactly one balloon, at the second fetch, with the pace.
+python3 - "$tmp" <<'EOF'
+import json, sys, time
+tmp = sys.argv[1]
+now = int(time.time())
+iso = lambda t: time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t))
+sreset, wreset = now + 2 * 3600, now + 3 * 86400
+answer = lambda pct: {"json": {"five_hour": {"utilization": pct, "resets_at": iso(sreset)},
+                               "seven_day": {"utilization": 20, "resets_at": iso(wreset)}}}
+json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [answer(p) for p in (75, 82, 83)]}]},
+          open(tmp + "/notify-routes.json", "w"))
+with open(tmp + "/notify-history.csv", "w", newline="") as f:
+    for i in range(9):
+        f.write("%d,%.2f,20.00,%d,%d,-1.00\r\n" % (now - 45 * 60 + i * 5 * 60, 50 + 3 * i, sreset, wreset))
+print(sreset, file=open(tmp + "/notify-reset", "w"))
+EOF
+read -r notify_reset <"$tmp/notify-reset"
+python3 "$root/tests/fakeserver.py" --script "$tmp/notify-routes.json" --log "$tmp/notify-requests.jsonl" \
+  --max-seconds 300 >"$tmp/notify-port" 2>"$tmp/notify-server.err" &
+pids+=($!)
+check "notifications: the fake server starts" until_ok 10 test -s "$tmp/notify-port"
+anthropic_before=$ANTHROPIC_BASE_URL
+export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/notify-port")
+balloons() { timeout 20 $WINE "$probe_exe" balloons 2>/dev/null | tr -d '\r'; }
+no_balloon() { [ -z "$(balloons)" ]; }
+balloon_starts() { balloons | grep -q "^$1"; }
+# never SECONDS COMMAND...: the command does not succeed once in that time.
+never() { ! until_ok "$@"; }
+tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1; }
+tray_shown() { [ -n "$(tray_window)" ]; }
+tooltip_shown() { has_colour "$1" 30 80 120 40 0E1012; }
+tooltip_gone() { lacks_colour "$1" 30 80 120 40 0E1012; }
+ini_set Optionen Quelle claude
+ini_set Optionen Kompakt 0
+ini_set Optionen Hinweise 1
+ini_set Gemeldet Session ""
+cp "$tmp/notify-history.csv" "$appdir/verlauf.csv"
+check "notifications: window appears" start "$tmp/claude"
+check "notifications: the first fetch" until_ok 20 title_is "Claude 75 % · Woche 20 %"
+check "the gauge icon stands in the notification area" until_ok 10 tray_shown
+check "the first fetch above nothing new only settles the window" until_ok 5 ini_is Gemeldet Session "$notify_reset"
+check "no balloon for the first fetch" no_balloon
+refresh_y=$(($(geometry | cut -d' ' -f4) - 20))  # two cards: 340x268
+click 300 "$refresh_y"
+check "the second fetch crosses 80 %" until_ok 20 title_is "Claude 82 % · Woche 20 %"
+check "one balloon with the session and the pace" until_ok 10 balloon_starts "Session bei 82 % – bei diesem Tempo um "
+timeout 10 import -window root -crop 480x110+0+0 +repage "$shots/notify-balloon.png" 2>/dev/null
+check "the balloon is one" test "$(balloons | wc -l)" -eq 1
+check "80 % is recorded as announced" ini_is Gemeldet Session "$notify_reset,80"
+check "the balloon goes away by itself" until_ok 40 no_balloon
+click 300 "$refresh_y"
+check "the third fetch stays above 80 %" until_ok 20 title_is "Claude 83 % · Woche 20 %"
+check "no second balloon on the next fetch" never 8 balloon_starts "Session"
+check "the record is unchanged" ini_is Gemeldet Session "$notify_reset,80"
+
+# The session card drags the window, yet shows the forecast on hover.
+xdotool mousemove --window "$win" 100 100
+check "hovering the session card shows the forecast" shot_until card-hover 10 tooltip_shown card-hover
+xdotool mousemove 640 790
+check "leaving the window hides it" shot_until card-left 10 tooltip_gone card-left
+read -r cx cy _ <<<"$(geometry)"
+timeout 10 xdotool mousemove --window "$win" 100 100 mousedown 1 mousemove_relative --sync -- -100 40 sleep 0.3 mouseup 1 ||
+  xdotool mouseup 1
+check "dragging by the session card still moves the window" until_ok 10 position_is $((cx - 100)) $((cy + 40))
+
+# A click on the icon brings the minimised window up.
+click $((340 - 70 + 15)) 20
+check "notifications: min minimises" until_ok 10 probe_has iconic=1
+read -r tx ty _ <<<"$(win=$(tray_window) geometry)"
+xdotool mousemove $((tx + 10)) $((ty + 10)) click 1
+check "a click on the notification-area icon brings the window up" until_ok 10 probe_has iconic=0
+
+# The switch in the options panel: in column 2's free space, nothing else moved.
+check "notifications: the gear opens the panel" gear
+read -r px py pw ph <<<"$(win=$panel geometry)"
+check "the panel keeps its size 798x676" test "$pw $ph" = "798 676"
+sleep 1
+pshot panel-notify
+check "panel: the notifications switch is on below the own-token note" pixel_is panel-notify 734 515 3FB950
+check "panel: the rows around it and the buttons stay in place" pixel_is panel-notify 345 241 3FB950 565 640 D97757
+pclick 734 515
+pclick 610 641  # "Speichern"
+check "switched off: Hinweise=0" until_ok 5 ini_is Optionen Hinweise 0
+check "switched off: the panel closes" until_ok 5 panel_gone
+check "switched off: the icon leaves the notification area" until_ok 10 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null)\" ]"
+click $((340 - 38 + 15)) 20
+check "notifications: the program ends" wait_end 15
+export ANTHROPIC_BASE_URL=$anthropic_before
+
 finish

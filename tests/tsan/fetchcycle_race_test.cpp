@@ -38,6 +38,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     st.host.hoverId = [] { return std::string(); };
     st.host.historyAdd = [&](const usage&) { ++historyLines; };
     st.host.haHistoryRefresh = [&] { ++historyLines; };
+    st.host.applied = [](const usage*, const error&, const usage*) {};
     st.fetch.haToken = [](const std::string&) { return std::string("t"); };
     auto start = [&] {
         starting = true;

@@ -43,6 +43,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
     h.hoverId = [] { return std::string(); };
     h.historyAdd = [](const usage&) {};
     h.haHistoryRefresh = [&] { haHistoryRefresh(hh, false); };
+    h.applied = [](const usage*, const error&, const usage*) {};
     st.fetch.haToken = hh.fetch.haToken = [](const std::string&) { return std::string("t"); };
     // The round travels in the address the fetch was started with.
     st.fetch.fetchHA = [](const std::string& url, const std::string&) {

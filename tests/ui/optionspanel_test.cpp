@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,9 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         // toggles: the whole row
         {24, 224, 0, "tog:taskbar"}, {383, 257, 0, "tog:taskbar"}, {384, 240, 0, "caption"}, {23, 240, 0, "caption"},
         {24, 258, 0, "tog:top"}, {414, 84, 0, "tog:auto"}, {773, 151, 0, "tog:startmin"}, {200, 470, 0, "tog:upd"},
+        // the notifications heading 466..497 and switch 498..531 below the last note of column 2
+        {500, 480, 0, "caption"}, {414, 498, 0, "tog:notify"}, {773, 531, 0, "tog:notify"}, {600, 532, 0, "caption"},
+        {413, 510, 0, "caption"}, {774, 510, 0, "caption"},
         // the update row 494..531: button from x = 228
         {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 531, 0, "updbtn"},
         // own-token field 394..431: paste 612..689, clear from 696, only with the own token
@@ -132,6 +137,8 @@ TEST(optClick, ChangesTheWorkingCopy) {
     EXPECT_TRUE(flagOf(w, "top"));
     optClick("tog:top", w, r.host());
     EXPECT_FALSE(flagOf(w, "top"));
+    optClick("tog:notify", w, r.host());
+    EXPECT_FALSE(flagOf(w, "notify")) << "on by default, one click turns it off";
 
     r.clip = "tok\r\nen";
     optClick("paste:tok", w, r.host());
@@ -228,9 +235,10 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     EXPECT_TRUE(claude->font.bold);
     // Taskbar on: green track, knob right; keep-on-top off: grey track, knob left.
     std::vector<const drawCmd*> knobs = allOf(c, op::circle);
-    ASSERT_EQ(knobs.size(), 6u);
+    ASSERT_EQ(knobs.size(), 7u);
     EXPECT_EQ(knobs[0]->x, 24 + 339) << "taskbar on";
     EXPECT_EQ(knobs[1]->x, 24 + 317) << "top off";
+    EXPECT_EQ(knobs[6]->x, 414 + 339) << "notifications on";
 
     EXPECT_TRUE(findText(c, "Installiert: v1.5.1"));
     EXPECT_TRUE(findText(c, "Jetzt pr\u00fcfen"));
@@ -241,6 +249,42 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     bool lighterButton = false;
     for (const drawCmd* d : allOf(c, op::round)) lighterButton |= d->color == lighter(colAccent) && d->w == 156;
     EXPECT_TRUE(lighterButton);
+}
+
+// One command per line, every field, so that a moved or changed row shows
+// as a changed line.
+std::string cmdLine(const drawCmd& d) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%d %g %g %g %g r%g #%06x %s%d %s f%x i%ju p%zu |", int(d.kind), d.x, d.y, d.w,
+                  d.h, d.r, d.color, d.font.bold ? "b" : "", d.font.size10, d.font.face.c_str(), d.flags,
+                  uintmax_t(d.icon), d.pts.size());
+    return head + d.text;
+}
+
+// The panel as it was before the notification row came: every command of
+// the default panel, pinned in a fixture. The new row lives in the space
+// column 2 had free below its last row; outside it nothing may move.
+TEST(paintOptions, NotificationRowMovesNothingElse) {
+    const box row{414, 466, 360, 66};  // the heading (32) and the toggle (34)
+    auto inside = [&](const drawCmd& d) {
+        return d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h;
+    };
+    workCopy w = copyWithSource(0);
+    const canvas c = paintPanel(w, "");
+    std::vector<std::string> rest;
+    for (const drawCmd& d : c.cmds)
+        if (!inside(d)) rest.push_back(cmdLine(d));
+    std::ifstream f(ZW_UI_FIXTURES "/optionspanel-pinned.txt");
+    ASSERT_TRUE(f) << "fixture missing";
+    std::vector<std::string> pinned;
+    for (std::string l; std::getline(f, l);) pinned.push_back(l);
+    EXPECT_EQ(rest, pinned);
+    EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
+    const drawCmd* heading = findText(c, "HINWEISE");
+    const drawCmd* label = findText(c, "Benachrichtigen bei 80 %, 95 % und Limit");
+    ASSERT_TRUE(heading && label);
+    EXPECT_TRUE(inside(*heading) && inside(*label));
+    EXPECT_TRUE(sameBox(*label, {414, 498, 300, 34}));
 }
 
 // ================================================================ placement

@@ -9,35 +9,10 @@
 #include <fstream>
 
 #include "winstr.h"
-
-namespace {
-
-// A fresh folder in the prefix's temp folder, removed with its files.
-struct tempDir {
-    std::string path;
-    tempDir() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path = u8(base) + "zw-ini-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-        CreateDirectoryW(u16(path).c_str(), nullptr);
-    }
-    ~tempDir() {
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW(u16(path + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do DeleteFileW(u16(path + "\\" + u8(fd.cFileName)).c_str());
-            while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(u16(path).c_str());
-    }
-    std::string file(const char* name) const { return path + "\\" + name; }
-};
-
-}  // namespace
+#include "wintempdir.h"
 
 TEST(INI, WriteAndReadBack) {
-    tempDir d;
+    winTempDir d;
     std::string f = d.file("Zeigwerk.ini");
     EXPECT_EQ(iniRead(f, "Optionen", "IntervallMin", "5"), "5") << "missing file gives the default";
     struct row {
@@ -63,7 +38,7 @@ TEST(INI, WriteAndReadBack) {
 }
 
 TEST(INI, LongValueIsCutAt4095CodeUnits) {
-    tempDir d;
+    winTempDir d;
     std::string f = d.file("lang.ini");
     iniWrite(f, "Optionen", "Token", std::string(5000, 'T'));
     EXPECT_EQ(iniRead(f, "Optionen", "Token", ""), std::string(4095, 'T'));
@@ -72,7 +47,7 @@ TEST(INI, LongValueIsCutAt4095CodeUnits) {
 // Files another writer made, in the ANSI code page or in UTF-16LE with a
 // byte-order mark, are read, and writing a key leaves the rest of them alone.
 TEST(INI, ReadsAndExtendsFilesWrittenElsewhere) {
-    tempDir d;
+    winTempDir d;
     std::wstring text = L"[Optionen]\r\nQuelle=eigen\r\nHAUrl=http://k\u00fcche.local:8123\r\n";
     std::string utf16 = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
     std::string ansi =
