@@ -60,24 +60,17 @@ bool fileRead(const std::string& path, std::string& out) {
     out.clear();
     filePtr f = openFile(pathU8(path), "rb");
     if (!f) return false;
-    // Unbuffered, the reads go straight into out: no stdio buffer to allocate
-    // and no copy through another buffer left behind with the file's text.
-    std::setvbuf(f.get(), nullptr, _IONBF, 0);
-    // One read of the known size (and a byte more, to see the end), then
-    // whatever a growing file still holds.
-    size_t chunk = 1 << 16;
+    // One read of the known size, then whatever a growing file still holds.
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         long size = std::ftell(f.get());
-        if (size > 0) chunk = size_t(size) + 1;
+        if (size > 0) out.reserve(size_t(size));
         std::rewind(f.get());
     }
+    char buf[1 << 16];
     for (;;) {
-        size_t have = out.size();
-        out.resize(have + chunk);
-        size_t n = std::fread(out.data() + have, 1, chunk, f.get());
-        out.resize(have + n);
-        if (n < chunk) break;
-        chunk = 1 << 16;
+        size_t n = std::fread(buf, 1, sizeof buf, f.get());
+        out.append(buf, n);
+        if (n < sizeof buf) break;
     }
     return !std::ferror(f.get());
 }
