@@ -1,7 +1,7 @@
 // What the harnesses share: the invariants of the program's records, checked
 // so that a broken one names itself and aborts (libFuzzer then keeps the
-// input as a crash), a fixed clock, and a private temporary folder for
-// harnesses that read files.
+// input as a crash), a fixed clock, and a private temporary folder and a
+// plain file write for harnesses that read files.
 #pragma once
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "errors.h"
 #include "history.h"
@@ -98,4 +101,17 @@ inline std::string fuzzTempPath(const char* name) {
         return p;
     }();
     return (*dir / name).string();
+}
+
+// Replaces the file at path with data: plain system calls, no stream buffer
+// to allocate per input, which would otherwise set the harness's pace.
+inline void fuzzWriteFile(const std::string& path, std::string_view data) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) fuzzFail("open", __FILE__, __LINE__);
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n <= 0) fuzzFail("write", __FILE__, __LINE__);
+        data.remove_prefix(size_t(n));
+    }
+    close(fd);
 }

@@ -2,22 +2,16 @@
 // and again 30 days later. The list comes out sorted and within 100 days;
 // the file is left alone unless something was cut, and then holds exactly
 // the lines of the list, which read back as the same list.
-#include <fstream>
-#include <iterator>
-
+#include "fileio.h"
 #include "fuzzcheck.h"
 #include "history.h"
 
 namespace {
 
 std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const std::string& path, std::string_view data) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(data.data(), std::streamsize(data.size()));
+    std::string out;
+    if (!fileRead(path, out)) fuzzFail("fileRead", __FILE__, __LINE__);
+    return out;
 }
 
 std::string lines(const std::vector<sample>& list) {
@@ -51,7 +45,7 @@ void checkLoaded(const std::vector<sample>& list, const timept& now) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzzTempPath("verlauf.csv");
     std::string_view image = fuzzText(data, size);
-    writeAll(path, image);
+    fuzzWriteFile(path, image);
 
     // 1. First load: untouched file unless samples were cut.
     const timept now = fuzzNow();

@@ -3,8 +3,6 @@
 // image's first bytes say. Values read are NUL-free and within the
 // platform's 4095 UTF-16 units; writing one key reads back as written and
 // changes no other key's value.
-#include <fstream>
-
 #include "fuzzcheck.h"
 #include "ini.h"
 
@@ -44,10 +42,7 @@ std::vector<std::string> readProbes(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzzTempPath("Zeigwerk.ini");
-    {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    fuzzWriteFile(path, fuzzText(data, size));
     std::vector<std::string> before = readProbes(path);
     // The value ends in a character that is not plain ASCII, so a Windows-1252
     // file cannot turn into valid UTF-8 by the write and change its reading.

@@ -310,9 +310,3 @@ std::optional<std::string> base64Decode(std::string_view text) {
     return out;
 }
 
-void secureWipe(std::string& s) {
-    s.resize(s.capacity());
-    volatile char* p = s.data();
-    for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
-    s.clear();
-}

@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "timept.h"
+#include "wipe.h"
 
 // A token to send, or an error (then token is empty). expiry is the zero time
 // for a token without one; plan is the subscription type, possibly empty.
@@ -44,6 +45,3 @@ std::string base64Encode(std::string_view bytes);
 // the alphabet, or misplaced padding.
 std::optional<std::string> base64Decode(std::string_view text);
 
-// Overwrites the whole buffer (capacity included) and empties it, so a
-// secret does not linger in freed memory.
-void secureWipe(std::string& s);

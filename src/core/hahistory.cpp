@@ -59,9 +59,9 @@ field fieldOf(std::string_view id, const haEntities& e) {
 
 // Reads the events of [[{…}, …], …]. Depth: 1 in the outer array, 2 in an
 // inner array, 3 in a state object, deeper inside a member's value (passed
-// over). Null elements count as empty; a member of another type reads as
-// empty, as in the states source, and of duplicate names the last counts;
-// any other shape stops the read.
+// over). Null elements and null members count as empty; a member that is
+// read must be a string, as in the states source, and of duplicate names the
+// last counts; any other shape stops the read.
 struct historyReader {
     enum member : uint8_t { mNone, mID, mState, mChanged };
 
@@ -79,6 +79,7 @@ struct historyReader {
     historyReader(const haEntities& e, std::vector<ev>& o, std::vector<size_t>& r) : ents(e), out(o), runs(r) {}
 
     bool operator()(const jsonItem& it) {
+        if (!typeFits(it.ev)) return false;
         switch (it.ev) {
         case jsonEv::beginArray: return startArray();
         case jsonEv::beginObject: return startObject();
@@ -91,6 +92,12 @@ struct historyReader {
         }
     }
 
+    // At depth 3 every event but a key or the object's end is the value of
+    // the member named last.
+    bool typeFits(jsonEv ev) {
+        if (depth != 3 || !target()) return true;
+        return ev == jsonEv::string || ev == jsonEv::null || ev == jsonEv::key || ev == jsonEv::endObject;
+    }
     bool startArray() {
         if (depth == 2) return false;  // an inner array holds objects
         if (depth == 1) {

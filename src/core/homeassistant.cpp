@@ -82,8 +82,9 @@ struct haMatch {
 
 // Streams the states answer, an array of state objects (or nulls), into an
 // haMatch. Depth: 1 in the array, 2 in a state object, 3 in its
-// "attributes"; deeper values are passed over. Members of another type read
-// as empty; of duplicate names the last counts.
+// "attributes"; deeper values are passed over. A member that is read must
+// have its JSON type (or be null, which reads as empty): anything else means
+// the answer is not what it claims to be. Of duplicate names the last counts.
 struct statesReader {
     enum member : uint8_t { mNone, mID, mState, mAttrs, mName };
 
@@ -94,6 +95,7 @@ struct statesReader {
     bool inAttrs = false;
 
     bool operator()(const jsonItem& it) {
+        if (!typeFits(it.ev)) return false;
         switch (it.ev) {
         case jsonEv::beginArray:
         case jsonEv::beginObject: return open(it.ev == jsonEv::beginObject);
@@ -104,11 +106,16 @@ struct statesReader {
         }
     }
 
+    // Whether ev may be the value of the member just named.
+    bool typeFits(jsonEv ev) const {
+        if (ev == jsonEv::null || ev == jsonEv::key || next == mNone) return true;
+        return ev == (next == mAttrs ? jsonEv::beginObject : jsonEv::string);
+    }
     bool open(bool object) {
         if (depth == 0 && object) return false;   // not an array
         if (depth == 1 && !object) return false;  // an element that is no state object
         if (depth == 1) cur = {};
-        if (depth == 2) inAttrs = next == mAttrs && object;
+        if (depth == 2) inAttrs = next == mAttrs;
         next = mNone;
         ++depth;
         return true;

@@ -11,9 +11,34 @@
 #include <string_view>
 #include <vector>
 
+#include "wipe.h"
+
+// A request's Authorization value is a secret, and a request is copied on
+// its way to the platform's stack: so every header wipes its value when it
+// dies or is overwritten, whichever copy, whichever path out of a function.
 struct header {
     std::string name;
     std::string value;
+
+    header() = default;
+    header(std::string n, std::string v) : name(std::move(n)), value(std::move(v)) {}
+    header(const header&) = default;
+    header(header&&) noexcept = default;
+    header& operator=(const header& o) {
+        if (this == &o) return *this;
+        secureWipe(value);
+        name = o.name;
+        value = o.value;
+        return *this;
+    }
+    header& operator=(header&& o) noexcept {
+        if (this == &o) return *this;
+        secureWipe(value);
+        name = std::move(o.name);
+        value = std::move(o.value);
+        return *this;
+    }
+    ~header() { secureWipe(value); }
 };
 
 struct httpReq {

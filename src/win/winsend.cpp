@@ -79,13 +79,20 @@ std::optional<url> crack(const std::string& s) {
 // further headers to the request; such a request is not sent.
 bool headerSafe(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
-std::optional<std::wstring> requestHeaders(const std::vector<header>& hs) {
-    std::wstring all;
+// The header block in out, which the caller wipes: it holds the token in
+// wide characters. Reserved once (UTF-16 never needs more units than UTF-8
+// has bytes), so no growing leaves a copy behind in freed memory.
+bool requestHeaders(const std::vector<header>& hs, std::wstring& out) {
+    size_t units = 0;
+    for (const header& h : hs) units += h.name.size() + h.value.size() + 4;
+    out.reserve(units);
     for (const header& h : hs) {
-        if (h.name.empty() || !headerSafe(h.name) || !headerSafe(h.value)) return std::nullopt;
-        all += u16(h.name) + L": " + u16(h.value) + L"\r\n";
+        if (h.name.empty() || !headerSafe(h.name) || !headerSafe(h.value)) return false;
+        std::wstring value = u16(h.value);
+        out.append(u16(h.name)).append(L": ").append(value).append(L"\r\n");
+        secureWipe(value);
     }
-    return all;
+    return true;
 }
 
 // "HTTP/1.1 200 OK\r\nName: value\r\n...\r\n\r\n" -> pairs; the status line
@@ -206,9 +213,11 @@ std::optional<httpResp> converse(exchange& x, HINTERNET req, const std::wstring&
 void work(exchange& x) {
     std::optional<httpResp> r;
     std::optional<url> u = crack(x.in.url);
-    std::optional<std::wstring> headers = requestHeaders(x.in.headers);
+    std::wstring headers;
+    wipeOnExit<wchar_t> wipeHeaders{headers};
+    bool headersOK = requestHeaders(x.in.headers, headers);
     hnet session, connect, req;  // closed in reverse order: request, connection, session
-    if (u && headers && x.in.body.size() <= MAXDWORD) {
+    if (u && headersOK && x.in.body.size() <= MAXDWORD) {
         session.h = openSession();
         int t = msLeft(x);
         if (session.h && WinHttpSetTimeouts(session.h, t, t, t, t))
@@ -220,7 +229,7 @@ void work(exchange& x) {
     }
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     if (req.h && WinHttpSetOption(req.h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never))
-        r = converse(x, req.h, *headers);
+        r = converse(x, req.h, headers);
     std::lock_guard<std::mutex> lk(x.m);
     x.result = std::move(r);
     x.done = true;

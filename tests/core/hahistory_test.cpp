@@ -113,7 +113,7 @@ TEST(ParseHAHistory, ShapesOfAnswer) {
                              "[[[]]]", "[[{}]", "[[]] []", "[[{\"state\":}]]", "[[{\"state\":\"1\"}]] x"};
     for (const char* body : refused) EXPECT_TRUE(parseHAHistory(body, fiveSensors()).err == errFormat) << body;
     const char* accepted[] = {"[]", " [ [ ] ] ", "[null]", "[[null]]", "[[{}]]",
-                              "[[{\"entity_id\":42,\"state\":true,\"last_changed\":null,\"attributes\":{\"a\":[1,{}]}}]]"};
+                              "[[{\"entity_id\":null,\"state\":null,\"last_changed\":null,\"attributes\":{\"a\":[1,{}]}}]]"};
     for (const char* body : accepted) {
         haHistory h = parseHAHistory(body, fiveSensors());
         EXPECT_FALSE(h.err) << body;
@@ -121,11 +121,47 @@ TEST(ParseHAHistory, ShapesOfAnswer) {
     }
 }
 
+// "entity_id", "state" and "last_changed" hold text (or null); another type
+// in any of them makes the answer unreadable, also when it stands after
+// good events. Members not read may hold anything.
+TEST(ParseHAHistory, WrongTypedMembers) {
+    const std::string good = R"([{"entity_id":"sensor.s","state":"10","last_changed":"2025-01-01T10:00:00Z"}],)"
+                             R"([{"entity_id":"sensor.w","state":"5","last_changed":"2025-01-01T10:00:00Z"}])";
+    const struct {
+        const char* name;
+        const char* odd;
+    } refused[] = {
+        {"number ID", R"({"entity_id":7,"state":"1","last_changed":"2025-01-02T10:00:00Z"})"},
+        {"array ID", R"({"entity_id":["sensor.s"],"state":"1","last_changed":"2025-01-02T10:00:00Z"})"},
+        {"number state", R"({"entity_id":"sensor.s","state":12,"last_changed":"2025-01-02T10:00:00Z"})"},
+        {"boolean state", R"({"entity_id":"sensor.s","state":true,"last_changed":"2025-01-02T10:00:00Z"})"},
+        {"object state", R"({"entity_id":"sensor.s","state":{"v":"1"},"last_changed":"2025-01-02T10:00:00Z"})"},
+        {"number time", R"({"entity_id":"sensor.s","state":"1","last_changed":1735812000})"},
+        {"array time", R"({"entity_id":"sensor.s","state":"1","last_changed":["2025-01-02T10:00:00Z"]})"},
+        {"object time", R"({"entity_id":"sensor.s","state":"1","last_changed":{}})"},
+        {"without an ID", R"({"state":false,"last_changed":"2025-01-02T10:00:00Z"})"},
+    };
+    for (const auto& c : refused) {
+        for (const std::string& body : {"[" + good + ",[" + c.odd + "]]", "[[" + std::string(c.odd) + "]," + good + "]"}) {
+            haHistory h = parseHAHistory(body, fiveSensors());
+            EXPECT_TRUE(h.err == errFormat) << c.name << ": " << body;
+            EXPECT_TRUE(h.list.empty()) << c.name;
+        }
+    }
+    haHistory h = parseHAHistory(
+        "[" + good + R"(,[{"entity_id":"sensor.s","state":"20","last_changed":"2025-01-02T10:00:00Z",)"
+                     R"("attributes":7,"context":{"state":1,"entity_id":[2]},"n":[true]}]])",
+        fiveSensors());
+    ASSERT_FALSE(h.err) << h.err.message();
+    ASSERT_EQ(h.list.size(), 2u);
+    EXPECT_EQ(h.list[1].sess, 20);
+}
+
 TEST(ParseHAHistory, ExtremeExponents) {
     const char* T = "2025-01-01T10:00:00Z";
     for (const extremeNumber& n : extremeNumbers()) {
         std::string body = std::string(R"([[{"entity_id":"sensor.s","state":"10","last_changed":")") + T +
-                           R"(","n":)" + n.text + R"(}],[{"entity_id":"sensor.w","state":)" + n.text +
+                           R"(","n":)" + n.text + R"(}],[{"entity_id":"sensor.w","n":)" + n.text +
                            R"(,"last_changed":")" + T + R"("},{"state":"5","last_changed":")" + T + R"(","a":{"n":[)" +
                            n.text + "]}}]]";
         haHistory h = parseHAHistory(body, fiveSensors());

@@ -273,21 +273,69 @@ TEST(ParseHAStates, MissingPiecesAndLaterStatesWin) {
 }
 
 TEST(ParseHAStates, OddStatesDoNotCrash) {
-    // No attributes, attributes of another type, a non-string state (read as empty), null entries.
+    // No attributes, null attributes, null members, null entries.
     haResult r = parseHAStates(
-        R"([{"entity_id":"sensor.a","state":"1"},{"entity_id":"sensor.b","attributes":"x"},null,)"
-        R"({"entity_id":"sensor.s","state":42,"attributes":{"friendly_name":"Session usage"}},)"
-        R"({"entity_id":7,"state":"3","attributes":{"friendly_name":"Week usage"}},)"
-        R"({"entity_id":"sensor.w","state":"3","attributes":{"friendly_name":["Week usage"]}}])",
+        R"([{"entity_id":"sensor.a","state":"1"},{"entity_id":"sensor.b","attributes":null},null,)"
+        R"({"entity_id":"sensor.s","state":null,"attributes":{"friendly_name":"Session usage"}},)"
+        R"({"entity_id":null,"state":"3","attributes":{"friendly_name":"Week usage"}},)"
+        R"({"entity_id":"sensor.w","state":"3","attributes":{"friendly_name":null}}])",
         now);
-    EXPECT_TRUE(r.err == errHANoSensor);  // the week sensor's ID and name were unreadable
+    EXPECT_TRUE(r.err == errHANoSensor);  // the week sensor's ID and name were empty
     EXPECT_EQ(r.ents.sess, "sensor.s");
 
     r = parseHAStates(
-        R"([{"entity_id":"sensor.s","state":42,"attributes":{"friendly_name":"Session usage"}},)"
+        R"([{"entity_id":"sensor.s","state":null,"attributes":{"friendly_name":"Session usage"}},)"
         R"({"entity_id":"sensor.w","state":"3","attributes":{"friendly_name":"Week usage"}}])",
         now);
     EXPECT_TRUE(r.err == errHANoValue);
+}
+
+// A member that is read but holds another JSON type makes the answer
+// unreadable, wherever in the list the odd state stands; members that are
+// not read may hold anything.
+TEST(ParseHAStates, WrongTypedMembers) {
+    auto state = [](const std::string& id, const std::string& st, const std::string& attrs) {
+        return R"({"entity_id":)" + id + R"(,"state":)" + st + R"(,"attributes":)" + attrs + "}";
+    };
+    const std::string goodAttrs = R"({"friendly_name":"Claude Session usage","unit":"%"})";
+    const struct {
+        const char* name;
+        std::string odd;
+    } refused[] = {
+        {"number ID", state("42", R"("5")", goodAttrs)},
+        {"object ID", state(R"({"id":"sensor.s"})", R"("5")", goodAttrs)},
+        {"array ID", state(R"(["sensor.s"])", R"("5")", goodAttrs)},
+        {"boolean ID", state("true", R"("5")", goodAttrs)},
+        {"number state", state(R"("sensor.s")", "5", goodAttrs)},
+        {"boolean state", state(R"("sensor.s")", "false", goodAttrs)},
+        {"object state", state(R"("sensor.s")", R"({"v":"5"})", goodAttrs)},
+        {"array state", state(R"("sensor.s")", R"(["5"])", goodAttrs)},
+        {"text attributes", state(R"("sensor.s")", R"("5")", R"("Claude Session usage")")},
+        {"array attributes", state(R"("sensor.s")", R"("5")", R"([{"friendly_name":"x"}])")},
+        {"number attributes", state(R"("sensor.s")", R"("5")", "1")},
+        {"number name", state(R"("sensor.s")", R"("5")", R"({"friendly_name":7})")},
+        {"array name", state(R"("sensor.s")", R"("5")", R"({"friendly_name":["Claude Session usage"]})")},
+        {"object name", state(R"("sensor.s")", R"("5")", R"({"friendly_name":{}})")},
+        {"second of duplicates", state(R"("sensor.s")", R"("5","state":5)", goodAttrs)},
+    };
+    const std::string week = stateJSON("sensor.w", "7", "Week usage");
+    for (const auto& c : refused) {
+        for (const std::string& body : {"[" + c.odd + "," + week + "]", "[" + week + "," + c.odd + "]"}) {
+            haResult r = parseHAStates(body, now);
+            EXPECT_TRUE(r.err == errFormat) << c.name << ": " << r.err.message();
+            EXPECT_FALSE(r.u) << c.name;
+            EXPECT_TRUE(r.ents.list().empty()) << c.name;
+        }
+    }
+    // Members not read, of any type, and an unread member named like a read one deeper down.
+    haResult r = parseHAStates(
+        "[" + state(R"("sensor.s")", R"("5")", R"({"friendly_name":"Session usage","state":7,"x":{"entity_id":1}})") +
+            R"(,{"last_changed":5,"context":{"id":[]},"entity_id":"sensor.w","state":"7",)"
+            R"("attributes":{"friendly_name":"Week usage","icon":false}}])",
+        now);
+    ASSERT_TRUE(r.u) << r.err.message();
+    EXPECT_EQ(r.u->session.pct, 5);
+    EXPECT_EQ(r.u->week.pct, 7);
 }
 
 TEST(ParseHAStates, NotAnArrayOfStates) {
@@ -309,7 +357,7 @@ TEST(ParseHAStates, NotAnArrayOfStates) {
 TEST(ParseHAStates, ExtremeExponents) {
     for (const extremeNumber& n : extremeNumbers()) {
         haResult r = parseHAStates("[" + stateJSON("sensor.s", "5", "Session usage") + "," +
-                                       R"({"entity_id":"sensor.n","state":)" + n.text + R"(,"attributes":{"n":[)" +
+                                       R"({"entity_id":"sensor.n","n":)" + n.text + R"(,"attributes":{"n":[)" +
                                        n.text + "]}}," + stateJSON("sensor.w", "7", "Week usage") + "]",
                                    now);
         SCOPED_TRACE(n.text.substr(0, 30));

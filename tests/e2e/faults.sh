@@ -5,7 +5,8 @@
 # brings the fault, the program stays alive and shows it (the amber status
 # line of a failure, or the numbers of a success), the last good numbers stay
 # in the title, verlauf.csv gains no line for a failure and loses none, and
-# the next good answer recovers (new numbers, one new line).
+# the next good answer recovers (new numbers, one new line). Then the same
+# with Home Assistant as the source, whose answers add no history lines.
 #
 # Usage: tests/e2e/faults.sh path/to/Zeigwerk.exe
 # Ends with "N% tests passed, F tests failed out of T". Every wait is
@@ -16,30 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 
-tmp=$(mktemp -d /tmp/zw-faults.XXXXXX)
-shots=${ZW_E2E_SHOTS:-$tmp/shots}
-mkdir -p "$shots"
-pids=()
-xvfb= srv=
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
-  [ -n "$srv" ] && { kill "$srv" 2>/dev/null; wait "$srv" 2>/dev/null; }
-  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$here/lib.sh"
-
-exec 5>"$tmp/display"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-until_ok 10 test -s "$tmp/display" || { echo "Xvfb did not start"; failed=1; finish; }
-export DISPLAY=:$(head -1 "$tmp/display")
-zw_wine_prefix "$tmp/prefix" >/dev/null
-appdir="$tmp/prefix/drive_c/users/$(whoami)/AppData/Roaming/Zeigwerk"
+e2e_begin faults
 hist="$appdir/verlauf.csv"
 
 port=$(free_port)
@@ -95,7 +74,8 @@ print(json.dumps({"status": int(sys.argv[1]), "json": {"type": "message"}, "head
 }
 
 lines() { [ -f "$hist" ] && wc -l <"$hist" || echo 0; }
-requests() { local n; n=$(grep -c '"/api/oauth/usage"' "$tmp/requests.jsonl" 2>/dev/null); echo "${n:-0}"; }
+fetch_path=/api/oauth/usage  # the request a fetch makes, counted in the server's log
+requests() { local n; n=$(grep -c "\"$fetch_path\"" "$tmp/requests.jsonl" 2>/dev/null); echo "${n:-0}"; }
 requests_above() { [ "$(requests)" -gt "$1" ]; }
 alive() { kill -0 "$app" 2>/dev/null; }
 height() { geometry | cut -d' ' -f4; }
@@ -150,9 +130,13 @@ rows=(
   # A read error ends reading unreported: what came is read, and is no answer.
   "connection closed mid-body|$(usage 99 | sed 's/}$/, "cut": 30}/')||format"
 )
-pct=40
-for row in "${rows[@]}"; do
-  IFS='|' read -r name answer probe outcome <<<"$row"
+# fault_row NAME|ANSWER|PROBE|OUTCOME: one row. What a fetch gets is set by
+# the function in $answer_to, a good answer with the session at PCT comes
+# from $good, and a success adds $added history lines.
+answer_to=routes good=usage added=1
+fault_row() {
+  local name answer probe outcome n0 r0 n1 shotname want
+  IFS='|' read -r name answer probe outcome <<<"$1"
   n0=$(lines) r0=$(requests)
   cp "$hist" "$tmp/hist.before" 2>/dev/null || : >"$tmp/hist.before"
   shotname=$(tr -c 'a-zA-Z0-9\n' '-' <<<"$name")
@@ -163,7 +147,7 @@ for row in "${rows[@]}"; do
     check "$name: the status text of its kind" text_is "$shotname" "$outcome"
     serve
   else
-    routes "$answer" "$probe"
+    $answer_to "$answer" "$probe"
     refresh
     check "$name: the request is made" until_ok 15 requests_above "$r0"
     if [ "${outcome% *}" != ok ]; then
@@ -181,18 +165,78 @@ for row in "${rows[@]}"; do
   if [ "${outcome% *}" != ok ]; then
     check "$name: no history line" test "$(lines)" -eq "$n0"
   else
-    check "$name: one history line" until_ok 5 test "$(lines)" -eq $((n0 + 1))
+    check "$name: $added history line(s)" until_ok 5 test "$(lines)" -eq $((n0 + added))
   fi
   check "$name: no history line lost" hist_kept "$tmp/hist.before"
   # The next good answer recovers.
   pct=$((pct + 1)) n1=$(lines)
-  routes "$(usage $pct)"
+  $answer_to "$($good $pct)"
   refresh
   shown="Claude $pct % · Woche 62 %"
   check "$name: the next answer recovers" until_ok 40 title_is "$shown"
   check "$name: recovered status line" shot_until "$shotname-recovered" 10 status_calm "$shotname-recovered"
-  check "$name: recovery adds one line" until_ok 5 test "$(lines)" -eq $((n1 + 1))
-done
+  check "$name: recovery adds $added line(s)" until_ok 5 test "$(lines)" -eq $((n1 + added))
+  check "$name: no history line lost on recovery" hist_kept "$tmp/hist.before"
+}
+pct=40
+for row in "${rows[@]}"; do fault_row "$row"; done
+
+# ---------------------------------------------------------------- Home Assistant
+
+# ha_routes STATES-ANSWER: what the next "/api/states" request gets; an
+# answer too large for an argument is given as @FILE.
+ha_routes() {
+  python3 - "$1" "$port" <<'EOF'
+import json, sys, urllib.request
+a = sys.argv[1]
+answer = json.load(open(a[1:])) if a.startswith("@") else json.loads(a)
+script = {"routes": [{"path": "/api/states", "answers": [answer]}]}
+req = urllib.request.Request("http://127.0.0.1:%s/_fake/routes" % sys.argv[2], json.dumps(script).encode(),
+                             method="PUT")
+urllib.request.urlopen(req, timeout=30).read()
+EOF
+}
+# ha_states PCT [SESSION-STATE [PAD]]: the states answer of the Claude Usage
+# integration, session at PCT and week at 62 (or both at SESSION-STATE),
+# followed, with PAD, by another entity whose state is PAD bytes long.
+ha_states() {
+  python3 -c 'import json, sys
+pct, state, pad = sys.argv[1], sys.argv[2], int(sys.argv[3])
+s = lambda i, st, n: {"entity_id": i, "state": st, "last_changed": "2025-06-15T10:00:00+00:00",
+                      "attributes": {"friendly_name": n}}
+states = [s("sensor.claude_session_usage", state or pct, "Claude Session Usage"),
+          s("sensor.claude_week_usage", state or "62", "Claude Week Usage"),
+          s("sensor.claude_session_reset_time", "2099-01-01T00:00:00+00:00", "Claude Session reset time")]
+if pad:
+    states.append(s("sensor.elsewhere", "x" * pad, "Elsewhere"))
+print(json.dumps({"json": states}))' "$1" "${2:-}" "${3:-0}"
+}
+
+n_before_ha=$(lines)
+click $((340 - 38 + 15)) 20
+check "Home Assistant: the program ends for the switch" wait_end 15
+probe_exe=$(dirname "$exe")/zw_probe.exe
+ini_set Optionen Quelle ha
+ini_set Optionen HAUrl "http://127.0.0.1:$port"
+ini_set Optionen HAToken "$(timeout 20 $WINE "$probe_exe" protect fault-ha-token 2>/dev/null | tr -d '\r')"
+answer_to=ha_routes good=ha_states added=0 fetch_path=/api/states
+pct=70
+ha_routes "$(ha_states $pct)"
+check "Home Assistant: window appears" start "$tmp/claude"
+shown="Claude $pct % · Woche 62 %"
+check "Home Assistant: the first answer's numbers" until_ok 30 title_is "$shown"
+check "Home Assistant: the token is sent" until_ok 5 grep -q 'Bearer fault-ha-token' "$tmp/requests.jsonl"
+check "Home Assistant: no history line" test "$(lines)" -eq "$n_before_ha"
+
+# The first row is a readable answer whose end lies beyond the 32 MiB that
+# are read: cut there, it cannot be read.
+ha_states 99 "" $((32 * 1024 * 1024)) >"$tmp/over32mib.json"
+ha_rows=(
+  "Home Assistant: more than 32 MiB|@$tmp/over32mib.json||format"
+  "Home Assistant: not an array|{\"json\": {\"message\": \"API running.\"}}||format"
+  "Home Assistant: sensors unavailable|$(ha_states 0 unavailable)||novalue"
+)
+for row in "${ha_rows[@]}"; do fault_row "$row"; done
 
 click $((340 - 38 + 15)) 20
 check "the program ends by its close button" wait_end 15

@@ -1,7 +1,8 @@
-# Helpers shared by the end-to-end scripts (run.sh, faults.sh): counting
-# cases, bounded waiting, and starting, finding, clicking and photographing
-# Zeigwerk.exe's main window under Xvfb. The sourcing script sets exe, tmp,
-# shots and pids (PIDs to end on exit) and WINE (scripts/wine-env.sh).
+# Helpers shared by the end-to-end scripts (run.sh, faults.sh): the run's
+# setting (temporary folder, clean-up, Xvfb, Wine prefix), counting cases,
+# bounded waiting, and starting, finding, clicking and photographing
+# Zeigwerk.exe's main window under Xvfb. The sourcing script sets exe and
+# WINE (scripts/wine-env.sh), then calls e2e_begin.
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 # The release check asks these at every start; here nobody listens there.
@@ -28,6 +29,37 @@ finish() {
 until_ok() {
   local end=$((SECONDS + $1)); shift
   while ! "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.2; done
+}
+
+# ---------------------------------------------------------------- the run's setting
+
+# e2e_begin NAME: a temporary folder tmp (/tmp/zw-NAME.*) with the screenshots
+# in shots (or ZW_E2E_SHOTS); on exit every PID in pids, the prefix's Wine,
+# the fake server srv and Xvfb are ended and tmp removed; a virtual X display
+# of its own (DISPLAY) and a fresh Wine prefix, whose data folder is appdir.
+e2e_begin() {
+  tmp=$(mktemp -d "/tmp/zw-$1.XXXXXX")
+  shots=${ZW_E2E_SHOTS:-$tmp/shots}
+  mkdir -p "$shots"
+  pids=()
+  xvfb= srv=
+  trap e2e_cleanup EXIT
+  exec 5>"$tmp/display"
+  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  xvfb=$!
+  exec 5>&-
+  until_ok 10 test -s "$tmp/display" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; failed=1; finish; }
+  export DISPLAY=:$(head -1 "$tmp/display")
+  zw_wine_prefix "$tmp/prefix" >/dev/null
+  appdir="$tmp/prefix/drive_c/users/$(whoami)/AppData/Roaming/Zeigwerk"
+}
+e2e_cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
+  [ -n "$srv" ] && { kill "$srv" 2>/dev/null; wait "$srv" 2>/dev/null; }
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  rm -rf "$tmp"
 }
 
 # ---------------------------------------------------------------- the main window

@@ -14,35 +14,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 
-tmp=$(mktemp -d /tmp/zw-e2e.XXXXXX)
-run_start=$(date +%s)
-shots=${ZW_E2E_SHOTS:-$tmp/shots}
-mkdir -p "$shots"
-pids=()
-xvfb= srv=
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
-  [ -n "$srv" ] && { kill "$srv" 2>/dev/null; wait "$srv" 2>/dev/null; }
-  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 source "$here/lib.sh"
 
 # ---------------------------------------------------------------- display, prefix, server
 
-exec 5>"$tmp/display"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-until_ok 10 test -s "$tmp/display" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; failed=1; finish; }
-export DISPLAY=:$(head -1 "$tmp/display")
-
-zw_wine_prefix "$tmp/prefix" >/dev/null
-appdir="$tmp/prefix/drive_c/users/$(whoami)/AppData/Roaming/Zeigwerk"
+run_start=$(date +%s)
+e2e_begin e2e
 ini="$appdir/Zeigwerk.ini"
 # Web addresses the program hands the shell are written to a file instead of
 # going to a browser.

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "fake.h"
+#include "freedscan.h"
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -50,6 +52,33 @@ TEST(WinHTTP, SendsRequestAsGivenAndReadsAnswer) {
         bool spelled = false;
         for (const header& g : got.headers) spelled |= g.name == h.name;
         EXPECT_TRUE(spelled) << h.name;
+    }
+}
+
+// The token's copies on the way to WinHTTP (the request's copy, the wide
+// header block) are wiped before they are freed, on an answer and on a
+// request that is refused before it is sent.
+TEST(WinHTTP, TokenCopiesAreWipedBeforeFreed) {
+    const std::string token = "sk-ant-oat01-V2lua2VsV2lzY2hUZXN0RnVlckRlblRva2Vu";
+    const struct {
+        const char* name;
+        std::vector<header> extra;
+        bool answered;
+    } cases[] = {
+        {"sent", {{"Accept", "application/json"}}, true},
+        {"refused header", {{"X-Bad", "a\r\nX-Evil: 1"}}, false},
+    };
+    for (const auto& c : cases) {
+        freedScan scan(token);
+        {
+            httpReq q{"GET", fakeURL("/echo"), {{"Authorization", "Bearer " + token}}, ""};
+            q.headers.insert(q.headers.end(), c.extra.begin(), c.extra.end());
+            EXPECT_EQ(winSend(q, 10s, mib).has_value(), c.answered) << c.name;
+        }
+        // The worker lets go of its copies just after handing the answer over.
+        std::this_thread::sleep_for(300ms);
+        EXPECT_GT(scan.blocks(), 0) << c.name;
+        EXPECT_EQ(scan.hits(), 0) << c.name;
     }
 }
 
