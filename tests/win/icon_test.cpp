@@ -8,6 +8,7 @@
 #include "palette.h"
 #include "render.h"
 #include "taskbar.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -95,20 +96,7 @@ TEST(AppIcon, SystemSizesAndMinimum) {
 
 namespace {
 
-HWND plainWindow() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ZwIconTest";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
-    return CreateWindowExW(0, L"ZwIconTest", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
+HWND plainWindow() { return testWindow(L"ZwIconTest", 50, 50); }
 
 HICON iconOf(HWND w, WPARAM kind) { return reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, kind, 0)); }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "render.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -229,14 +230,7 @@ LRESULT CALLBACK paintProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 TEST(Render, PaintWindowCopiesTheWholeClientArea) {
     gdiplusStart();
     scopedScale sc(2);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = paintProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZwRenderTest";
-    RegisterClassExW(&wc);
-    HWND hw = CreateWindowExW(0, L"ZwRenderTest", L"t", WS_POPUP, 0, 0, 120, 80, nullptr, nullptr,
-                              wc.hInstance, nullptr);
+    HWND hw = testWindow(L"ZwRenderTest", 120, 80, paintProc);
     ASSERT_NE(hw, nullptr);
     ShowWindow(hw, SW_SHOWNOACTIVATE);
     UpdateWindow(hw);
@@ -244,7 +238,7 @@ TEST(Render, PaintWindowCopiesTheWholeClientArea) {
     COLORREF inside = GetPixel(dc, 60, 40), outside = GetPixel(dc, 3, 3);
     ReleaseDC(hw, dc);
     DestroyWindow(hw);
-    UnregisterClassW(L"ZwRenderTest", wc.hInstance);
+    UnregisterClassW(L"ZwRenderTest", GetModuleHandleW(nullptr));
     EXPECT_EQ(paintedW, 60);  // layout units
     EXPECT_EQ(paintedH, 40);
     EXPECT_EQ(inside, COLORREF(cref(colAccent)));

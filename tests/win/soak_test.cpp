@@ -18,6 +18,7 @@
 #include "iconpixels.h"
 #include "mainwindow.h"
 #include "render.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -66,14 +67,7 @@ LRESULT CALLBACK soakProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 HWND soakWindow(const mainView& v) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = soakProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZwSoakTest";
-    RegisterClassExW(&wc);
-    HWND w = CreateWindowExW(0, L"ZwSoakTest", L"", WS_POPUP, 0, 0, winW(v), winHeight(v), nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+    HWND w = testWindow(L"ZwSoakTest", winW(v), winHeight(v), soakProc);
     if (w) ShowWindow(w, SW_SHOWNOACTIVATE);
     return w;
 }

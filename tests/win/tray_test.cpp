@@ -15,6 +15,7 @@
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
+#include "testwindow.h"
 #include "tray.h"
 #include "winstr.h"
 #include "wintempdir.h"
@@ -61,20 +62,7 @@ struct shellLog {
 
 using kinds = std::vector<std::string>;
 
-HWND plainWindow() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ZwTrayTest";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
-    return CreateWindowExW(0, L"ZwTrayTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
-                           nullptr);
-}
+HWND plainWindow() { return testWindow(L"ZwTrayTest", 10, 10); }
 
 TEST(Tray, AddModifyNoteAndDeleteThroughTheSeam) {
     shellLog log;
