@@ -1,0 +1,89 @@
+// What a screen reader and the keyboard see of a window. The program paints
+// its windows itself, so Windows knows nothing of what is in them; each
+// window therefore describes its elements as a flat list in reading order,
+// built from the same snapshot and geometry tables that its painter and hit
+// function read, so that what is spoken and what can be focused never drift
+// from what is drawn and clicked.
+//
+// The Windows layer serves the list through IAccessible (src/win/accserver.h)
+// and moves the keyboard focus with focusKey; the painters draw the focus
+// ring from the same list.
+//
+// Sections: elements · the three windows · keyboard focus
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+
+struct mainView;
+struct optView;
+struct statsView;
+
+// ================================================================ elements
+
+// The roles in use; the Windows layer maps them to ROLE_SYSTEM_* values.
+enum class accRole {
+    pushButton,   // title and footer buttons, "Speichern", "Einfügen", …
+    checkBox,     // switches
+    radioButton,  // the options of a choice
+    pageTab,      // the statistics window's tabs and ranges
+    progressBar,  // a limit card: name = label, value = "38 %"
+    staticText,   // status line, headings, notes, the footer
+    graphic,      // the statistics chart
+    text,         // a field; read-only where the state says so
+};
+
+// States, as bits.
+enum : unsigned {
+    accChecked = 1u << 0,    // a switch that is on, the pin while on top
+    accSelected = 1u << 1,   // the chosen option, tab or range
+    accFocused = 1u << 2,    // the element with the keyboard focus
+    accReadOnly = 1u << 3,   // a field the user cannot type into
+    accDisabled = 1u << 4,   // drawn but not usable (a field of an unchosen source)
+};
+
+struct accElem {
+    accRole role = accRole::staticText;
+    std::string name;         // what the element is called: a label, a button's text
+    std::string value;        // a card's "38 %", a field's shown text, a tile's value
+    std::string description;  // a card's reset line, a chart's summary
+    unsigned state = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // layout units from the window's top-left corner
+    // The area id a press on the element runs (the hit function's id for the
+    // element's centre, "caption" never); empty for elements that do nothing.
+    // The keyboard focus moves over the elements with an action.
+    std::string action;
+    // Elements with the same non-zero group (radio options of one choice,
+    // the tabs, the ranges) are one stop of Tab; the arrow keys move inside it.
+    int group = 0;
+};
+
+// ================================================================ the three windows
+
+std::vector<accElem> mainAccess(const mainView& v);
+std::vector<accElem> optAccess(const optView& v);
+std::vector<accElem> statsAccess(const statsView& v);
+
+// ================================================================ keyboard focus
+
+enum class accKey { tab, left, right, up, down, space, enter, other };
+
+struct focusStep {
+    std::string focus;  // the action id that has the focus afterwards; empty = none
+    std::string press;  // an action id to run as a click; empty = none
+    bool handled = false;
+};
+
+// One key press over a window's elements with the focus on the element whose
+// action is `focus` (empty: none yet). Tab and Shift+Tab move from stop to
+// stop in reading order, wrapping around (a group is one stop: Tab enters it
+// at its selected element); arrows move inside a group; Space and Enter
+// press the focused element.
+focusStep focusKey(std::span<const accElem> elems, std::string_view focus, accKey k, bool shift);
+
+// The focus ring: an outline in the accent colour around the element whose
+// action is `focus`; nothing when no element has it.
+void focusRing(canvas& c, std::span<const accElem> elems, std::string_view focus);
