@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-double dpiScale = 1.0;
+double scaleOf(int dpi) { return dpi >= 96 ? dpi / 96.0 : 1.0; }
 
-int S(double v) { return int(std::lround(v * dpiScale)); }
-float Sf(double v) { return float(v * dpiScale); }
-int L(double px) { return int(std::lround(px / dpiScale)); }
+int S(double v, double scale) { return int(std::lround(v * scale)); }
+float Sf(double v, double scale) { return float(v * scale); }
+int L(double px, double scale) { return int(std::lround(px / scale)); }
+// S(u) <= px means u * scale + 0.5 < px + 1 for the rounding S does, so the
+// unit is the largest integer below (px + 0.5) / scale.
+int unitAt(int px, double scale) { return int(std::ceil((px + 0.5) / scale)) - 1; }
 
-pxrect pxRect(double x, double y, double w, double h) { return {S(x), S(y), S(x + w), S(y + h)}; }
+pxrect pxRect(double x, double y, double w, double h, double scale) {
+    return {S(x, scale), S(y, scale), S(x + w, scale), S(y + h, scale)};
+}
 
 uint32_t lighter(uint32_t c) {
     uint32_t out = 0;

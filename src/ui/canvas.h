@@ -5,7 +5,8 @@
 // native tests see exactly what will be drawn.
 //
 // Every coordinate in a draw command, polyline points and pen width
-// included, is in layout units; only the renderer multiplies by dpiScale.
+// included, is in layout units; only the renderer multiplies by the scale of
+// the window it paints.
 //
 // Sections: units and colours · palette · fonts · draw commands · canvas
 #pragma once
@@ -19,13 +20,20 @@
 
 // ================================================================ units and colours
 
-// Device pixels per layout unit: the system DPI / 96, at least 1. Set once at
-// start-up (initDPI) before anything is drawn; tests set it around a case.
-extern double dpiScale;
+// Device pixels per layout unit of one window: its DPI / 96; a DPI below 96
+// keeps 1. Each window has its own (monitors may differ in scale), so the
+// renderer, the mouse conversion and the window sizes take the scale of the
+// window they serve, never a process-wide one.
+double scaleOf(int dpi);
 
-int S(double v);    // layout -> device pixels, nearest integer, halves away from zero
-float Sf(double v); // layout -> device pixels for GDI+, unrounded
-int L(double px);   // device pixels -> layout units, nearest integer, halves away from zero
+int S(double v, double scale);    // layout -> device pixels, nearest integer, halves away from zero
+float Sf(double v, double scale); // layout -> device pixels for GDI+, unrounded
+int L(double px, double scale);   // device pixels -> layout units, nearest integer, halves away from zero
+// The layout unit that holds device pixel px as S draws it: S(u) <= px <
+// S(u + 1). Mouse positions convert with this, not with L: at 1.25 or 2 times
+// L gives the pixel beside an area's drawn edge to the area, or an area's
+// last drawn pixel to its neighbour.
+int unitAt(int px, double scale);
 
 // A rectangle in device pixels. Layout rectangles convert edge by edge, not by
 // width and height, so neighbouring shapes meet without gaps at any scale.
@@ -33,7 +41,7 @@ struct pxrect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const pxrect&) const = default;
 };
-pxrect pxRect(double x, double y, double w, double h);
+pxrect pxRect(double x, double y, double w, double h, double scale);
 
 // Colours are 0xRRGGBB everywhere; these convert at the Windows boundary.
 constexpr uint32_t cref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }

@@ -78,12 +78,12 @@ inline const layoutGeo& geo(const mainView& v) { return compact(v) ? geoCompact 
 // Where the main window opens, in device pixels: the stored corner (the
 // settings texts "X" and "Y") when the point S(40) right and S(20) below it
 // lies on a monitor, else S(40) from the right edge of the primary screen and
-// S(60) from its top.
+// S(60) from its top; scale is the primary screen's.
 struct winPos {
     int x = 0, y = 0;
     bool operator==(const winPos&) const = default;
 };
-winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW,
+winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW, double scale,
                 const std::function<bool(int x, int y)>& onScreen);
 
 // Where a window that changes to w x h goes (device pixels). On each axis it
@@ -104,11 +104,17 @@ struct anchor {
 };
 anchor anchorOf(const pxbox& b, const pxbox& work);
 winPos growInside(const pxbox& old, int w, int h, const pxbox& work, anchor a);
+// After a change of DPI: the new size on the same anchored edges as
+// growInside, then wholly inside the work area of the window's monitor as
+// far as it fits, so that a window dragged across onto a monitor of another
+// scale does not stay split between the two.
+winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a);
 
 // Where a popup of w x h opens beside the main window (device pixels): left
-// of it with a gap, else right of it; centred on the primary screen along an
-// axis where that still does not fit. Top-aligned with the main window.
-winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int screenH);
+// of it with a gap, else right of it; centred in the work area of the main
+// window's monitor along an axis where that still does not fit. Top-aligned
+// with the main window.
+winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work);
 
 // ================================================================ painters
 

@@ -119,10 +119,10 @@ void replaceIcons(appIcons& icons, HICON big, HICON small) {
         if (o) DestroyIcon(o);
 }
 
-void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in) {
+void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in, int dpi) {
     shownPct p = shown(in.last);
-    HICON big = makeIcon(GetSystemMetrics(SM_CXICON), in.iconMode, p.ok, p.session, p.week);
-    HICON small = makeIcon(GetSystemMetrics(SM_CXSMICON), in.iconMode, p.ok, p.session, p.week);
+    HICON big = makeIcon(metricForDpi(SM_CXICON, dpi), in.iconMode, p.ok, p.session, p.week);
+    HICON small = makeIcon(metricForDpi(SM_CXSMICON, dpi), in.iconMode, p.ok, p.session, p.week);
     attachIcons(icons, hwndMain);
     replaceIcons(icons, big, small);
     SetWindowTextW(hwndMain, u16(iconTitle(in)).c_str());

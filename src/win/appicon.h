@@ -36,5 +36,7 @@ void detachIcons(appIcons& icons, HWND hwnd);
 void replaceIcons(appIcons& icons, HICON big, HICON small);
 
 // New icons, title and taskbar progress for the main window from the current
-// state: at start-up, after every applied fetch, after the options were saved.
-void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in);
+// state: at start-up, after every applied fetch, after the options were
+// saved, and when the main window's DPI changed. The icons have the sizes
+// Windows asks for at the main window's DPI.
+void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in, int dpi);

@@ -67,14 +67,19 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
     loadHistory();
 
+    // Sized for the primary monitor first; a window that opens on a monitor
+    // of another scale takes its size there once it knows its DPI.
     mainView v = mainViewNow();
-    const int w = S(winW(v)), h = S(winHeight(v));
+    const int dpi = systemDpi();
+    const double k = scaleOf(dpi);
+    const int w = S(winW(v), k), h = S(winHeight(v), k);
     winPos pos = startPos(iniRead(iniPath, "Fenster", "X", "-99999"), iniRead(iniPath, "Fenster", "Y", "-99999"), w,
-                          GetSystemMetrics(SM_CXSCREEN), onScreen);
+                          GetSystemMetrics(SM_CXSCREEN), k, onScreen);
     wireFetchCycle();
     wireHAHistory();
     hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
+    if (mainDpi() != dpi) resizeMain();
     updateMainIcon();
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     SetTimer(hwndMain, mainTimer, 1000, nullptr);

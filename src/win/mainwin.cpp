@@ -69,6 +69,8 @@ void paintNow(canvas& c, int w, int h) {
     paintMain(c, w, h, v);
 }
 
+void dpiMoved(HWND, const RECT& suggested);
+
 popup mainWin{
     [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
     paintNow,
@@ -76,7 +78,32 @@ popup mainWin{
     clickAction,
     [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
     {},
+    false,
+    96,
+    dpiMoved,
 };
+
+// The size of the current layout in device pixels at the window's DPI.
+SIZE mainSize() {
+    const mainView v = mainViewNow();
+    const double k = scaleOf(mainWin.dpi);
+    return {S(winW(v), k), S(winHeight(v), k)};
+}
+
+// The window's size follows its layout, not the rectangle Windows suggests:
+// the new size on the edges the user placed it by, inside the work area of
+// the monitor it is moving to. The icons are made again at the new DPI.
+void dpiMoved(HWND hwnd, const RECT& suggested) {
+    const SIZE sz = mainSize();
+    RECT r;
+    if (!IsIconic(hwnd) && GetWindowRect(hwnd, &r)) {
+        const pxbox box{r.left, r.top, r.right, r.bottom}, work = workAreaOf(suggested);
+        if (!sizeAnchor) sizeAnchor = anchorOf(box, work);
+        const winPos p = dpiPlace(box, sz.cx, sz.cy, work, *sizeAnchor);
+        SetWindowPos(hwnd, nullptr, p.x, p.y, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    updateMainIcon();
+}
 
 // The notification-area icon follows "Hinweise": no extra icon while
 // notifications are off.
@@ -121,9 +148,11 @@ void setOnTop(bool on) {
     SetWindowPos(hwndMain, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+int mainDpi() { return mainWin.dpi; }
+
 void resizeMain() {
-    mainView v = mainViewNow();
-    const int w = S(winW(v)), h = S(winHeight(v));
+    const SIZE sz = mainSize();
+    const int w = sz.cx, h = sz.cy;
     RECT r;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -143,7 +172,7 @@ void resizeMain() {
 }
 
 void updateMainIcon() {
-    updateIcon(icons, hwndMain, iconNow());
+    updateIcon(icons, hwndMain, iconNow(), mainWin.dpi);
     syncTray();
 }
 
@@ -155,9 +184,9 @@ namespace {
 // and Windows' parking of a minimised window are left alone.
 void holdSize(WINDOWPOS* wp) {
     if ((wp->flags & SWP_NOSIZE) || wp->x <= -30000 || wp->cx <= 0) return;
-    mainView v = mainViewNow();
-    wp->cx = S(winW(v));
-    wp->cy = S(winHeight(v));
+    const SIZE sz = mainSize();
+    wp->cx = sz.cx;
+    wp->cy = sz.cy;
 }
 
 void onTimer(HWND hwnd) {

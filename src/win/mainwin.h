@@ -21,6 +21,7 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The state the painters and the hit test read, taken from the program-wide values.
 mainView mainViewNow();
 
+int mainDpi();             // the main window's DPI, where the popups open
 void savePos();            // the main window's top-left corner to "Fenster" X/Y, unless minimised
 void setOnTop(bool on);    // keep-on-top: option, settings file and the window
 void resizeMain();         // to the size of the current layout, then repaint

@@ -81,8 +81,8 @@ void optionsOpen() {
     panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
     panelWin.hover.clear();
 
-    panelHwnd = createBeside(hwndMain, L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST, S(optWidth),
-                             S(optPanelH()));
+    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST,
+                             optWidth, optPanelH());
     if (!panelHwnd) {
         wipeTokens(panelWork);
         return;

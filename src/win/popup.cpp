@@ -5,7 +5,6 @@
 #include <windowsx.h>
 
 #include "canvas.h"
-#include "mainwindow.h"
 #include "winstr.h"
 
 namespace {
@@ -51,12 +50,26 @@ HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int 
     return hwnd;
 }
 
-HWND createBeside(HWND main, const wchar_t* cls, std::string_view title, DWORD exStyle, int w, int h) {
+HWND createBeside(popup& p, HWND main, int dpi, const wchar_t* cls, std::string_view title, DWORD exStyle, int w,
+                  int h) {
     RECT m{};
     GetWindowRect(main, &m);
-    winPos p = besideMain({m.left, m.top, m.right, m.bottom}, w, h, S(12), GetSystemMetrics(SM_CXSCREEN),
-                          GetSystemMetrics(SM_CYSCREEN));
-    return createPopup(cls, title, exStyle, p.x, p.y, w, h);
+    const double k = scaleOf(dpi);
+    const int pw = S(w, k), ph = S(h, k);
+    const winPos at = besideMain({m.left, m.top, m.right, m.bottom}, pw, ph, S(12, k), workAreaOf(m));
+    HWND hwnd = createPopup(cls, title, exStyle, at.x, at.y, pw, ph);
+    // Sized for the main window's monitor, so painted for it too, even where
+    // Windows counted the window to another monitor at creation.
+    if (hwnd) p.dpi = dpi;
+    return hwnd;
+}
+
+pxbox workAreaOf(const RECT& r) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
 }
 
 bool onScreen(int x, int y) { return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr; }
@@ -82,7 +95,10 @@ void bringUp(HWND hwnd) {
     SetForegroundWindow(hwnd);
 }
 
-POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}; }
+POINT layoutPoint(LPARAM lp, int dpi) {
+    const double k = scaleOf(dpi);
+    return {unitAt(GET_X_LPARAM(lp), k), unitAt(GET_Y_LPARAM(lp), k)};
+}
 
 // ================================================================ shared message handling
 
@@ -90,14 +106,15 @@ namespace {
 
 // Non-client messages give screen coordinates; the hit functions want the
 // window's own, in layout units.
-POINT windowPoint(HWND hwnd, LPARAM lp) {
+POINT windowPoint(const popup& p, HWND hwnd, LPARAM lp) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    return {L(GET_X_LPARAM(lp) - r.left), L(GET_Y_LPARAM(lp) - r.top)};
+    const double k = scaleOf(p.dpi);
+    return {unitAt(GET_X_LPARAM(lp) - r.left, k), unitAt(GET_Y_LPARAM(lp) - r.top, k)};
 }
 
 LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
-    const POINT pt = windowPoint(hwnd, lp);
+    const POINT pt = windowPoint(p, hwnd, lp);
     return p.hit(pt.x, pt.y) == "caption" ? HTCAPTION : HTCLIENT;
 }
 
@@ -112,7 +129,7 @@ void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
 }
 
 void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp);
+    POINT pt = layoutPoint(lp, p.dpi);
     // Leaving the client area, into a caption area or out of the window,
     // clears the hover.
     setHover(p, hwnd, p.hoverAt ? p.hoverAt(pt.x, pt.y) : p.hit(pt.x, pt.y), 0);
@@ -120,7 +137,7 @@ void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
 
 // Non-client moves, over the "caption" areas.
 void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    const POINT pt = windowPoint(hwnd, lp);
+    const POINT pt = windowPoint(p, hwnd, lp);
     std::string id = p.hoverAt(pt.x, pt.y);
     if (id == "caption") id.clear();  // plain dragging area: no hover, as before
     setHover(p, hwnd, std::move(id), TME_NONCLIENT);
@@ -133,16 +150,35 @@ void clearHover(popup& p, HWND hwnd, bool nc) {
 }
 
 void press(popup& p, HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp);
+    POINT pt = layoutPoint(lp, p.dpi);
     p.click(hwnd, p.hit(pt.x, pt.y));
     if (IsWindow(hwnd)) invalidate(hwnd);
 }
 
+// The window moved to a monitor of another scale, or the scale changed:
+// everything drawn follows the new DPI (fonts are cached per DPI), and the
+// window takes its new size.
+void dpiChanged(popup& p, HWND hwnd, WPARAM wp, const RECT& suggested) {
+    p.dpi = LOWORD(wp);  // x and y are always equal
+    if (p.dpiMoved)
+        p.dpiMoved(hwnd, suggested);
+    else
+        SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    invalidate(hwnd);
+}
+
 }  // namespace
 
-bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
     switch (msg) {
+    case WM_NCCREATE:
+        p.dpi = windowDpi(hwnd);
+        return false;  // the default handling makes the window
+    case WM_DPICHANGED:
+        dpiChanged(p, hwnd, wp, *reinterpret_cast<const RECT*>(lp));
+        return true;
     case WM_NCHITTEST:
         result = hitTest(p, hwnd, lp);
         return true;
@@ -167,7 +203,7 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT& res
         result = 1;  // the paint covers every pixel
         return true;
     case WM_PAINT:
-        paintWindow(hwnd, p.paint);
+        paintWindow(hwnd, p.paint, p.dpi);
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // acts on the press, like a second press

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "mainwindow.h"
 #include "render.h"
 
 // ================================================================ window helpers
@@ -34,9 +35,15 @@ void registerClass(const wchar_t* name, WNDPROC proc, HICON icon, HICON small);
 // A borderless top-level popup with rounded corners and a dark frame where
 // the system offers them. Position and size in device pixels.
 HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int x, int y, int w, int h);
-// The same, w x h device pixels, beside the main window (besideMain with a
-// gap of 12 layout units on the primary screen).
-HWND createBeside(HWND main, const wchar_t* cls, std::string_view title, DWORD exStyle, int w, int h);
+struct popup;
+// The same, w x h layout units beside the main window: sizes and the gap of
+// 12 units at dpi (the main window's, whose monitor the popup opens on) and
+// besideMain in that monitor's work area. The popup record paints at that
+// DPI until Windows tells it another.
+HWND createBeside(popup& p, HWND main, int dpi, const wchar_t* cls, std::string_view title, DWORD exStyle, int w,
+                  int h);
+// The work area of the monitor nearest to a rectangle in screen pixels.
+pxbox workAreaOf(const RECT& r);
 bool onScreen(int x, int y);  // the screen point lies on some monitor
 void setHandCursor();
 void setText(HWND hwnd, std::string_view text);  // a text with a NUL sets no text
@@ -49,8 +56,8 @@ void trackLeave(HWND hwnd, DWORD area = 0);
 // an already open panel or statistics window asked for again.
 void bringUp(HWND hwnd);
 
-// A client point of a mouse message in layout units.
-POINT layoutPoint(LPARAM lp);
+// A client point of a mouse message in layout units of a window at dpi.
+POINT layoutPoint(LPARAM lp, int dpi);
 
 // ================================================================ shared message handling
 
@@ -70,6 +77,13 @@ struct popup {
     // the area the mouse left after the move into the other one, so each
     // leave message clears only a hover of its own area.
     bool hoverNC = false;
+    // The window's DPI: taken when it is created, changed by WM_DPICHANGED.
+    // Painting, the mouse and the window's size follow it.
+    int dpi = 96;
+    // A window whose size follows its content places itself after a change
+    // of DPI (the new DPI is already in dpi); without it the window takes
+    // the rectangle Windows suggests.
+    std::function<void(HWND hwnd, const RECT& suggested)> dpiMoved = {};
 };
 
 // Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
@@ -77,6 +91,7 @@ struct popup {
 // WM_NCMOUSEMOVE and WM_NCMOUSELEAVE (left to the default handling as well,
 // so dragging is untouched), WM_SETCURSOR (the
 // hand over areas the window's rule names, else left to the default),
-// WM_ERASEBKGND, WM_PAINT and the left-button press and double click.
+// WM_ERASEBKGND, WM_PAINT, the left-button press and double click, and the
+// window's DPI (WM_NCCREATE, WM_DPICHANGED).
 // Returns whether it handled the message; result is then the procedure's result.
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);

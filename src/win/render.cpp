@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "winstr.h"
 
@@ -22,61 +23,102 @@ void gdiplusStart() {
     GdiplusStartup(&token, &in, nullptr);
 }
 
+namespace {
+
+// DPI functions of newer systems, looked up once: the program also starts
+// where user32 lacks them, and then keeps the system DPI.
+template <typename F>
+F user32Proc(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
+
 void initDPI() {
-    // Newer systems offer the context form; older ones only the flag. System
-    // awareness either way, matching the manifest.
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    auto proc = [user](const char* name) { return reinterpret_cast<void*>(GetProcAddress(user, name)); };
+    // Per-monitor v2 (Windows 10 1703) scales the non-client parts and sends
+    // WM_DPICHANGED with a suggested rectangle; the first per-monitor form
+    // (1607) sends it too. Below that, shcore's per-monitor switch (8.1),
+    // then system awareness. The manifest asks for the same; these cover a
+    // start without it. The first call that is accepted wins.
     using ctxFn = BOOL(WINAPI*)(HANDLE);
     using awareFn = BOOL(WINAPI*)();
-    if (auto f = reinterpret_cast<ctxFn>(proc("SetProcessDpiAwarenessContext")))
-        f(reinterpret_cast<HANDLE>(intptr_t(-2)));  // DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
-    else if (auto g = reinterpret_cast<awareFn>(proc("SetProcessDPIAware")))
-        g();
+    using shcoreFn = HRESULT(WINAPI*)(int);
+    bool done = false;
+    if (auto f = user32Proc<ctxFn>("SetProcessDpiAwarenessContext"))
+        for (intptr_t ctx : {-4, -3})  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE(_V2)
+            if (!done) done = f(reinterpret_cast<HANDLE>(ctx));
+    if (!done)
+        if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+            auto f = reinterpret_cast<shcoreFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+            done = f && SUCCEEDED(f(2));  // PROCESS_PER_MONITOR_DPI_AWARE
+        }
+    if (!done)
+        if (auto g = user32Proc<awareFn>("SetProcessDPIAware")) g();
+    gdiplusStart();
+}
 
+int systemDpi() {
+    static const auto forSystem = user32Proc<UINT(WINAPI*)()>("GetDpiForSystem");
+    if (forSystem) return int(forSystem());
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    dpiScale = dpi >= 96 ? dpi / 96.0 : 1.0;
-    gdiplusStart();
+    return dpi;
+}
+
+int windowDpi(HWND hwnd) {
+    static const auto forWindow = user32Proc<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    const int dpi = forWindow && hwnd ? int(forWindow(hwnd)) : 0;
+    return dpi > 0 ? dpi : systemDpi();
+}
+
+int metricForDpi(int index, int dpi) {
+    static const auto forDpi = user32Proc<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+    return forDpi ? forDpi(index, UINT(dpi)) : GetSystemMetrics(index);
 }
 
 // ================================================================ fonts and text
 
-HFONT cachedFont(std::map<fontKey, HFONT>& cache, const fontKey& k, fontMaker make) {
-    auto it = cache.find(k);
+HFONT cachedFont(std::map<fontAt, HFONT>& cache, const fontKey& k, int dpi, fontMaker make) {
+    auto it = cache.find({k, dpi});
     if (it != cache.end()) return it->second;
-    HFONT f = make(k);
+    HFONT f = make(k, dpi);
     // Kept only when made, so that a passing shortage of GDI objects does
     // not leave the key without a font until the program ends.
     if (!f) return HFONT(GetStockObject(DEFAULT_GUI_FONT));
-    cache.emplace(k, f);
+    cache.emplace(fontAt{k, dpi}, f);
     return f;
 }
 
 namespace {
 
-HFONT makeFont(const fontKey& k) {
-    int px = int(std::lround(96.0 * (k.size10 / 10.0) * dpiScale / 72.0));
+HFONT makeFont(const fontKey& k, int dpi) {
+    int px = int(std::lround(96.0 * (k.size10 / 10.0) * scaleOf(dpi) / 72.0));
     return CreateFontW(-px, 0, 0, 0, k.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                        CLEARTYPE_QUALITY, 0, u16(k.face).c_str());
 }
 
+std::map<fontAt, HFONT> fontCache;
+
 }  // namespace
 
-HFONT fontHandle(const fontKey& k) {
-    static std::map<fontKey, HFONT> fontCache;
-    return cachedFont(fontCache, k, makeFont);
+HFONT fontHandle(const fontKey& k, int dpi) { return cachedFont(fontCache, k, dpi, makeFont); }
+
+std::vector<std::pair<fontKey, HFONT>> fontsAt(int dpi) {
+    std::vector<std::pair<fontKey, HFONT>> out;
+    for (const auto& [at, f] : fontCache)
+        if (at.second == dpi) out.emplace_back(at.first, f);
+    return out;
 }
 
-measureFn dcMeasure(HDC dc) {
-    return [dc](std::string_view s, const fontKey& f) {
+measureFn dcMeasure(HDC dc, int dpi) {
+    return [dc, dpi](std::string_view s, const fontKey& f) {
         if (s.find('\0') != std::string_view::npos) return 0;
         std::wstring w = u16(s);
-        SelectObject(dc, fontHandle(f));
+        SelectObject(dc, fontHandle(f, dpi));
         RECT rc{0, 0, 0, 0};
         DrawTextW(dc, w.data(), int(w.size()), &rc, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-        return L(rc.right);
+        return L(rc.right, scaleOf(dpi));
     };
 }
 
@@ -114,64 +156,71 @@ void gpRound(GpGraphics* g, ARGB color, float x, float y, float w, float h, floa
 
 namespace {
 
-void drawRect(HDC dc, const drawCmd& c) {
-    pxrect p = pxRect(c.x, c.y, c.w, c.h);
+// Where the commands go: the device context and the DPI of the window.
+struct target {
+    HDC dc;
+    int dpi;
+    double k;  // scaleOf(dpi)
+};
+
+void drawRect(const target& t, const drawCmd& c) {
+    pxrect p = pxRect(c.x, c.y, c.w, c.h, t.k);
     RECT rc{p.left, p.top, p.right, p.bottom};
     HBRUSH b = CreateSolidBrush(cref(c.color));
-    FillRect(dc, &rc, b);
+    FillRect(t.dc, &rc, b);
     DeleteObject(b);
 }
 
-void drawRound(HDC dc, const drawCmd& c) {
+void drawRound(const target& t, const drawCmd& c) {
     if (c.w < 1 || c.h < 1) return;
-    GpGraphics* g = gpOn(dc);
-    gpRound(g, argb(c.color), Sf(c.x), Sf(c.y), Sf(c.w), Sf(c.h), Sf(c.r));
+    GpGraphics* g = gpOn(t.dc);
+    gpRound(g, argb(c.color), Sf(c.x, t.k), Sf(c.y, t.k), Sf(c.w, t.k), Sf(c.h, t.k), Sf(c.r, t.k));
     GdipDeleteGraphics(g);
 }
 
-void drawCircle(HDC dc, const drawCmd& c) {
-    GpGraphics* g = gpOn(dc);
+void drawCircle(const target& t, const drawCmd& c) {
+    GpGraphics* g = gpOn(t.dc);
     GpSolidFill* brush = nullptr;
     GdipCreateSolidFill(argb(c.color), &brush);
-    GdipFillEllipse(g, brush, Sf(c.x), Sf(c.y), Sf(c.w), Sf(c.w));
+    GdipFillEllipse(g, brush, Sf(c.x, t.k), Sf(c.y, t.k), Sf(c.w, t.k), Sf(c.w, t.k));
     GdipDeleteBrush(brush);
     GdipDeleteGraphics(g);
 }
 
-void drawText(HDC dc, const drawCmd& c) {
+void drawText(const target& t, const drawCmd& c) {
     if (c.text.find('\0') != std::string::npos) return;
-    pxrect p = pxRect(c.x, c.y, c.w, c.h);
+    pxrect p = pxRect(c.x, c.y, c.w, c.h, t.k);
     RECT rc{p.left, p.top, p.right, p.bottom};
-    SelectObject(dc, fontHandle(c.font));
-    SetTextColor(dc, cref(c.color));
+    SelectObject(t.dc, fontHandle(c.font, t.dpi));
+    SetTextColor(t.dc, cref(c.color));
     std::wstring w = u16(c.text);
-    DrawTextW(dc, w.data(), int(w.size()), &rc, c.flags | DT_NOPREFIX);
+    DrawTextW(t.dc, w.data(), int(w.size()), &rc, c.flags | DT_NOPREFIX);
 }
 
-void drawPin(HDC dc, const drawCmd& c) {
-    GpGraphics* g = gpOn(dc);
+void drawPin(const target& t, const drawCmd& c) {
+    GpGraphics* g = gpOn(t.dc);
     ARGB col = argb(c.color);
-    double x = c.x, y = c.y;
-    float s = float(dpiScale);
-    gpRound(g, col, Sf(x + 3), Sf(y), 8 * s, 3 * s, 1.5f * s);           // cap
-    gpRound(g, col, Sf(x + 4.5), Sf(y + 2), 5 * s, 6 * s, 1 * s);        // body
-    gpRound(g, col, Sf(x + 1), Sf(y + 7.5), 12 * s, 2.5f * s, 1.2f * s); // plate
+    double x = c.x, y = c.y, k = t.k;
+    float s = float(k);
+    gpRound(g, col, Sf(x + 3, k), Sf(y, k), 8 * s, 3 * s, 1.5f * s);           // cap
+    gpRound(g, col, Sf(x + 4.5, k), Sf(y + 2, k), 5 * s, 6 * s, 1 * s);        // body
+    gpRound(g, col, Sf(x + 1, k), Sf(y + 7.5, k), 12 * s, 2.5f * s, 1.2f * s); // plate
     GpPen* pen = nullptr;                                                // needle
     GdipCreatePen1(col, 1.6f * s, UnitPixel, &pen);
     GdipSetPenEndCap(pen, LineCapRound);
-    GdipDrawLine(g, pen, Sf(x + 7), Sf(y + 10), Sf(x + 7), Sf(y + 16));
+    GdipDrawLine(g, pen, Sf(x + 7, k), Sf(y + 10, k), Sf(x + 7, k), Sf(y + 16, k));
     GdipDeletePen(pen);
     GdipDeleteGraphics(g);
 }
 
-void drawPolyline(HDC dc, const drawCmd& c) {
+void drawPolyline(const target& t, const drawCmd& c) {
     if (c.pts.size() < 2) return;
     std::vector<GpPointF> px;
     px.reserve(c.pts.size());
-    for (const pointf& p : c.pts) px.push_back({Sf(p.x), Sf(p.y)});
-    GpGraphics* g = gpOn(dc);
+    for (const pointf& p : c.pts) px.push_back({Sf(p.x, t.k), Sf(p.y, t.k)});
+    GpGraphics* g = gpOn(t.dc);
     GpPen* pen = nullptr;
-    GdipCreatePen1(argb(c.color), Sf(c.w), UnitPixel, &pen);
+    GdipCreatePen1(argb(c.color), Sf(c.w, t.k), UnitPixel, &pen);
     GdipSetPenLineJoin(pen, LineJoinRound);
     GdipSetPenStartCap(pen, LineCapRound);
     GdipSetPenEndCap(pen, LineCapRound);
@@ -180,30 +229,32 @@ void drawPolyline(HDC dc, const drawCmd& c) {
     GdipDeleteGraphics(g);
 }
 
-void drawIcon(HDC dc, const drawCmd& c) {
+void drawIcon(const target& t, const drawCmd& c) {
     if (!c.icon) return;
-    DrawIconEx(dc, S(c.x), S(c.y), reinterpret_cast<HICON>(c.icon), S(c.w), S(c.w), 0, nullptr, DI_NORMAL);
+    DrawIconEx(t.dc, S(c.x, t.k), S(c.y, t.k), reinterpret_cast<HICON>(c.icon), S(c.w, t.k), S(c.w, t.k), 0, nullptr,
+               DI_NORMAL);
 }
 
 }  // namespace
 
-void render(HDC dc, const canvas& cv) {
+void render(HDC dc, const canvas& cv, int dpi) {
+    const target t{dc, dpi, scaleOf(dpi)};
     for (const drawCmd& c : cv.cmds) {
         switch (c.kind) {
-        case op::rect: drawRect(dc, c); break;
-        case op::round: drawRound(dc, c); break;
-        case op::circle: drawCircle(dc, c); break;
-        case op::text: drawText(dc, c); break;
-        case op::pin: drawPin(dc, c); break;
-        case op::icon: drawIcon(dc, c); break;
-        case op::polyline: drawPolyline(dc, c); break;
+        case op::rect: drawRect(t, c); break;
+        case op::round: drawRound(t, c); break;
+        case op::circle: drawCircle(t, c); break;
+        case op::text: drawText(t, c); break;
+        case op::pin: drawPin(t, c); break;
+        case op::icon: drawIcon(t, c); break;
+        case op::polyline: drawPolyline(t, c); break;
         }
     }
 }
 
 // ================================================================ paint
 
-void paintWindow(HWND hwnd, const paintFn& paint) {
+void paintWindow(HWND hwnd, const paintFn& paint, int dpi) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;
@@ -214,9 +265,10 @@ void paintWindow(HWND hwnd, const paintFn& paint) {
     SetBkMode(mem, TRANSPARENT);
 
     canvas c;
-    c.measure = dcMeasure(mem);
-    paint(c, L(rc.right), L(rc.bottom));
-    render(mem, c);
+    c.measure = dcMeasure(mem, dpi);
+    const double k = scaleOf(dpi);
+    paint(c, L(rc.right, k), L(rc.bottom, k));
+    render(mem, c, dpi);
 
     BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
@@ -225,7 +277,7 @@ void paintWindow(HWND hwnd, const paintFn& paint) {
     EndPaint(hwnd, &ps);
 }
 
-image renderImage(int w, int h, const paintFn& paint) {
+image renderImage(int w, int h, const paintFn& paint, int dpi) {
     gdiplusStart();
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -241,9 +293,10 @@ image renderImage(int w, int h, const paintFn& paint) {
     SetBkMode(mem, TRANSPARENT);
 
     canvas c;
-    c.measure = dcMeasure(mem);
-    paint(c, L(w), L(h));
-    render(mem, c);
+    c.measure = dcMeasure(mem, dpi);
+    const double k = scaleOf(dpi);
+    paint(c, L(w, k), L(h, k));
+    render(mem, c, dpi);
     GdiFlush();
 
     image out{w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};

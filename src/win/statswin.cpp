@@ -3,6 +3,7 @@
 #include "statswin.h"
 
 #include "app.h"
+#include "mainwin.h"
 #include "credentials.h"
 #include "fetchcycle.h"
 #include "hahistory.h"
@@ -49,7 +50,7 @@ popup statsWin{
 };
 
 void mouseMove(HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp);
+    POINT pt = layoutPoint(lp, statsWin.dpi);
     if (statsMove(stats, pt.x, pt.y)) invalidate(hwnd);
     statsWin.hover = stats.hover;
     trackLeave(hwnd);
@@ -70,7 +71,7 @@ void statsOpen() {
     }
     statsLeave(stats);
     statsWin.hover.clear();
-    statsHwnd = createBeside(hwndMain, L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, S(statsW), S(statsH));
+    statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, statsW, statsH);
     if (!statsHwnd) return;
     attachIcons(icons, statsHwnd);  // the icon owner keeps them valid while the window shows them
     ShowWindow(statsHwnd, SW_SHOWNORMAL);

@@ -5,40 +5,73 @@
 #include "canvas.h"
 #include "palette.h"
 
-namespace {
-
-struct scopedScale {
-    explicit scopedScale(double s) : old(dpiScale) { dpiScale = s; }
-    ~scopedScale() { dpiScale = old; }
-    double old;
-};
-
-}  // namespace
+TEST(Canvas, ScaleOfEachDpi) {
+    const struct {
+        int dpi;
+        double scale;
+    } rows[] = {{72, 1.0}, {95, 1.0}, {96, 1.0}, {120, 1.25}, {144, 1.5}, {168, 1.75}, {192, 2.0}};
+    for (const auto& r : rows) EXPECT_DOUBLE_EQ(scaleOf(r.dpi), r.scale) << r.dpi;
+}
 
 TEST(Canvas, ConversionsRoundHalvesAwayFromZero) {
-    scopedScale sc(1.25);
     struct row { double v; int s; };
     for (row r : std::initializer_list<row>{{0, 0}, {1, 1}, {2, 3}, {6, 8}, {10, 13}, {-2, -3}, {340, 425}})
-        EXPECT_EQ(S(r.v), r.s) << r.v;
-    EXPECT_FLOAT_EQ(Sf(1.5), 1.875f);
-    EXPECT_EQ(L(3), 2);      // 2.4
-    EXPECT_EQ(L(5), 4);      // 4.0
-    EXPECT_EQ(L(10), 8);     // 8.0
-    EXPECT_EQ(L(-5), -4);
-    EXPECT_EQ(L(425), 340);
-    scopedScale one(1.5);
-    EXPECT_EQ(S(340), 510);  // the large layout's width at 144 DPI
-    EXPECT_EQ(L(3), 2);      // exactly 2.0
-    EXPECT_EQ(L(1), 1);      // 0.667
+        EXPECT_EQ(S(r.v, 1.25), r.s) << r.v;
+    EXPECT_FLOAT_EQ(Sf(1.5, 1.25), 1.875f);
+    EXPECT_EQ(L(3, 1.25), 2);      // 2.4
+    EXPECT_EQ(L(5, 1.25), 4);      // 4.0
+    EXPECT_EQ(L(10, 1.25), 8);     // 8.0
+    EXPECT_EQ(L(-5, 1.25), -4);
+    EXPECT_EQ(L(425, 1.25), 340);
+    EXPECT_EQ(S(340, 1.5), 510);  // the large layout's width at 144 DPI
+    EXPECT_EQ(L(3, 1.5), 2);      // exactly 2.0
+    EXPECT_EQ(L(1, 1.5), 1);      // 0.667
+}
+
+// Window sizes and the edges of a hit area at every common scale. A pixel
+// must come back to the unit whose drawn pixels hold it, so that a click on
+// the first or last pixel of a button hits that button and nothing beside it
+// does (a title button from 302 to 332 units; the window 340 units wide).
+TEST(Canvas, SizesAndHitEdgesAtEveryScale) {
+    const struct {
+        int dpi;
+        int large, statsW, statsH, optW;  // 340, 640, 486, 798 units in pixels
+        int firstPx, lastPx;              // first and last drawn pixel of units 302 ..< 332
+    } rows[] = {
+        {96, 340, 640, 486, 798, 302, 331},
+        {120, 425, 800, 608, 998, 378, 414},
+        {144, 510, 960, 729, 1197, 453, 497},
+        {168, 595, 1120, 851, 1397, 529, 580},
+        {192, 680, 1280, 972, 1596, 604, 663},
+    };
+    for (const auto& r : rows) {
+        const double k = scaleOf(r.dpi);
+        EXPECT_EQ(S(340, k), r.large) << r.dpi;
+        EXPECT_EQ(S(640, k), r.statsW) << r.dpi;
+        EXPECT_EQ(S(486, k), r.statsH) << r.dpi;
+        EXPECT_EQ(S(798, k), r.optW) << r.dpi;
+        const pxrect b = pxRect(302, 0, 30, 1, k);
+        EXPECT_EQ(b.left, r.firstPx) << r.dpi;
+        EXPECT_EQ(b.right - 1, r.lastPx) << r.dpi;
+        for (int px = 0; px < S(340, k); px++) {
+            const int u = unitAt(px, k);
+            EXPECT_EQ(px >= b.left && px < b.right, u >= 302 && u < 332) << "pixel " << px << " at " << r.dpi;
+            EXPECT_TRUE(u >= 0 && u < 340) << "pixel " << px << " at " << r.dpi;
+            EXPECT_TRUE(S(u, k) <= px && px < S(u + 1, k)) << "pixel " << px << " at " << r.dpi;
+        }
+    }
+    // Rounding to the nearest unit, as sizes do, would be wrong for points:
+    // at 2 times the button's last pixel would fall to the unit after it.
+    EXPECT_EQ(L(663, 2.0), 332);
+    EXPECT_EQ(unitAt(663, 2.0), 331);
 }
 
 TEST(Canvas, RectanglesConvertEdgeByEdge) {
-    scopedScale sc(1.25);
     // Edges 1.25 and 2.5 become 1 and 3: two pixels, where w * scale would give one.
-    EXPECT_EQ(pxRect(1, 1, 1, 1), (pxrect{1, 1, 3, 3}));
-    EXPECT_EQ(pxRect(0, 0, 340, 20), (pxrect{0, 0, 425, 25}));
+    EXPECT_EQ(pxRect(1, 1, 1, 1, 1.25), (pxrect{1, 1, 3, 3}));
+    EXPECT_EQ(pxRect(0, 0, 340, 20, 1.25), (pxrect{0, 0, 425, 25}));
     // Neighbours share their edge.
-    EXPECT_EQ(pxRect(0, 0, 3, 1).right, pxRect(3, 0, 3, 1).left);
+    EXPECT_EQ(pxRect(0, 0, 3, 1, 1.25).right, pxRect(3, 0, 3, 1, 1.25).left);
 }
 
 TEST(Canvas, Lighter) {

@@ -152,7 +152,7 @@ TEST(startPos, StoredOrDefaultPlace) {
         {"abc", "x", {0, 0}},           // no integers count as 0
         {"99999999999999", "5", {1540, 60}},
     };
-    for (const auto& r : rows) EXPECT_EQ(startPos(r.xs, r.ys, 340, 1920, monitor), r.want) << r.xs << "," << r.ys;
+    for (const auto& r : rows) EXPECT_EQ(startPos(r.xs, r.ys, 340, 1920, 1.0, monitor), r.want) << r.xs << "," << r.ys;
 }
 
 TEST(growInside, KeepsTitleButtonsOnTheWorkArea) {
@@ -205,6 +205,36 @@ TEST(growInside, SizeThereAndBackReturnsToTheStart) {
             EXPECT_LE(b.bottom, work.bottom) << r.where;
         }
         EXPECT_EQ((winPos{b.left, b.top}), r.start) << r.where;
+    }
+}
+
+// A change of DPI: the large window (340 x 268 units) goes from 100 % to
+// 150 % (510 x 402 pixels) on the edges the user placed it by, and ends
+// wholly on the monitor it moved to.
+TEST(dpiPlace, KeepsTheAnchorAndLandsOnTheNewMonitor) {
+    const pxbox left{0, 0, 1920, 1040}, right{1920, 0, 3840, 1040};
+    const struct {
+        const char* what;
+        pxbox old;
+        pxbox work;
+        anchor a;
+        winPos want;
+    } rows[] = {
+        {"scale changed in place, right half: right edge kept", {1540, 60, 1880, 328}, left, {true, false}, {1370, 60}},
+        {"scale changed in place, left half: left edge kept", {100, 60, 440, 328}, left, {false, false}, {100, 60}},
+        {"near the bottom: bottom edge kept", {100, 700, 440, 968}, left, {false, true}, {100, 566}},
+        {"dragged across the border, left edge kept: pushed onto the new monitor", {1800, 60, 2140, 328}, right,
+         {false, false}, {1920, 60}},
+        {"dragged across, right edge kept", {1800, 60, 2140, 328}, right, {true, false}, {1920, 60}},
+        {"off the bottom of the new monitor: lifted into it", {2000, 900, 2340, 1168}, right, {false, false},
+         {2000, 638}},
+    };
+    for (const auto& r : rows) {
+        const winPos p = dpiPlace(r.old, 510, 402, r.work, r.a);
+        EXPECT_EQ(p, r.want) << r.what << ": " << p.x << "," << p.y;
+        EXPECT_TRUE(p.x >= r.work.left && p.x + 510 <= r.work.right && p.y >= r.work.top &&
+                    p.y + 402 <= r.work.bottom)
+            << r.what;
     }
 }
 

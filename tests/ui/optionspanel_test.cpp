@@ -303,7 +303,24 @@ TEST(besideMain, LeftThenRightThenCentred) {
         {{1056, 200, 1240, 378}, {246, 62}},   // too low: centred vertically
     };
     for (const auto& r : rows)
-        EXPECT_EQ(besideMain(r.main, w, h, gap, sw, sh), r.want) << r.main.left << "," << r.main.top;
+        EXPECT_EQ(besideMain(r.main, w, h, gap, {0, 0, sw, sh}), r.want) << r.main.left << "," << r.main.top;
+}
+
+TEST(besideMain, StaysOnTheMainWindowsMonitor) {
+    // A second monitor right of a 1280-wide first one, its work area above a 40-pixel taskbar.
+    const pxbox work{1280, 0, 3200, 1040};
+    const int w = 960, h = 729, gap = 18;  // the statistics window and the gap at 144 DPI
+    const struct {
+        pxbox main;
+        winPos want;
+    } rows[] = {
+        {{2900, 90, 3176, 492}, {1922, 90}},   // room on the left, on the same monitor
+        {{1300, 90, 1576, 492}, {1594, 90}},   // left would cross onto the first monitor: right of it
+        {{2000, 90, 2276, 492}, {1760, 90}},   // neither side fits on this monitor: centred in its work area
+        {{2900, 500, 3176, 902}, {1922, 155}}, // too low for the work area: centred vertically in it
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(besideMain(r.main, w, h, gap, work), r.want) << r.main.left << "," << r.main.top;
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(AppIcon, UpdateKeepsEveryWindowOnCurrentIcons) {
     ASSERT_NE(panel, nullptr);
     appIcons icons;
 
-    updateIcon(icons, main, {nullptr, false, iconSession, true});
+    updateIcon(icons, main, {nullptr, false, iconSession, true}, 96);
     EXPECT_EQ(title(main), L"Zeigwerk");
     ASSERT_NE(icons.big, nullptr);
     ASSERT_NE(icons.small, nullptr);
@@ -135,7 +135,7 @@ TEST(AppIcon, UpdateKeepsEveryWindowOnCurrentIcons) {
 
     usage u;
     u.session.pct = 37.5, u.week.pct = 12.4;
-    updateIcon(icons, main, {&u, false, iconSession, true});
+    updateIcon(icons, main, {&u, false, iconSession, true}, 96);
     EXPECT_EQ(title(main), L"Claude 38 % \u00B7 Woche 12 %");
     EXPECT_NE(icons.big, oldBig);
     for (HWND w : {main, panel}) {
@@ -149,7 +149,7 @@ TEST(AppIcon, UpdateKeepsEveryWindowOnCurrentIcons) {
 
     detachIcons(icons, panel);  // the panel closes
     DestroyWindow(panel);
-    updateIcon(icons, main, {&u, false, iconWeek, true});
+    updateIcon(icons, main, {&u, false, iconWeek, true}, 96);
     EXPECT_EQ(icons.windows, std::vector<HWND>{main});
     EXPECT_EQ(iconOf(main, ICON_BIG), icons.big);
 

@@ -8,19 +8,16 @@
 
 namespace {
 
-struct scopedScale {
-    explicit scopedScale(double s) : old(dpiScale) { dpiScale = s; }
-    ~scopedScale() { dpiScale = old; }
-    double old;
-};
-
 constexpr uint32_t bg = 0x102030;
 
-image draw(int w, int h, const std::function<void(canvas&)>& f) {
-    return renderImage(w, h, [&](canvas& c, int lw, int lh) {
-        c.rect(0, 0, lw, lh, bg);
-        f(c);
-    });
+image draw(int w, int h, const std::function<void(canvas&)>& f, int dpi = 96) {
+    return renderImage(
+        w, h,
+        [&](canvas& c, int lw, int lh) {
+            c.rect(0, 0, lw, lh, bg);
+            f(c);
+        },
+        dpi);
 }
 
 // An opaque single-colour icon, owned by the caller.
@@ -45,8 +42,7 @@ int countColour(const image& im, uint32_t col) {
 }  // namespace
 
 TEST(Render, RectConvertsEdgesAtFractionalScale) {
-    scopedScale sc(1.25);
-    image im = draw(8, 8, [](canvas& c) { c.rect(1, 1, 1, 1, 0xFF0000); });
+    image im = draw(8, 8, [](canvas& c) { c.rect(1, 1, 1, 1, 0xFF0000); }, 120);
     // Edges 1.25 and 2.5 become 1 and 3: a 2 x 2 block.
     EXPECT_EQ(im.at(1, 1), 0xFF0000u);
     EXPECT_EQ(im.at(2, 2), 0xFF0000u);
@@ -74,8 +70,7 @@ TEST(Render, RoundShapes) {
 }
 
 TEST(Render, CircleAndScale) {
-    scopedScale sc(2);
-    image im = draw(60, 60, [](canvas& c) { c.circle(5, 5, 20, colGreen); });
+    image im = draw(60, 60, [](canvas& c) { c.circle(5, 5, 20, colGreen); }, 192);
     // Diameter 20 at scale 2 covers 10..50 pixels.
     EXPECT_EQ(im.at(30, 30), colGreen);
     EXPECT_EQ(im.at(30, 13), colGreen);
@@ -112,8 +107,7 @@ TEST(Render, PillHoverAndChartGlyph) {
 }
 
 TEST(Render, PinParts) {
-    scopedScale sc(2);
-    image im = draw(40, 40, [](canvas& c) { c.pin(2, 2, colText); });
+    image im = draw(40, 40, [](canvas& c) { c.pin(2, 2, colText); }, 192);
     // In pixels at scale 2, from (4, 4): cap x 10..26 y 4..10, body x 13..23 y 8..20,
     // plate x 6..30 y 19..24, needle x 16.4..19.6 from y 24 to 36 (plus its round end).
     EXPECT_EQ(im.at(18, 6), colText);
@@ -129,11 +123,13 @@ TEST(Render, PinParts) {
 // over (60, 10) to (60, 40), 3 wide, covers pixels 20 … 120 in rows 17 … 23,
 // then columns 117 … 123 down to row 80.
 TEST(Render, PolylineAlongItsPoints) {
-    scopedScale sc(2);
-    image im = draw(160, 100, [](canvas& c) {
-        c.polyline({{10, 10}, {60, 10}, {60, 40}}, 0x3987E5, 3);
-        c.polyline({{5, 45}, {5, 45.5f}}, colRed, 1);  // two points are enough to draw
-    });
+    image im = draw(
+        160, 100,
+        [](canvas& c) {
+            c.polyline({{10, 10}, {60, 10}, {60, 40}}, 0x3987E5, 3);
+            c.polyline({{5, 45}, {5, 45.5f}}, colRed, 1);  // two points are enough to draw
+        },
+        192);
     for (int x : {22, 50, 80, 118}) EXPECT_EQ(im.at(x, 20), 0x3987E5u) << x;
     for (int y : {24, 50, 78}) EXPECT_EQ(im.at(120, y), 0x3987E5u) << y;
     EXPECT_EQ(im.at(118, 22), 0x3987E5u);  // the corner is joined
@@ -148,8 +144,7 @@ TEST(Render, PolylineAlongItsPoints) {
 TEST(Render, IconDrawnAtSize) {
     HICON ic = solidIcon(16, 0x00FF00);
     ASSERT_NE(ic, nullptr);
-    scopedScale sc(1.5);
-    image im = draw(40, 40, [&](canvas& c) { c.icon(reinterpret_cast<uintptr_t>(ic), 4, 4, 16); });
+    image im = draw(40, 40, [&](canvas& c) { c.icon(reinterpret_cast<uintptr_t>(ic), 4, 4, 16); }, 144);
     // S(4) = 6, S(16) = 24: pixels 6 .. 30.
     EXPECT_EQ(im.at(7, 7), 0x00FF00u);
     EXPECT_EQ(im.at(28, 28), 0x00FF00u);
@@ -195,17 +190,28 @@ TEST(Render, AmpersandIsShownNotUnderlined) {
     EXPECT_GT(two, one + one / 2);
 }
 
-TEST(Render, FontCacheReturnsOneFontPerKey) {
-    HFONT a = fontHandle(font(false, "Segoe UI", 9.0));
-    HFONT b = fontHandle(font(false, "Segoe UI", 9.05));
-    HFONT c = fontHandle(font(false, "Segoe UI", 9.1));
+TEST(Render, FontCacheReturnsOneFontPerKeyAndDpi) {
+    HFONT a = fontHandle(font(false, "Segoe UI", 9.0), 96);
+    HFONT b = fontHandle(font(false, "Segoe UI", 9.05), 96);
+    HFONT c = fontHandle(font(false, "Segoe UI", 9.1), 96);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     LOGFONTW lf{};
-    ASSERT_GT(GetObjectW(fontHandle(ui(true, 9)), sizeof(lf), &lf), 0);
+    ASSERT_GT(GetObjectW(fontHandle(ui(true, 9), 96), sizeof(lf), &lf), 0);
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(std::wstring(lf.lfFaceName), L"Segoe UI");
+    // The same key at another DPI is a font of its own, of the height for
+    // that DPI: 9 pt is 12 pixels at 96 DPI, 15 at 120, 18 at 144, 24 at 192.
+    const struct {
+        int dpi, height;
+    } rows[] = {{96, -12}, {120, -15}, {144, -18}, {168, -21}, {192, -24}};
+    for (const auto& r : rows) {
+        HFONT f = fontHandle(ui(false, 9), r.dpi);
+        EXPECT_TRUE(r.dpi == 96 || f != a) << r.dpi;
+        ASSERT_GT(GetObjectW(f, sizeof(lf), &lf), 0);
+        EXPECT_EQ(lf.lfHeight, r.height) << r.dpi;
+    }
 }
 
 namespace {
@@ -214,11 +220,14 @@ int paintedW = 0, paintedH = 0;
 
 LRESULT CALLBACK paintProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
-        paintWindow(h, [](canvas& c, int cw, int ch) {
-            paintedW = cw, paintedH = ch;
-            c.rect(0, 0, cw, ch, colBg);
-            c.round(10, 10, cw - 20, ch - 20, 6, colAccent);
-        });
+        paintWindow(
+            h,
+            [](canvas& c, int cw, int ch) {
+                paintedW = cw, paintedH = ch;
+                c.rect(0, 0, cw, ch, colBg);
+                c.round(10, 10, cw - 20, ch - 20, 6, colAccent);
+            },
+            192);
         return 0;
     }
     if (m == WM_ERASEBKGND) return 1;
@@ -229,7 +238,6 @@ LRESULT CALLBACK paintProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST(Render, PaintWindowCopiesTheWholeClientArea) {
     gdiplusStart();
-    scopedScale sc(2);
     HWND hw = testWindow(L"ZwRenderTest", 120, 80, paintProc);
     ASSERT_NE(hw, nullptr);
     ShowWindow(hw, SW_SHOWNOACTIVATE);
@@ -245,15 +253,30 @@ TEST(Render, PaintWindowCopiesTheWholeClientArea) {
     EXPECT_EQ(outside, COLORREF(cref(colBg)));
 }
 
-TEST(Render, InitDpiMeasuresTheSystemScale) {
-    scopedScale keep(1);
+// The test program is made per-monitor aware by initDPI before its first
+// window (tests/win/dpiaware.cpp), as the program is by its manifest; a
+// second call changes nothing.
+TEST(Render, InitDpiMakesThePerMonitorAwareProcess) {
     initDPI();
     HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    EXPECT_DOUBLE_EQ(dpiScale, dpi >= 96 ? dpi / 96.0 : 1.0);
-    EXPECT_GE(dpiScale, 1.0);
+    EXPECT_EQ(systemDpi(), dpi);
     EXPECT_TRUE(IsProcessDPIAware());
+    using awarenessFn = HANDLE(WINAPI*)();
+    using fromCtxFn = int(WINAPI*)(HANDLE);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    auto proc = [user](const char* name) { return reinterpret_cast<void*>(GetProcAddress(user, name)); };
+    auto get = reinterpret_cast<awarenessFn>(proc("GetThreadDpiAwarenessContext"));
+    auto kind = reinterpret_cast<fromCtxFn>(proc("GetAwarenessFromDpiAwarenessContext"));
+    if (get && kind) {
+        EXPECT_EQ(kind(get()), 2) << "DPI_AWARENESS_PER_MONITOR_AWARE";
+    }
+    HWND hw = testWindow(L"ZwDpiTest", 40, 40);
+    EXPECT_EQ(windowDpi(hw), dpi);
+    EXPECT_EQ(windowDpi(nullptr), dpi);
+    EXPECT_EQ(metricForDpi(SM_CXICON, dpi), GetSystemMetrics(SM_CXICON));
+    DestroyWindow(hw);
 }
 
 // A font that cannot be made is not kept: the stock font stands in, and the
@@ -261,20 +284,20 @@ TEST(Render, InitDpiMeasuresTheSystemScale) {
 TEST(Render, FailedFontIsNotCached) {
     static int made = 0;
     static bool fail = true;
-    std::map<fontKey, HFONT> cache;
-    fontMaker maker = [](const fontKey&) -> HFONT {
+    std::map<fontAt, HFONT> cache;
+    fontMaker maker = [](const fontKey&, int) -> HFONT {
         ++made;
         return fail ? nullptr : CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
     };
     const fontKey k = ui(false, 9);
-    HFONT first = cachedFont(cache, k, maker);
+    HFONT first = cachedFont(cache, k, 96, maker);
     EXPECT_EQ(first, HFONT(GetStockObject(DEFAULT_GUI_FONT)));
     EXPECT_TRUE(cache.empty());
     fail = false;
-    HFONT made2 = cachedFont(cache, k, maker);
+    HFONT made2 = cachedFont(cache, k, 96, maker);
     EXPECT_NE(made2, nullptr);
     EXPECT_NE(made2, first);
-    EXPECT_EQ(cachedFont(cache, k, maker), made2);  // kept now
+    EXPECT_EQ(cachedFont(cache, k, 96, maker), made2);  // kept now
     EXPECT_EQ(made, 2);
     DeleteObject(made2);
 }

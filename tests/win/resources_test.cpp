@@ -94,15 +94,20 @@ TEST(Resources, IconPicture) {
     EXPECT_EQ(at(32, 32) & 0xFFFFFF, 0xF2F3F5u); // the hub
 }
 
-TEST(Resources, ManifestAsInvokerAndSystemDpiAware) {
+TEST(Resources, ManifestAsInvokerAndPerMonitorDpiAware) {
     exeModule exe;
     ASSERT_NE(exe.h, nullptr);
     std::string m = resourceBytes(exe.h, MAKEINTRESOURCEW(1), RT_MANIFEST);
     EXPECT_NE(m.find(R"(level="asInvoker")"), std::string::npos);
     EXPECT_NE(m.find(R"(uiAccess="false")"), std::string::npos);
     EXPECT_NE(m.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
-    EXPECT_NE(m.find(">true</dpiAware>"), std::string::npos);
-    EXPECT_EQ(m.find("PerMonitor"), std::string::npos);  // system awareness only
+    // v2 first, the first per-monitor form after it, and "true/pm" for
+    // systems that read only the older element.
+    EXPECT_NE(m.find(R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, )"
+                     R"(PerMonitor</dpiAwareness>)"),
+              std::string::npos);
+    EXPECT_NE(m.find(R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>)"),
+              std::string::npos);
 }
 
 TEST(Resources, Version) {

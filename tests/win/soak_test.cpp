@@ -61,7 +61,7 @@ int paints = 0;
 
 LRESULT CALLBACK soakProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
-    paintWindow(w, [](canvas& c, int cw, int ch) { paintMain(c, cw, ch, *soakShown); });
+    paintWindow(w, [](canvas& c, int cw, int ch) { paintMain(c, cw, ch, *soakShown); }, 96);
     ++paints;
     return 0;
 }
@@ -86,11 +86,10 @@ int differing(const image& a, const image& b) {
 }  // namespace
 
 TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
-    ASSERT_EQ(dpiScale, 1.0);
     appIcons icons;
     HWND main = soakWindow(mainView{});
     ASSERT_NE(main, nullptr);
-    updateIcon(icons, main, {nullptr, false, iconSession, true});
+    updateIcon(icons, main, {nullptr, false, iconSession, true}, 96);
     const auto data = usageOf(37.5, 12.4);
     const std::vector<mainView> vs = views(data, icons.big);
     std::vector<image> before;
@@ -100,7 +99,7 @@ TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
     usage u = *data;
     for (int i = 0; i < iconCycles; ++i) {
         u.session.pct = i % 101;
-        updateIcon(icons, main, {&u, i % 7 == 0, i % 3 == 0 ? iconWeek : iconSession, true});
+        updateIcon(icons, main, {&u, i % 7 == 0, i % 3 == 0 ? iconWeek : iconSession, true}, 96);
     }
     for (int i = 0; i < paintCycles; ++i) {
         mainView v = vs[size_t(i) % vs.size()];
@@ -117,7 +116,7 @@ TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
 
     // The same pictures as before the run (the icon in the header aside,
     // which is the same picture under a new handle).
-    updateIcon(icons, main, {nullptr, false, iconSession, true});
+    updateIcon(icons, main, {nullptr, false, iconSession, true}, 96);
     for (size_t k = 0; k < vs.size(); ++k) {
         mainView v = vs[k];
         v.icon = uintptr_t(icons.big);
@@ -128,7 +127,7 @@ TEST(Soak, ManyPaintsAndIconsLeaveTheWindowWorking) {
     HICON low = icons.big;
     const iconPixels lowPx = readIcon(low);
     u.session.pct = 95;
-    updateIcon(icons, main, {&u, false, iconSession, true});
+    updateIcon(icons, main, {&u, false, iconSession, true}, 96);
     EXPECT_NE(icons.big, low);
     EXPECT_NE(readIcon(icons.big).px, lowPx.px);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_BIG, 0)), icons.big);
