@@ -2,7 +2,7 @@
 # Runs every test layer: native unit tests (ASan/UBSan), the concurrency tests
 # (TSan), the benchmarks briefly, the fuzz harnesses briefly, the
 # Windows-layer tests under Wine, the import-table check, and the end-to-end
-# tests and the fault matrix of Zeigwerk.exe under Xvfb.
+# tests, the fault matrix and the high-DPI runs of Zeigwerk.exe under Xvfb.
 # Usage: scripts/test.sh            everything
 #        ZW_SKIP_E2E=1 scripts/test.sh   without the end-to-end layer
 set -uo pipefail
@@ -58,6 +58,9 @@ if layer win-build bash -c "cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_F
     tests/e2e/faults.sh "$root/build-win/Zeigwerk.exe" > build-logs/faults.log 2>&1
     grep -E 'FAIL|Error' build-logs/faults.log | head -40
     count build-logs/faults.log faults
+    tests/e2e/dpi.sh "$root/build-win/Zeigwerk.exe" > build-logs/dpi.log 2>&1
+    grep -E 'FAIL|Error' build-logs/dpi.log | head -40
+    count build-logs/dpi.log dpi
   fi
 else broken+=(win-build); failed=$((failed + 1)); fi
 

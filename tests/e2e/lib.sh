@@ -33,10 +33,11 @@ until_ok() {
 
 # ---------------------------------------------------------------- the run's setting
 
-# e2e_begin NAME: a temporary folder tmp (/tmp/zw-NAME.*) with the screenshots
+# e2e_begin NAME [SCREEN]: a temporary folder tmp (/tmp/zw-NAME.*) with the screenshots
 # in shots (or ZW_E2E_SHOTS); on exit every PID in pids, the prefix's Wine,
 # the fake server srv and Xvfb are ended and tmp removed; a virtual X display
-# of its own (DISPLAY) and a fresh Wine prefix, whose data folder is appdir.
+# of its own (DISPLAY, SCREEN pixels, 1280x800 unless given) and a fresh Wine
+# prefix, whose data folder is appdir.
 e2e_begin() {
   tmp=$(mktemp -d "/tmp/zw-$1.XXXXXX")
   shots=${ZW_E2E_SHOTS:-$tmp/shots}
@@ -45,7 +46,7 @@ e2e_begin() {
   xvfb= srv=
   trap e2e_cleanup EXIT
   exec 5>"$tmp/display"
-  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${2:-1280x800}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
   xvfb=$!
   exec 5>&-
   until_ok 10 test -s "$tmp/display" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; failed=1; finish; }
