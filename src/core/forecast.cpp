@@ -54,26 +54,25 @@ int64_t secBetween(const timept& a, const timept& b) { return (b.us - a.us) / us
 
 // What a walk back over the window's samples finds.
 struct activity {
-    int n = 0;                     // samples of the window
-    int64_t recordSec = 0;         // from its oldest sample to its newest
-    int64_t activeSec = 0;         // of that, outside idle stretches
-    int64_t paceSec = 0;           // the newest active time the pace is read over
-    double paceRise = 0;           // the rise within it
-    bool paceFull = false;         // paceSec has reached its span at a rise
+    int n = 0;              // samples of the window
+    int64_t recordSec = 0;  // from its oldest sample to its newest
+    int64_t activeSec = 0;  // of that, outside idle stretches
+    int64_t paceSec = 0;    // the newest active time the pace is read over
+    double paceRise = 0;    // the rise within it
+    bool paceFull = false;  // paceSec has reached its span at a rise
 };
 
 // Walks back from the newest sample by runs of equal values: a run that
 // lasts the idle span or longer is idle, anything else active, and the
 // step between two runs is active by definition. The pace takes whole
 // steps until its span is full, so a rise is never cut from the run of
-// work it ended. Samples of another window
-// (a lagging history) are skipped.
+// work it ended. Samples of another window (a lagging history) are skipped.
 activity walkBack(std::span<const sample> win, const windowRule& r) {
     const sample& last = win.back();
     const int64_t idleSec = r.lengthSec / 20, spanSec = r.lengthSec * 15 / 100;
     activity a;
-    const sample* runEnd = &last;   // the newest sample of the current run
-    const sample* runStart = &last; // its oldest so far
+    const sample* runEnd = &last;    // the newest sample of the current run
+    const sample* runStart = &last;  // its oldest so far
     auto closeRun = [&] {
         const int64_t d = secBetween(runStart->t, runEnd->t);
         if (d >= idleSec) return;
@@ -109,8 +108,8 @@ activity walkBack(std::span<const sample> win, const windowRule& r) {
 std::optional<double> windowRate(std::span<const sample> win, const windowRule& r) {
     const activity a = walkBack(win, r);
     if (a.n < minSamples || a.recordSec < r.lengthSec / 15) return std::nullopt;
-    if (a.paceSec <= 0) return 0.0;
-    const double pace = a.paceRise / double(a.paceSec) * hourSec;
+    // A record that is one idle stretch has no pace of its own.
+    const double pace = a.paceSec > 0 ? a.paceRise / double(a.paceSec) * hourSec : 0;
     const double thinned = pace * double(a.activeSec) / double(a.recordSec);
     // The average since the window began at 0.
     const sample& last = win.back();

@@ -345,6 +345,32 @@ TEST(PaceForecast, WeekOnItsOwnScale) {
     EXPECT_FALSE(paceForecast(sixHours, limitWindow::week, sixHours.back().t));
 }
 
+// Work from Tuesday to Friday, then a weekend without any: on Sunday
+// evening the pace of the last day alone would be flat, the week's average
+// still reaches the limit on Monday.
+TEST(PaceForecast, WeekKeepsItsForecastOverTheWeekend) {
+    scopedTZ tz("Europe/Berlin");
+    const timept begun = localAt(2025, 3, 11, 0, 0);  // a Tuesday
+    const timept reset = addDays(begun, 7);
+    std::vector<sample> h;
+    for (timept t = addSeconds(begun, 8 * 3600); t < localAt(2025, 3, 16, 20, 0); t = addSeconds(t, 600)) {
+        const std::tm tm = localTm(t);
+        const double workday = std::min(dayNumber(tm) - dayNumber(localTm(begun)), int64_t(4));
+        sample s;
+        s.t = t;
+        // 22 points per working day, from 9 to 17.
+        s.week = std::floor(22 * (workday + (workday < 4 ? std::clamp((tm.tm_hour - 9) / 8.0, 0.0, 1.0) : 0)));
+        s.wReset = reset;
+        s.sReset = addDays(reset, 1);
+        h.push_back(s);
+    }
+    ASSERT_EQ(h.back().week, 88);
+    std::optional<forecast> f = paceForecast(h, limitWindow::week, h.back().t);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
+    EXPECT_GE(f->rate, 88 / pacesim::hoursBetween(begun, h.back().t) - 1e-9);  // at least the average
+}
+
 TEST(AtText, TodayTomorrowAndLater) {
     scopedTZ tz("Europe/Berlin");
     const timept now = localAt(2025, 3, 10, 14, 0);  // a Monday
