@@ -206,13 +206,13 @@ TEST(PaceSimulation, SteadyWork) {
 // about a day, which is why it is shown as a day.
 TEST(PaceSimulation, WeekdayWeeks) {
     // Asked every half hour or hour: a week's forecast changes slowly.
-    for (auto [step, windows, every] : {std::tuple{10.0, 60, 3}, {2.0, 60, 30}}) {
+    for (auto [step, windows, every] : {std::tuple{10.0, 50, 3}, {2.0, 40, 30}}) {
         const judged j = judgeRhythm(rhythm::weekdays, step, windows, every);
         EXPECT_GE(j.chosen.shown, best(j.average.shown, j.exponential.shown, true) - 0.01) << j.table;
         // Shown more often, it has more chances to go: within two windows of
         // the better rival's count.
         EXPECT_LE(j.chosen.vanished, best(j.average.vanished, j.exponential.vanished, false) + 0.12) << j.table;
-        EXPECT_GE(j.chosen.shown, 0.7) << j.table;
+        EXPECT_GE(j.chosen.shown, 0.72) << j.table;  // measured 0.78 to 0.88
         EXPECT_GT(j.chosen.missMin, 6 * 60) << j.table;
     }
 }

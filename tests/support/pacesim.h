@@ -37,7 +37,8 @@ struct rng {
 
 struct simWindow {
     limitWindow w = limitWindow::session;
-    std::vector<sample> hist;  // fetched until the limit or the reset
+    std::vector<sample> hist;  // fetched until the limit or the reset, after the window before if any
+    size_t from = 0;           // the window's first sample in hist
     timept start, reset;
     double limitMin = -1;                            // minute of the window at which 100 % came; -1: never
     std::vector<std::pair<double, double>> breaks;   // idle stretches of 30 minutes and more, in minutes
@@ -49,8 +50,10 @@ constexpr int sessionMin = 300, weekMin = 7 * 24 * 60;
 
 // Fetches every `step` minutes (from a random phase) of a window whose use
 // per minute is perMin (percentage points), the values in whole percent as
-// the usage endpoint reports them.
-inline simWindow sampled(limitWindow w, const std::vector<double>& perMin, double step, rng& r, timept start) {
+// the usage endpoint reports them; a window before the one judged is
+// fetched to its reset.
+inline simWindow sampled(limitWindow w, const std::vector<double>& perMin, double step, rng& r, timept start,
+                         bool toReset = false) {
     simWindow s;
     s.w = w;
     s.start = start;
@@ -63,7 +66,7 @@ inline simWindow sampled(limitWindow w, const std::vector<double>& perMin, doubl
     };
     for (size_t m = 0; m < perMin.size() && !s.reaches(); ++m)
         if (cum[m + 1] >= 100) s.limitMin = double(m) + (100 - cum[m]) / perMin[m];
-    const double end = s.reaches() ? s.limitMin : double(perMin.size());
+    const double end = s.reaches() && !toReset ? s.limitMin : double(perMin.size());
     for (double m = r.uni(0, step); m < end; m += step) {
         sample x;
         x.t = addSeconds(start, int64_t(std::llround(m * 60)));
@@ -91,10 +94,11 @@ enum class rhythm { steady, bursty, taper, speedUp, weekdays };
 inline simWindow simulate(rhythm k, double step, rng& r, timept start) {
     if (k == rhythm::weekdays) {
         // Work from about 9 to 17 on weekdays, lunch at 12, an hour now and
-        // then left out; the window starts at any hour of any day.
-        std::vector<double> perMin(weekMin, 0.0);
+        // then left out; the window starts at any hour of any day, and the
+        // history holds the week before it, worked alike.
+        std::vector<double> perMin(2 * weekMin, 0.0);
         const double weekly = r.uni(70, 170), offset = r.uni(0, weekMin);  // minutes since a Monday 00:00
-        for (int day = 0; day < 15; ++day) {
+        for (int day = 0; day < 22; ++day) {
             if (day % 7 >= 5) continue;
             const double from = r.uni(8, 10), to = r.uni(16, 19), busy = r.uni(0.6, 1.4);
             for (double h = from; h < to; h += 1) {
@@ -104,7 +108,12 @@ inline simWindow simulate(rhythm k, double step, rng& r, timept start) {
                 work(perMin, m0, std::min(m0 + 60, day * 1440 + to * 60 - offset), weekly / 36 * busy, r);
             }
         }
-        return sampled(limitWindow::week, perMin, step, r, start);
+        const std::vector<double> before(perMin.begin(), perMin.begin() + weekMin), now(perMin.begin() + weekMin, perMin.end());
+        simWindow prev = sampled(limitWindow::week, before, step, r, addDays(start, -7), true);
+        simWindow s = sampled(limitWindow::week, now, step, r, start);
+        s.from = prev.hist.size();
+        s.hist.insert(s.hist.begin(), prev.hist.begin(), prev.hist.end());
+        return s;
     }
     std::vector<double> perMin(sessionMin, 0.0);
     std::vector<std::pair<double, double>> breaks;
@@ -158,7 +167,10 @@ inline double lengthHours(limitWindow w) { return w == limitWindow::session ? 5 
 // to the forecast's own conditions: three samples over a fifteenth of the
 // window, a known reset not yet come, and the limit before it.
 inline method rival(double (*rate)(std::span<const sample>, limitWindow)) {
-    return [rate](std::span<const sample> h, limitWindow w, const timept&) -> std::optional<timept> {
+    return [rate](std::span<const sample> all, limitWindow w, const timept&) -> std::optional<timept> {
+        size_t first = all.size() - 1;
+        while (first > 0 && resetOf(all[first - 1], w) == resetOf(all.back(), w)) --first;
+        const std::span<const sample> h = all.subspan(first);
         if (h.size() < 3 || hoursBetween(h.front().t, h.back().t) < lengthHours(w) / 15) return std::nullopt;
         const sample& last = h.back();
         const double v = rate(h, w);
@@ -215,7 +227,7 @@ inline measures judge(const method& m, const std::vector<simWindow>& ws, int eve
     for (const simWindow& s : ws) {
         const double lateMin = lengthHours(s.w) * 60 * 0.15;
         std::vector<std::pair<double, std::optional<double>>> asked;  // minute, forecast minute
-        for (size_t i = 0; i < s.hist.size(); i += size_t(every)) {
+        for (size_t i = s.from; i < s.hist.size(); i += size_t(every)) {
             const std::optional<timept> at = m(std::span(s.hist).first(i + 1), s.w, s.hist[i].t);
             asked.push_back({s.minuteOf(s.hist[i].t), at ? std::optional(s.minuteOf(*at)) : std::nullopt});
             if (pctOf(s.hist[i], s.w) < 50) continue;
