@@ -152,8 +152,9 @@ double best(double a, double b, bool high) { return high ? std::max(a, b) : std:
 
 // The usual rhythm with a coding assistant: bursts with breaks of 3 to 90
 // minutes. A shown forecast survives a break as often as with the average
-// since the window began and far more often than with the pace of the last
-// 45 minutes, and it is there as often when the limit comes.
+// since the window began (the exponential rate keeps it in fewer than a
+// third of the breaks), it is there as often when the limit comes, warns
+// as early and moves about as little between fetches.
 TEST(PaceSimulation, BurstyWork) {
     for (double step : {2.0, 10.0}) {
         const judged j = judgeRhythm(rhythm::bursty, step, 200);
@@ -163,7 +164,7 @@ TEST(PaceSimulation, BurstyWork) {
         EXPECT_GE(c.survived, best(j.average.survived, j.exponential.survived, true) - 0.02) << j.table;
         EXPECT_GE(c.warnMin, best(j.average.warnMin, j.exponential.warnMin, true) - 15) << j.table;
         EXPECT_LE(c.jumpMin, best(j.average.jumpMin, j.exponential.jumpMin, false) + 5) << j.table;
-        // Measured: shown 0.87 to 0.91, survived 0.58 to 0.63.
+        // Measured: shown 0.88 to 0.90, survived 0.61.
         EXPECT_GE(c.shown, 0.84) << j.table;
         EXPECT_GE(c.survived, 0.5) << j.table;
     }
@@ -209,8 +210,8 @@ TEST(PaceSimulation, WeekdayWeeks) {
     for (auto [step, windows, every] : {std::tuple{10.0, 50, 3}, {2.0, 40, 30}}) {
         const judged j = judgeRhythm(rhythm::weekdays, step, windows, every);
         EXPECT_GE(j.chosen.shown, best(j.average.shown, j.exponential.shown, true) - 0.01) << j.table;
-        // Shown more often, it has more chances to go: within two windows of
-        // the better rival's count.
+        // Shown more often, it has more chances to go: within a few windows
+        // of the better rival's count.
         EXPECT_LE(j.chosen.vanished, best(j.average.vanished, j.exponential.vanished, false) + 0.12) << j.table;
         EXPECT_GE(j.chosen.shown, 0.72) << j.table;  // measured 0.78 to 0.88
         EXPECT_GT(j.chosen.missMin, 6 * 60) << j.table;
