@@ -1,6 +1,7 @@
 // The pace forecast over 100 days of samples every 2 minutes (72,000), for
 // the session and for the week, the current windows climbing so that a
-// forecast comes out. Target: at most 0.1 ms each.
+// forecast comes out. The week is the costly one: its pace walks the whole
+// window, 5,040 samples each a rise. Target: at most 0.1 ms each.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"

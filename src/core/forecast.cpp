@@ -1,22 +1,26 @@
 // The pace forecast over the samples of one usage window.
 //
-// The method: the rise over the last 15 % of the window's length (45 minutes
-// of a session, 25.2 hours of a week) divided by that time, the value at the
-// start of the span read between the two samples around it. Irregular fetch
-// intervals and a gap while the program was not running thus count as the
-// time they stand for, and usage during a gap is spread over it.
+// The method, in three parts, each scaled to the window's length so that the
+// week obeys the same rules as the session on its own scale:
+// - the pace of the latest work: the rise over the newest 15 % of the
+//   window's length of active time (45 minutes of a session), where a
+//   stretch without any rise of 5 % of the length or more (15 minutes of a
+//   session, 8.4 hours of a week: a break, a night, a weekend) is idle
+//   time and left out;
+// - thinned by the share of the window's record spent active, so that the
+//   breaks to come are counted as the breaks so far were, and a break in
+//   progress lowers the rate bit by bit instead of zeroing it;
+// - never below the average since the window began, unless the latest work
+//   of a session is itself slower than that average (a session tapering
+//   off; a week's slow day is part of its rhythm).
 //
-// Compared on recorded-looking fixtures (tests/core/forecast_test.cpp), asked
-// after every fetch of the fixture's last 40 minutes: the average rate since
-// the window's first sample, an exponentially weighted rate, an
-// exponentially weighted line fit and slopes weighted by a linear fade all
-// follow a steady climb and bridge a gap, but after an idle stretch and a
-// burst the idle time dilutes the burst for most of an hour; the shorter the
-// span, the faster a burst shows, and the more a single step of a long task
-// decides the rate when it enters or leaves the span. 45 minutes was the
-// best of both over bursts, steps every 30 to 60 minutes and fetches every 2
-// to 15 minutes, and a user reads it plainly as "the pace of the last
-// three quarters of an hour".
+// Chosen on seeded simulations (tests/support/pacesim.h): the pace of the
+// last 45 minutes alone lost a shown forecast in most breaks of bursty
+// work and, for the week, over every weekend; the average since the window
+// began keeps it but misses a late speed-up and raises false alarms when a
+// heavy start tapers off; an exponentially weighted rate sits between the
+// two. This method matches the better of the two in each of those rhythms;
+// the README lists the figures.
 #include "forecast.h"
 
 #include <algorithm>
@@ -31,48 +35,87 @@ constexpr int64_t hourSec = 3600;
 constexpr int64_t slackSec = 10 * 60;  // reset times this close denote one window (sameWindow)
 constexpr int minSamples = 3;
 
-// Each window's length; the other spans follow from it, so the week obeys
-// the same rules on its own scale.
+// Each window's length; the other spans follow from it. A session that
+// slows down has usually finished its task, so its latest pace may undercut
+// the average; a slow day of a week is one day of its rhythm, and the week
+// never goes below its average.
 struct windowRule {
     int64_t lengthSec;
     timept sample::*reset;
     double sample::*pct;
+    bool slowdownCounts;
 };
 constexpr windowRule rules[] = {
-    {5 * hourSec, &sample::sReset, &sample::sess},
-    {7 * 24 * hourSec, &sample::wReset, &sample::week},
+    {5 * hourSec, &sample::sReset, &sample::sess, true},
+    {7 * 24 * hourSec, &sample::wReset, &sample::week, false},
 };
 
 int64_t secBetween(const timept& a, const timept& b) { return (b.us - a.us) / usPerSec; }
 
-// The rise per hour over the span before the window's newest sample,
-// walking back no further than the span and three samples need. Nothing
-// when the window holds too few samples or too short a record.
-std::optional<double> recentRate(std::span<const sample> win, const windowRule& r) {
+// What a walk back over the window's samples finds.
+struct activity {
+    int n = 0;              // samples of the window
+    int64_t recordSec = 0;  // from its oldest sample to its newest
+    int64_t activeSec = 0;  // of that, outside idle stretches
+    int64_t paceSec = 0;    // the newest active time the pace is read over
+    double paceRise = 0;    // the rise within it
+    bool paceFull = false;  // paceSec has reached its span at a rise
+};
+
+// Walks back from the newest sample by runs of equal values: a run that
+// lasts the idle span or longer is idle, anything else active, and the
+// step between two runs is active by definition. The pace takes whole
+// steps until its span is full, so a rise is never cut from the run of
+// work it ended. Samples of another window (a lagging history) are skipped.
+activity walkBack(std::span<const sample> win, const windowRule& r) {
     const sample& last = win.back();
-    const timept from = addSeconds(last.t, -r.lengthSec * 15 / 100);
-    int n = 1;
-    const sample* newer = &last;     // the oldest sample of the window after from
-    const sample* before = nullptr;  // the newest one at or before from
-    for (size_t i = win.size() - 1; i-- > 0 && !(before && n >= minSamples);) {
+    const int64_t idleSec = r.lengthSec / 20, spanSec = r.lengthSec * 15 / 100;
+    activity a;
+    const sample* runEnd = &last;    // the newest sample of the current run
+    const sample* runStart = &last;  // its oldest so far
+    auto closeRun = [&] {
+        const int64_t d = secBetween(runStart->t, runEnd->t);
+        if (d >= idleSec) return;
+        a.activeSec += d;
+        if (!a.paceFull) a.paceSec += d;
+    };
+    a.n = 1;
+    for (size_t i = win.size() - 1; i-- > 0;) {
         const sample& s = win[i];
         if (!sameWindow(s.*r.reset, last.*r.reset)) continue;
-        ++n;
-        if (!before && !(from < s.t)) before = &s;
-        if (!before) newer = &s;
+        ++a.n;
+        if (s.*r.pct == runStart->*r.pct) {
+            runStart = &s;
+            continue;
+        }
+        closeRun();
+        const int64_t d = secBetween(s.t, runStart->t);
+        a.activeSec += d;
+        if (!a.paceFull) {
+            a.paceSec += d;
+            a.paceRise += runStart->*r.pct - s.*r.pct;
+            a.paceFull = a.paceSec >= spanSec;
+        }
+        runEnd = runStart = &s;
     }
-    const sample& oldest = before ? *before : *newer;
-    if (n < minSamples || secBetween(oldest.t, last.t) < r.lengthSec / 15) return std::nullopt;
-    // The value at from, between the samples around it; a younger record
-    // starts at its oldest sample.
-    timept t0 = oldest.t;
-    double v0 = oldest.*r.pct;
-    if (before && before->t < from) {
-        const double f = double(secBetween(before->t, from)) / double(secBetween(before->t, newer->t));
-        v0 += f * (newer->*r.pct - v0);
-        t0 = from;
-    }
-    return (last.*r.pct - v0) / double(secBetween(t0, last.t)) * hourSec;
+    closeRun();
+    a.recordSec = secBetween(runStart->t, last.t);
+    return a;
+}
+
+// Points per hour, or nothing when the window holds too few samples or too
+// short a record.
+std::optional<double> windowRate(std::span<const sample> win, const windowRule& r) {
+    const activity a = walkBack(win, r);
+    if (a.n < minSamples || a.recordSec < r.lengthSec / 15) return std::nullopt;
+    // A record that is one idle stretch has no pace of its own.
+    const double pace = a.paceSec > 0 ? a.paceRise / double(a.paceSec) * hourSec : 0;
+    const double thinned = pace * double(a.activeSec) / double(a.recordSec);
+    // The average since the window began at 0.
+    const sample& last = win.back();
+    const int64_t sinceBegun = std::max<int64_t>(r.lengthSec - secBetween(last.t, last.*r.reset), 1);
+    const double sinceStart = last.*r.pct / double(sinceBegun) * hourSec;
+    return std::max(thinned, r.slowdownCounts ? std::min(sinceStart, pace) : sinceStart);
 }
 
 }  // namespace
@@ -94,14 +137,14 @@ std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w
     auto begin = std::lower_bound(hist.begin(), end, addSeconds(reset, -r.lengthSec - slackSec), byTime);
     // 4. The rate, from enough samples over a long enough stretch; flat or
     //    falling usage reaches no limit.
-    std::optional<double> rate = recentRate({begin, end}, r);
+    std::optional<double> rate = windowRate({begin, end}, r);
     if (!rate || *rate <= 0) return std::nullopt;
     // 5. When 100 % comes at this pace; at once if that moment has passed
     //    since the newest sample.
     const double leftSec = (100 - last.*r.pct) / *rate * hourSec;
     const double untilReset = double(secBetween(last.t, reset));
     if (leftSec >= untilReset) return std::nullopt;
-    forecast f{*rate, addSeconds(last.t, int64_t(leftSec)), reset};
+    forecast f{*rate, addSeconds(last.t, int64_t(leftSec)), reset, w};
     if (f.at < now) f.at = now;
     return f;
 }
@@ -119,4 +162,21 @@ std::string atText(const timept& t, const timept& now) {
     std::snprintf(buf, sizeof buf, "am %s %02d.%02d. um ", weekdayShort(weekdayMon0(tm)).data(), tm.tm_mday,
                   tm.tm_mon + 1);
     return buf + clockText(t);
+}
+
+std::string paceAtText(const forecast& f, const timept& now) {
+    if (f.window == limitWindow::session) return atText(f.at, now);
+    const std::tm tm = localTm(f.at);
+    const int64_t ahead = dayNumber(tm) - dayNumber(localTm(now));
+    if (ahead <= 0) return "voraussichtlich heute";
+    if (ahead == 1) return "voraussichtlich morgen";
+    return "voraussichtlich am " + std::string(longWeekday(weekdayMon0(tm)));
+}
+
+std::string paceMarginText(const forecast& f) {
+    if (f.window == limitWindow::session) return untilText(f.resets, f.at);
+    const int64_t days = (secBetween(f.at, f.resets) + 12 * hourSec) / (24 * hourSec);
+    if (days == 0) return "weniger als einen Tag";
+    if (days == 1) return "etwa einen Tag";
+    return "etwa " + std::to_string(days) + " Tage";
 }

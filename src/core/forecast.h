@@ -16,6 +16,7 @@ struct forecast {
     double rate = 0;  // percentage points per hour, above 0
     timept at;        // when 100 % would be reached; not before now, before resets
     timept resets;    // the end of the window the forecast is for
+    limitWindow window = limitWindow::session;  // which one: the week's moment is shown to the day
 };
 
 // The forecast for the window of the newest sample at or before now, from a
@@ -33,3 +34,13 @@ paces pacesOf(std::span<const sample> hist, const timept& now);
 
 // "um 15:40" today, "morgen um 00:40", "am Mo 05.01. um 14:30" further out.
 std::string atText(const timept& t, const timept& now);
+
+// The forecast's moment with the precision it has, the same in the card's
+// tooltip, the statistics title and the notification: the session's to the
+// minute (atText), the week's to the day, "voraussichtlich heute",
+// "voraussichtlich morgen", "voraussichtlich am Donnerstag", since the
+// week's moment is off by about a day however it is estimated.
+std::string paceAtText(const forecast& f, const timept& now);
+// How long before the reset that is: the session's "43 Min." (untilText),
+// the week's to the day, "etwa 2 Tage", "etwa einen Tag", "weniger als einen Tag".
+std::string paceMarginText(const forecast& f);

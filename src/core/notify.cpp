@@ -43,7 +43,7 @@ std::string noteText(noteKind k, const window& s, const std::optional<forecast>&
     default: break;
     }
     std::string t = "Session bei " + pctText(s.pct);
-    if (pace) t += " \u2013 bei diesem Tempo " + atText(pace->at, now) + " ersch\u00f6pft";
+    if (pace) t += " \u2013 bei diesem Tempo " + paceAtText(*pace, now) + " ersch\u00f6pft";
     return t + resetSuffix(s, now);
 }
 

@@ -116,7 +116,7 @@ int legend(canvas& c, int W, bool extra) {
 // The forecast in the free part of the title line, after the title.
 void paceLine(canvas& c, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
     const int x = 32 + c.textWidth(title, ui(true, 9)) + 16;
-    c.line(x, titleY, legendLeft - 16 - x, 24, "Prognose: Limit " + atText(f.at, now), ui(false, 8.5), colAmber);
+    c.line(x, titleY, legendLeft - 16 - x, 24, "Prognose: Limit " + paceAtText(f, now), ui(false, 8.5), colAmber);
 }
 
 void timeTicks(canvas& c, const plotMap& m, int range) {

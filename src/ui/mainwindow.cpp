@@ -228,8 +228,8 @@ void paceTooltip(canvas& c, int w, int h, const mainView& v) {
     for (int i = 0; i < 2; ++i) {
         const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace;
         if (v.hover != paceCards[i] || !f) continue;
-        const std::string lines[] = {"Bei diesem Tempo", "Limit " + atText(f->at, v.now),
-                                     untilText(f->resets, f->at) + " vor dem Reset"};
+        const std::string lines[] = {"Bei diesem Tempo", "Limit " + paceAtText(*f, v.now),
+                                     paceMarginText(*f) + " vor dem Reset"};
         c.tooltip(cardX + 14, cardTop + i * cardStep + 56, lines, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
     }
 }

@@ -1,17 +1,21 @@
-// The pace forecast: the chosen method against four rivals on recorded-looking
-// windows (integer percentages, fetches every 2 to 15 minutes, idle
-// stretches, long-task steps, a gap, a fresh reset), the cases that give no
-// forecast, the weekly window on its own scale, and the texts of a moment.
+// The pace forecast: the chosen method against its two rivals on seeded
+// simulations of the rhythms it meets (tests/support/pacesim.h), a forecast
+// kept through a break, recorded-looking windows (integer percentages,
+// fetches every 2 to 15 minutes, idle stretches, long-task steps, a gap, a
+// fresh reset), the cases that give no forecast, the weekly window on its
+// own scale, and the texts of a moment: the session's to the minute, the
+// week's to the day.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <numeric>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "analysis.h"
 #include "forecast.h"
+#include "pacesim.h"
 #include "testutil.h"
 
 namespace {
@@ -116,134 +120,116 @@ std::vector<pacedCase> pacedCases() {
     return out;
 }
 
-// ================================================================ rival methods
+double minuteOf(const recording& r, const timept& t) { return double(t.us - r.start.us) / usPerSec / 60; }
 
-// The current window's samples of a recording, as every method sees them.
-std::vector<sample> windowOf(const recording& r) {
-    std::vector<sample> w;
-    for (const sample& s : r.hist)
-        if (sameWindow(s.sReset, r.reset)) w.push_back(s);
-    return w;
-}
+// ================================================================ simulations
 
-double hours(const timept& a, const timept& b) { return double(b.us - a.us) / usPerSec / 3600; }
+using pacesim::rhythm;
 
-// Points per hour since the window's first sample.
-double sinceFirst(const std::vector<sample>& w) { return (w.back().sess - w.front().sess) / hours(w.front().t, w.back().t); }
-
-// Points per hour over the last 20 minutes, the value at their start
-// interpolated between the samples around it.
-double lastMinutes(const std::vector<sample>& w) {
-    const timept from = addSeconds(w.back().t, -20 * 60);
-    if (!(w.front().t < from)) return sinceFirst(w);
-    for (size_t i = 1; i < w.size(); ++i)
-        if (!(w[i].t < from)) {
-            const double f = hours(w[i - 1].t, from) / hours(w[i - 1].t, w[i].t);
-            const double v = w[i - 1].sess + f * (w[i].sess - w[i - 1].sess);
-            return (w.back().sess - v) / hours(from, w.back().t);
-        }
-    return 0;
-}
-
-// The slopes between samples, each moment of the last hour weighted by a
-// linear fade from 1 at the newest sample to 0 an hour before it.
-double linearFade(const std::vector<sample>& w) {
-    auto faded = [](double x) {
-        const double m = std::min(x, 1.0);
-        return m - m * m / 2;
-    };
-    double num = 0, den = 0;
-    for (size_t i = 1; i < w.size(); ++i) {
-        const double a = hours(w[i - 1].t, w.back().t), b = hours(w[i].t, w.back().t);
-        const double wt = faded(a) - faded(b), dt = a - b;
-        if (dt > 0 && wt > 0) num += wt * (w[i].sess - w[i - 1].sess) / dt, den += wt;
-    }
-    return den > 0 ? num / den : 0;
-}
-
-// Slopes weighted by exponential decay with a half-life of 30 minutes.
-double expRate(const std::vector<sample>& w) {
-    const double k = std::log(2) / 0.5;
-    double num = 0, den = 0;
-    for (size_t i = 1; i < w.size(); ++i) {
-        const double a = hours(w[i - 1].t, w.back().t), b = hours(w[i].t, w.back().t);
-        const double wt = std::exp(-k * b) - std::exp(-k * a), dt = a - b;
-        if (dt > 0) num += wt * (w[i].sess - w[i - 1].sess) / dt, den += wt;
-    }
-    return den > 0 ? num / den : 0;
-}
-
-// A least-squares line through the samples, weighted by exponential decay
-// with a half-life of an hour.
-double expFit(const std::vector<sample>& w) {
-    const double k = std::log(2);
-    double W = 0, X = 0, Y = 0, XX = 0, XY = 0;
-    for (const sample& s : w) {
-        const double x = -hours(s.t, w.back().t), wt = std::exp(k * x);
-        W += wt, X += wt * x, Y += wt * s.sess, XX += wt * x * x, XY += wt * x * s.sess;
-    }
-    const double d = W * XX - X * X;
-    return d != 0 ? (W * XY - X * Y) / d : 0;
-}
-
-struct method {
-    const char* name;
-    std::function<double(const recording&)> limitMinute;  // 1e9: none before the reset
+// Each rhythm's windows, fetched every 2 and every 10 minutes, judged for
+// the chosen method and its two rivals; the table goes with every failure.
+struct judged {
+    pacesim::measures chosen, average, exponential;
+    std::string table;
 };
 
-double minuteOf(const recording& r, const timept& t) { return hours(r.start, t) * 60; }
-
-method rival(const char* name, double (*rate)(const std::vector<sample>&)) {
-    return {name, [rate](const recording& r) {
-                std::vector<sample> w = windowOf(r);
-                const double v = rate(w);
-                if (v <= 0) return 1e9;
-                const double m = minuteOf(r, w.back().t) + (100 - w.back().sess) / v * 60;
-                return m < 300 ? m : 1e9;
-            }};
+judged judgeRhythm(rhythm k, double step, int windows, int every = 1) {
+    pacesim::rng r{uint64_t(int(k) * 1000 + int(step))};
+    std::vector<pacesim::simWindow> ws;
+    for (int i = 0; i < windows; ++i) ws.push_back(pacesim::simulate(k, step, r, unixLocal(1741593600)));
+    judged j{pacesim::judge(pacesim::chosen(), ws, every), pacesim::judge(pacesim::rival(pacesim::sinceStart), ws, every),
+             pacesim::judge(pacesim::rival(pacesim::exponential), ws, every), ""};
+    std::ostringstream t;
+    t << "\nevery " << step << " min:";
+    for (const auto& [name, m] : {std::pair{"chosen", j.chosen}, {"average", j.average}, {"exponential", j.exponential}})
+        t << "\n  " << name << ": shown " << m.shown << " alarms " << m.alarms << " vanished " << m.vanished
+          << " survived " << m.survived << " warn " << m.warnMin << " jump " << m.jumpMin << " miss " << m.missMin;
+    j.table = t.str();
+    return j;
 }
 
-const method chosen{"last 45 minutes (chosen)", [](const recording& r) {
-                        std::optional<forecast> f = paceForecast(r.hist, limitWindow::session, r.last());
-                        return f ? minuteOf(r, f->at) : 1e9;
-                    }};
+double best(double a, double b, bool high) { return high ? std::max(a, b) : std::min(a, b); }
 
-// ================================================================ comparison
-
-TEST(PaceMethods, ChosenSpanMissesLeastOverall) {
-    scopedTZ tz("Europe/Berlin");
-    const std::vector<method> methods = {chosen, rival("since first sample", sinceFirst),
-                                         rival("last 20 minutes", lastMinutes), rival("exponential rate", expRate),
-                                         rival("exponential fit", expFit), rival("linear fade", linearFade)};
-    const std::vector<pacedCase> cases = pacedCases();
-    // Minutes by which each method misses the true moment of the limit.
-    std::vector<std::vector<double>> err(methods.size());
-    std::ostringstream table;
-    for (size_t i = 0; i < methods.size(); ++i) {
-        table << "\n" << methods[i].name << ":";
-        for (const pacedCase& c : cases) {
-            // Asked after every fetch of the last 40 minutes, as the window shows it.
-            double sum = 0;
-            int n = 0;
-            const double from = std::max(minuteOf(c.rec, c.rec.last()) - 40, 20.0);
-            for (recording r = c.rec; minuteOf(r, r.last()) >= from; r.hist.pop_back()) {
-                // No forecast counts as "not before the reset".
-                sum += std::abs(std::min(methods[i].limitMinute(r), 300.0) - c.truth);
-                ++n;
-            }
-            err[i].push_back(sum / n);
-            table << " " << c.name << " " << std::lround(err[i].back());
-        }
+// The usual rhythm with a coding assistant: bursts with breaks of 3 to 90
+// minutes. A shown forecast survives a break as often as with the average
+// since the window began (the exponential rate keeps it in fewer than a
+// third of the breaks), it is there as often when the limit comes, warns
+// as early and moves about as little between fetches.
+TEST(PaceSimulation, BurstyWork) {
+    for (double step : {2.0, 10.0}) {
+        const judged j = judgeRhythm(rhythm::bursty, step, 200);
+        const auto& c = j.chosen;
+        EXPECT_GE(c.shown, best(j.average.shown, j.exponential.shown, true) - 0.01) << j.table;
+        EXPECT_LE(c.vanished, best(j.average.vanished, j.exponential.vanished, false) + 0.02) << j.table;
+        EXPECT_GE(c.survived, best(j.average.survived, j.exponential.survived, true) - 0.02) << j.table;
+        EXPECT_GE(c.warnMin, best(j.average.warnMin, j.exponential.warnMin, true) - 15) << j.table;
+        EXPECT_LE(c.jumpMin, best(j.average.jumpMin, j.exponential.jumpMin, false) + 5) << j.table;
+        // Measured: shown 0.88 to 0.90, survived 0.61.
+        EXPECT_GE(c.shown, 0.84) << j.table;
+        EXPECT_GE(c.survived, 0.5) << j.table;
     }
-    // The chosen method misses least over all fixtures, and on none by more
-    // than a quarter of an hour beyond the best of the five: a 20-minute span
-    // sees the burst sooner but pays for it on the steps.
-    auto total = [](const std::vector<double>& e) { return std::accumulate(e.begin(), e.end(), 0.0); };
-    for (size_t i = 1; i < methods.size(); ++i) EXPECT_LT(total(err[0]), total(err[i])) << methods[i].name << table.str();
-    for (size_t k = 0; k < cases.size(); ++k) {
-        double best = err[0][k];
-        for (const auto& e : err) best = std::min(best, e[k]);
-        EXPECT_LE(err[0][k], best + 15) << cases[k].name << table.str();
+}
+
+// A heavy start that tapers off: the average since the window began keeps
+// warning of a limit that does not come; the latest pace does not.
+TEST(PaceSimulation, HeavyStartTapersOff) {
+    for (double step : {2.0, 10.0}) {
+        const judged j = judgeRhythm(rhythm::taper, step, 200);
+        EXPECT_LE(j.chosen.alarms, best(j.average.alarms, j.exponential.alarms, false) - 0.05) << j.table;
+        EXPECT_LE(j.chosen.alarms, 0.27) << j.table;  // measured 0.16 to 0.23
+    }
+}
+
+// A late speed-up: the forecast follows it at once, so the 80 % notice
+// carries it.
+TEST(PaceSimulation, LateSpeedUp) {
+    for (double step : {2.0, 10.0}) {
+        const judged j = judgeRhythm(rhythm::speedUp, step, 200);
+        EXPECT_GE(j.chosen.shown, best(j.average.shown, j.exponential.shown, true) + 0.02) << j.table;
+        EXPECT_GE(j.chosen.shown, 0.95) << j.table;  // measured 0.98 to 0.99
+        EXPECT_GE(j.chosen.warnMin, best(j.average.warnMin, j.exponential.warnMin, true)) << j.table;
+    }
+}
+
+// Steady work: every method sees it; the chosen one warns as early and
+// rarely falsely.
+TEST(PaceSimulation, SteadyWork) {
+    for (double step : {2.0, 10.0}) {
+        const judged j = judgeRhythm(rhythm::steady, step, 150);
+        EXPECT_GE(j.chosen.shown, best(j.average.shown, j.exponential.shown, true) - 0.02) << j.table;
+        EXPECT_GE(j.chosen.warnMin, best(j.average.warnMin, j.exponential.warnMin, true) - 10) << j.table;
+        EXPECT_LE(j.chosen.alarms, 0.05) << j.table;
+    }
+}
+
+// Weeks worked on weekdays only: nights and weekends do not take the
+// forecast away before an early-week limit, and its moment misses by
+// about a day, which is why it is shown as a day.
+TEST(PaceSimulation, WeekdayWeeks) {
+    // Asked every half hour or hour: a week's forecast changes slowly.
+    for (auto [step, windows, every] : {std::tuple{10.0, 50, 3}, {2.0, 40, 30}}) {
+        const judged j = judgeRhythm(rhythm::weekdays, step, windows, every);
+        EXPECT_GE(j.chosen.shown, best(j.average.shown, j.exponential.shown, true) - 0.01) << j.table;
+        // Shown more often, it has more chances to go: within a few windows
+        // of the better rival's count.
+        EXPECT_LE(j.chosen.vanished, best(j.average.vanished, j.exponential.vanished, false) + 0.12) << j.table;
+        EXPECT_GE(j.chosen.shown, 0.72) << j.table;  // measured 0.78 to 0.88
+        EXPECT_GT(j.chosen.missMin, 6 * 60) << j.table;
+    }
+}
+
+// A session that goes on to the limit in three bursts with breaks of 40
+// minutes: the forecast shown after the second burst stays through the
+// break, where the pace of the last 45 minutes alone dropped it.
+TEST(PaceSimulation, ForecastSurvivesABreak) {
+    scopedTZ tz("Europe/Berlin");
+    recording rec(localAt(2025, 3, 10, 9, 0));
+    rec.take(rates({{40, 45}, {80, 0}, {120, 45}, {160, 0}, {1e9, 45}}), every(2, 0, 200));
+    for (double m = 120; m <= 200; m += 2) {
+        std::vector<sample> upTo(rec.hist.begin(), rec.hist.begin() + std::ptrdiff_t(m / 2) + 1);
+        std::optional<forecast> f = paceForecast(upTo, limitWindow::session, upTo.back().t);
+        ASSERT_TRUE(f) << "minute " << m;
+        EXPECT_LT(minuteOf(rec, f->at), 300) << "minute " << m;
     }
 }
 
@@ -254,11 +240,17 @@ TEST(PaceMethods, ChosenSpanMissesLeastOverall) {
 namespace {
 
 // At the end of each fixture the forecast is near the true moment and
-// names the window's reset.
+// names the window's reset. Half an hour of work and two hours idle before
+// the burst are taken as this window's rhythm, as bursty work goes on: at
+// that share of breaks the limit would only come after the reset.
 TEST(PaceForecast, FixturesAtTheirLastFetch) {
     scopedTZ tz("Europe/Berlin");
     for (const pacedCase& c : pacedCases()) {
         std::optional<forecast> f = paceForecast(c.rec.hist, limitWindow::session, c.rec.last());
+        if (std::string_view(c.name) == "idle then burst") {
+            EXPECT_FALSE(f);
+            continue;
+        }
         ASSERT_TRUE(f) << c.name;
         EXPECT_NEAR(minuteOf(c.rec, f->at), c.truth, 10) << c.name;
         EXPECT_EQ(f->resets, c.rec.reset) << c.name;
@@ -354,12 +346,67 @@ TEST(PaceForecast, WeekOnItsOwnScale) {
     EXPECT_FALSE(paceForecast(sixHours, limitWindow::week, sixHours.back().t));
 }
 
+// Work from Tuesday to Friday, then a weekend without any: on Sunday
+// evening the pace of the last day alone would be flat, the week's average
+// still reaches the limit on Monday.
+TEST(PaceForecast, WeekKeepsItsForecastOverTheWeekend) {
+    scopedTZ tz("Europe/Berlin");
+    const timept begun = localAt(2025, 3, 11, 0, 0);  // a Tuesday
+    const timept reset = addDays(begun, 7);
+    std::vector<sample> h;
+    for (timept t = addSeconds(begun, 8 * 3600); t < localAt(2025, 3, 16, 20, 0); t = addSeconds(t, 600)) {
+        const std::tm tm = localTm(t);
+        const double workday = std::min(dayNumber(tm) - dayNumber(localTm(begun)), int64_t(4));
+        sample s;
+        s.t = t;
+        // 22 points per working day, from 9 to 17.
+        s.week = std::floor(22 * (workday + (workday < 4 ? std::clamp((tm.tm_hour - 9) / 8.0, 0.0, 1.0) : 0)));
+        s.wReset = reset;
+        s.sReset = addDays(reset, 1);
+        h.push_back(s);
+    }
+    ASSERT_EQ(h.back().week, 88);
+    std::optional<forecast> f = paceForecast(h, limitWindow::week, h.back().t);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
+    EXPECT_GE(f->rate, 88 / pacesim::hoursBetween(begun, h.back().t) - 1e-9);  // at least the average
+}
+
 TEST(AtText, TodayTomorrowAndLater) {
     scopedTZ tz("Europe/Berlin");
     const timept now = localAt(2025, 3, 10, 14, 0);  // a Monday
     EXPECT_EQ(atText(localAt(2025, 3, 10, 15, 40), now), "um 15:40");
     EXPECT_EQ(atText(localAt(2025, 3, 11, 0, 40), now), "morgen um 00:40");
     EXPECT_EQ(atText(localAt(2025, 3, 13, 9, 5), now), "am Do 13.03. um 09:05");
+}
+
+// The session's moment to the minute, the week's to the day, whatever the
+// clock time; the margin before the reset likewise.
+TEST(PaceText, SessionToTheMinuteWeekToTheDay) {
+    scopedTZ tz("Europe/Berlin");
+    const timept now = localAt(2025, 3, 10, 14, 0);  // a Monday
+    const struct {
+        limitWindow w;
+        timept at, resets;
+        const char* when;
+        const char* margin;
+    } rows[] = {
+        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "um 15:40", "43 Min."},
+        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "voraussichtlich heute", "weniger als einen Tag"},
+        {limitWindow::week, localAt(2025, 3, 10, 23, 59), localAt(2025, 3, 12, 9, 0), "voraussichtlich heute",
+         "etwa einen Tag"},
+        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "voraussichtlich morgen",
+         "etwa 3 Tage"},
+        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "voraussichtlich am Donnerstag",
+         "etwa einen Tag"},
+        {limitWindow::week, localAt(2025, 3, 16, 11, 0), localAt(2025, 3, 17, 9, 0), "voraussichtlich am Sonntag",
+         "etwa einen Tag"},
+    };
+    for (const auto& r : rows) {
+        const forecast f{1, r.at, r.resets, r.w};
+        EXPECT_EQ(paceAtText(f, now), r.when) << r.when;
+        EXPECT_EQ(paceMarginText(f), r.margin) << r.when;
+    }
 }
 
 }  // namespace

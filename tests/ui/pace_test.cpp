@@ -20,7 +20,7 @@ struct Pace : ::testing::Test {
     timept sessReset = localAt(2025, 3, 10, 16, 23);
     timept weekReset = localAt(2025, 3, 14, 9, 0);
     forecast sess{20, localAt(2025, 3, 10, 15, 40), sessReset};
-    forecast week{1.5, localAt(2025, 3, 13, 9, 5), weekReset};
+    forecast week{1.5, localAt(2025, 3, 13, 9, 5), weekReset, limitWindow::week};
 
     mainView view(bool withPace, std::string hover = "") const {
         mainView v;
@@ -59,7 +59,7 @@ TEST_F(Pace, CardTooltipOnlyOnHoverAndWithAForecast) {
         {"no hover", "", true, false, {}},
         {"over a control", "refresh", true, false, {}},
         {"session", "card:session", true, false, {"Bei diesem Tempo", "Limit um 15:40", "43 Min. vor dem Reset"}},
-        {"week", "card:week", true, false, {"Bei diesem Tempo", "Limit am Do 13.03. um 09:05", "23 Std. 55 Min. vor dem Reset"}},
+        {"week", "card:week", true, false, {"Bei diesem Tempo", "Limit voraussichtlich am Donnerstag", "etwa einen Tag vor dem Reset"}},
         {"session without forecast", "card:session", false, false, {}},
         {"compact layout", "card:session", true, true, {}},
     };
