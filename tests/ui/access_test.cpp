@@ -151,6 +151,10 @@ TEST_F(Main, LargeLayoutWithCreditsAndExtras) {
     EXPECT_EQ(es[4].description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
     EXPECT_EQ(es[5].description, "Reset-Zeit unbekannt");
     EXPECT_EQ(es[6].description, creditSub(*v.lastUsage->credits, false));
+    // The forecast the mouse sees in a tooltip follows the reset line.
+    v.weekPace = forecast{10, addSeconds(now, 3600), addSeconds(now, 7200)};
+    EXPECT_EQ(mainAccess(v)[5].description,
+              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
 }
 
 TEST_F(Main, CompactRowsAreNamedAsDrawn) {
