@@ -264,10 +264,6 @@ void paceTooltip(canvas& c, int w, int h, const mainView& v) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 void paintLarge(canvas& c, int w, int h, const mainView& v) {
     c.rect(0, 0, w, h, colBg);
     c.rect(0, 0, w, 42, colBand);

@@ -443,6 +443,35 @@ TEST_F(Stat, ChartDescriptionSumsUpWhatIsDrawn) {
     EXPECT_FALSE(notice->description.empty());
 }
 
+// ================================================================ changes
+
+// A fetch changes the cards' values and the status line's name; an update
+// notice turns the status line into a button: the list as a whole changed.
+TEST_F(Main, ChangesBetweenTwoSnapshots) {
+    mainView before = base();
+    before.lastUsage = sampleUsage(now, 37.5, 62);
+    mainView after = before;
+    after.lastUsage = sampleUsage(now, 40, 62);
+    after.fetching = true;
+    const std::vector<accElem> a = mainAccess(before), b = mainAccess(after);
+    const accDiff d = accCompare(a, b);
+    EXPECT_FALSE(d.reordered);
+    ASSERT_EQ(d.values, std::vector<size_t>{4});
+    EXPECT_EQ(b[4].name, "Session (5 Std.)");
+    ASSERT_EQ(d.names, std::vector<size_t>{6});
+    EXPECT_EQ(b[6].role, accRole::staticText);
+    EXPECT_EQ(accCompare(a, a), accDiff{});
+
+    mainView upd = before;
+    upd.updAvail = true, upd.latest = "1.6.0";
+    EXPECT_EQ(accCompare(a, mainAccess(upd)), (accDiff{{}, {}, true})) << "a text became a button";
+    mainView credit = before;
+    auto u = sampleUsage(now, 37.5, 62);
+    u->credits = credits{1, 50, 2};
+    credit.lastUsage = u;
+    EXPECT_EQ(accCompare(a, mainAccess(credit)), (accDiff{{}, {}, true})) << "a card more";
+}
+
 // ================================================================ keyboard focus
 
 // A window in miniature: a button, a group of three with the middle one
