@@ -736,13 +736,22 @@ TEST(highContrast, RolesOfTheMainColours) {
         ASSERT_TRUE(d) << s.b.x << "," << s.b.y;
         EXPECT_EQ(d->color, s.want) << s.b.x << "," << s.b.y;
     }
-    // A switch that is on: its knob on the highlight track takes highlightText.
+    // A switch's knob stands out from its track: on highlight when on, on grey when off.
     int on = 0;
     for (const drawCmd* d : allOf(c, op::circle)) {
-        EXPECT_TRUE(d->color == hc.highlightText || d->color == hc.windowText);
+        EXPECT_TRUE(d->color == hc.highlightText || d->color == hc.window);
         on += d->color == hc.highlightText;
     }
     EXPECT_EQ(on, 4) << "the knobs of taskbar, updates, start minimised and notifications";
+    // A hovered range lies on grey: its text takes the window colour.
+    statsView sv;
+    sv.st.hover = "rng2";
+    canvas st;
+    st.sys = hc;
+    paintStats(st, statsW, statsH, sv);
+    EXPECT_EQ(findText(st, "30 Tage")->color, hc.window);
+    EXPECT_EQ(findText(st, "7 Tage")->color, hc.highlightText) << "the selected range";
+    EXPECT_EQ(findText(st, "24 Std.")->color, hc.windowText);
     // Without a theme the palette stays as drawn.
     canvas plain;
     paintOptions(plain, optWidth, optPanelH(), panel(w));
