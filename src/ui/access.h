@@ -9,7 +9,7 @@
 // and moves the keyboard focus with focusKey; the painters draw the focus
 // ring from the same list.
 //
-// Sections: elements · the three windows · keyboard focus
+// Sections: elements · the three windows · changes · keyboard focus
 #pragma once
 #include <span>
 #include <string>
@@ -61,13 +61,38 @@ struct accElem {
     int group = 0;
 };
 
+// An element of a role and name over a, with an action or none; callers set
+// the rest.
+accElem accAt(accRole role, std::string name, const area& a, std::string action = {});
+
 // ================================================================ the three windows
+
+// What every window's close button is called.
+constexpr const char* closeName = "Schlie\u00dfen";
 
 std::vector<accElem> mainAccess(const mainView& v);
 std::vector<accElem> optAccess(const optView& v);
 std::vector<accElem> statsAccess(const statsView& v);
 
+// ================================================================ changes
+
+// What changed from one list of a window to the next, for the events a
+// screen reader listens to. Elements are known by their place in the list:
+// while count and roles stay, the places (in `now`) whose name or value
+// changed; otherwise the list as a whole changed (`reordered`) and the two
+// lists of places stay empty.
+struct accDiff {
+    std::vector<size_t> names, values;
+    bool reordered = false;
+    bool operator==(const accDiff&) const = default;
+};
+accDiff accCompare(std::span<const accElem> before, std::span<const accElem> now);
+
 // ================================================================ keyboard focus
+
+// Sets accFocused on the element whose action is `focus`; the three
+// builders call it with their view's focus.
+void markFocus(std::vector<accElem>& elems, std::string_view focus);
 
 enum class accKey { tab, left, right, up, down, space, enter, other };
 
