@@ -18,15 +18,24 @@
 // A window with more to do on a mouse move (a chart's hover point, say)
 // handles WM_MOUSEMOVE itself before calling popupMessage.
 //
-// Sections: window helpers · shared message handling
+// A window that describes its elements (popup::access) also gets the
+// keyboard (focus moves with Tab and the arrows, Space and Enter press),
+// focus cues by Windows' rules, and an accessible object for screen readers
+// (accserver.h).
+//
+// Sections: window helpers · shared message handling · keyboard focus
 #pragma once
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "access.h"
 #include "render.h"
+
+struct accServer;
 
 // ================================================================ window helpers
 
@@ -70,6 +79,14 @@ struct popup {
     // the area the mouse left after the move into the other one, so each
     // leave message clears only a hover of its own area.
     bool hoverNC = false;
+    // The window's elements from its current snapshot (access.h), for
+    // screen readers and the keyboard; a window without it has neither.
+    std::function<std::vector<accElem>()> access;
+    std::string focus;   // action id of the element with the keyboard focus; empty: none
+    // Focus cues show: the window's UI state says so (WM_UPDATEUISTATE), which
+    // for mouse users it does not until they use the keyboard.
+    bool cues = false;
+    accServer* server = nullptr;  // the accessible object, made when first asked for
 };
 
 // Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
@@ -78,5 +95,17 @@ struct popup {
 // so dragging is untouched), WM_SETCURSOR (the
 // hand over areas the window's rule names, else left to the default),
 // WM_ERASEBKGND, WM_PAINT and the left-button press and double click.
+// With access also WM_GETOBJECT, the keys of the focus (WM_KEYDOWN; a key it
+// does not use is left to the window) and the focus cues; it repaints on
+// WM_SETTINGCHANGE and WM_THEMECHANGED (high contrast) and lets those pass.
 // Returns whether it handled the message; result is then the procedure's result.
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+// ================================================================ keyboard focus
+
+// Runs a press on an area as a click does, then repaints unless the click
+// ended the window: the mouse, the keyboard and screen readers all press here.
+void popupPress(popup& p, HWND hwnd, std::string_view id);
+// Moves the keyboard focus to the element with that action, repaints and
+// tells screen readers (EVENT_OBJECT_FOCUS).
+void popupFocus(popup& p, HWND hwnd, std::string_view id);
