@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "accserver.h"
+#include "appicon.h"
 #include "popup.h"
+#include "testwindow.h"
 #include "winstr.h"
 
 namespace {
@@ -421,6 +423,30 @@ TEST(AccessKeys, AWindowWithoutElementsLeavesKeysAlone) {
         EXPECT_EQ(g.p.server, nullptr);
         a->Release();
     }
+}
+
+TEST(AccessEvents, TitleChangeAnnouncedOnce) {
+    HWND w = testWindow(L"ZwAccessTitle", 100, 100);
+    ASSERT_NE(w, nullptr);
+    appIcons icons;
+    usage u;
+    u.session.pct = 37.5, u.week.pct = 12.4;
+    eventHook hook(EVENT_OBJECT_NAMECHANGE);
+    auto count = [&] {
+        pumpUntil(300, [] { return false; });  // out-of-context events come as messages
+        size_t n = 0;
+        for (const winEvent& e : events) n += e.hwnd == w && e.object == OBJID_CLIENT && e.child == CHILDID_SELF;
+        return n;
+    };
+    updateIcon(icons, w, {&u, false, iconSession, true});
+    EXPECT_EQ(count(), 1u);
+    updateIcon(icons, w, {&u, false, iconSession, true});
+    EXPECT_EQ(count(), 1u) << "the same title again is no news";
+    u.session.pct = 40;
+    updateIcon(icons, w, {&u, false, iconSession, true});
+    EXPECT_EQ(count(), 2u);
+    detachIcons(icons, w);
+    DestroyWindow(w);
 }
 
 TEST(AccessEvents, ChangedCardValues) {
