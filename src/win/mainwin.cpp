@@ -6,6 +6,8 @@
 #include <ctime>
 #include <optional>
 
+#include "access.h"
+#include "accserver.h"
 #include "anthropic.h"
 #include "credentials.h"
 #include "fetchcycle.h"
@@ -70,13 +72,23 @@ void paintNow(canvas& c, int w, int h) {
 }
 
 popup mainWin{
-    [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
-    paintNow,
-    isControl,
-    clickAction,
-    [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
-    {},
+    .hit = [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
+    .paint = paintNow,
+    .handCursor = isControl,
+    .click = clickAction,
+    .hoverAt = [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
+    .access = [] { return mainAccess(mainViewNow()); },
 };
+
+// The cards as screen readers last heard them: a fetch that changes a value
+// tells them (EVENT_OBJECT_VALUECHANGE), so that a reader announces it.
+std::vector<accElem> spokenCards;
+
+void announceValues() {
+    std::vector<accElem> now = mainAccess(mainViewNow());
+    for (long child : accChangedValues(spokenCards, now)) accNotify(hwndMain, EVENT_OBJECT_VALUECHANGE, child);
+    spokenCards = std::move(now);
+}
 
 // The notification-area icon follows "Hinweise": no extra icon while
 // notifications are off.
@@ -258,6 +270,7 @@ void wireFetchCycle() {
         const timept now = nowLocal();
         const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
+        announceValues();
     };
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };

@@ -64,25 +64,25 @@ POINT layoutPoint(LPARAM lp);
 // ================================================================ shared message handling
 
 struct popup {
-    std::function<std::string(int x, int y)> hit;         // layout units from the top-left corner
-    paintFn paint;                                          // for paintWindow
-    std::function<bool(std::string_view id)> handCursor;  // areas that show the hand cursor
+    std::function<std::string(int x, int y)> hit{};         // layout units from the top-left corner
+    paintFn paint{};                                        // for paintWindow
+    std::function<bool(std::string_view id)> handCursor{};  // areas that show the hand cursor
     // A press (or double click) on an area; the window is repainted after it
     // unless the action destroyed it.
-    std::function<void(HWND hwnd, std::string_view id)> click;
+    std::function<void(HWND hwnd, std::string_view id)> click{};
     // The id whose hover effects show, where it differs from hit's: set, the
     // mouse over "caption" areas (non-client moves) is followed too, so that
     // an area that drags the window can still show something on hover.
-    std::function<std::string(int x, int y)> hoverAt;
-    std::string hover;  // area under the mouse; empty when it is elsewhere
+    std::function<std::string(int x, int y)> hoverAt{};
+    std::string hover{};  // area under the mouse; empty when it is elsewhere
     // The hover came from a non-client move. Wine posts the leave message of
     // the area the mouse left after the move into the other one, so each
     // leave message clears only a hover of its own area.
     bool hoverNC = false;
     // The window's elements from its current snapshot (access.h), for
     // screen readers and the keyboard; a window without it has neither.
-    std::function<std::vector<accElem>()> access;
-    std::string focus;   // action id of the element with the keyboard focus; empty: none
+    std::function<std::vector<accElem>()> access{};
+    std::string focus{};  // action id of the element with the keyboard focus; empty: none
     // Focus cues show: the window's UI state says so (WM_UPDATEUISTATE), which
     // for mouse users it does not until they use the keyboard.
     bool cues = false;

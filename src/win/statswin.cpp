@@ -2,6 +2,7 @@
 // base, its snapshot, and the wiring of the Home Assistant history side.
 #include "statswin.h"
 
+#include "access.h"
 #include "app.h"
 #include "credentials.h"
 #include "fetchcycle.h"
@@ -35,17 +36,17 @@ statsView statsViewNow() {
 // Mouse moves and leaving are the window's own (the chart follows the mouse);
 // the popup base reads the hover id kept here for the hand cursor.
 popup statsWin{
-    [](int x, int y) { return std::string(statHit(x, y)); },
-    [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
-    statsHand,
-    [](HWND, std::string_view id) {
-        if (id == "close")
-            statsClose();
-        else
-            statsSelect(stats, id);
-    },
-    {},
-    {},
+    .hit = [](int x, int y) { return std::string(statHit(x, y)); },
+    .paint = [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
+    .handCursor = statsHand,
+    .click =
+        [](HWND, std::string_view id) {
+            if (id == "close")
+                statsClose();
+            else
+                statsSelect(stats, id);
+        },
+    .access = [] { return statsAccess(statsViewNow()); },
 };
 
 void mouseMove(HWND hwnd, LPARAM lp) {

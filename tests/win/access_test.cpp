@@ -257,7 +257,9 @@ TEST(AccessServer, NavigationGoesInReadingOrder) {
         VARIANT v;
         HRESULT hr = a->accNavigate(r.dir, child(r.from), &v);
         EXPECT_EQ(hr, r.to ? S_OK : S_FALSE) << r.dir << " from " << r.from;
-        if (r.to) EXPECT_EQ(v.lVal, r.to) << r.dir << " from " << r.from;
+        if (r.to) {
+            EXPECT_EQ(v.lVal, r.to) << r.dir << " from " << r.from;
+        }
     }
     a->Release();
 }
