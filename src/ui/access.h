@@ -61,13 +61,24 @@ struct accElem {
     int group = 0;
 };
 
+// An element of a role and name over a, with an action or none; callers set
+// the rest.
+accElem accAt(accRole role, std::string name, const area& a, std::string action = {});
+
 // ================================================================ the three windows
+
+// What every window's close button is called.
+constexpr const char* closeName = "Schlie\u00dfen";
 
 std::vector<accElem> mainAccess(const mainView& v);
 std::vector<accElem> optAccess(const optView& v);
 std::vector<accElem> statsAccess(const statsView& v);
 
 // ================================================================ keyboard focus
+
+// Sets accFocused on the element whose action is `focus`; the three
+// builders call it with their view's focus.
+void markFocus(std::vector<accElem>& elems, std::string_view focus);
 
 enum class accKey { tab, left, right, up, down, space, enter, other };
 

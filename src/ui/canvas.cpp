@@ -42,6 +42,68 @@ int fixedMeasure(std::string_view text, const fontKey& f) {
     return int(std::lround(double(points) * f.size10 / 10.0 * 0.6));
 }
 
+// ================================================================ high contrast
+
+namespace {
+
+enum class sysRole { window, windowText, highlight, hotLight, grayText };
+
+struct hcRow {
+    uint32_t colour;
+    sysRole shape, text;
+};
+
+using enum sysRole;
+
+// The table documented in canvas.h; hover shades are the palette's own.
+const hcRow hcTable[] = {
+    {colBg, window, windowText},           {colBand, window, windowText},
+    {colSurface, window, windowText},      {colTooltip, window, windowText},
+    {colSep, grayText, grayText},          {colTrack, grayText, grayText},
+    {colGrid, grayText, grayText},         {colCross, grayText, grayText},
+    {colText, windowText, windowText},     {colDim, windowText, windowText},
+    {colMuted, grayText, grayText},        {colAccent, highlight, hotLight},
+    {lighter(colAccent), highlight, hotLight}, {lighter(colSurface), highlight, windowText},
+    {colHover, highlight, windowText},     {colClose, highlight, windowText},
+    {colGreen, highlight, hotLight},       {colAmber, highlight, hotLight},
+    {colRed, highlight, hotLight},         {colSession, highlight, hotLight},
+    {lighter(colSession), hotLight, hotLight}, {colWeek, hotLight, hotLight},
+    {colExtra, windowText, hotLight},
+};
+
+uint32_t pick(const sysColors& s, sysRole r) {
+    const uint32_t byRole[] = {s.window, s.windowText, s.highlight, s.hotLight, s.grayText};
+    return byRole[int(r)];
+}
+
+bool isShape(op k) { return k == op::rect || k == op::round || k == op::circle; }
+
+// Marks drawn onto a shape: they take highlightText where that shape is highlight.
+bool isMark(op k) { return k == op::text || k == op::pin || k == op::circle; }
+
+}  // namespace
+
+uint32_t hcColor(const sysColors& s, uint32_t c, bool isText) {
+    for (const hcRow& r : hcTable)
+        if (r.colour == c) return pick(s, isText ? r.text : r.shape);
+    return isText ? s.windowText : s.highlight;
+}
+
+void canvas::add(drawCmd c) {
+    if (sys) {
+        c.color = hcColor(*sys, c.color, c.kind == op::text);
+        // The shape under the mark's centre is the last one drawn there.
+        const float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+        if (isMark(c.kind))
+            for (auto d = cmds.rbegin(); d != cmds.rend(); ++d)
+                if (isShape(d->kind) && cx >= d->x && cx < d->x + d->w && cy >= d->y && cy < d->y + d->h) {
+                    if (d->color == sys->highlight) c.color = sys->highlightText;
+                    break;
+                }
+    }
+    cmds.push_back(std::move(c));
+}
+
 // ================================================================ simple commands
 
 void canvas::rect(int x, int y, int w, int h, uint32_t color) {
@@ -49,7 +111,7 @@ void canvas::rect(int x, int y, int w, int h, uint32_t color) {
     c.kind = op::rect;
     c.x = float(x), c.y = float(y), c.w = float(w), c.h = float(h);
     c.color = color;
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void canvas::round(int x, int y, int w, int h, int r, uint32_t color) {
@@ -58,7 +120,7 @@ void canvas::round(int x, int y, int w, int h, int r, uint32_t color) {
     c.kind = op::round;
     c.x = float(x), c.y = float(y), c.w = float(w), c.h = float(h), c.r = float(r);
     c.color = color;
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void canvas::circle(int x, int y, int d, uint32_t color) {
@@ -66,7 +128,7 @@ void canvas::circle(int x, int y, int d, uint32_t color) {
     c.kind = op::circle;
     c.x = float(x), c.y = float(y), c.w = float(d), c.h = float(d);
     c.color = color;
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void canvas::text(int x, int y, int w, int h, std::string_view s, const fontKey& f, uint32_t color,
@@ -78,7 +140,7 @@ void canvas::text(int x, int y, int w, int h, std::string_view s, const fontKey&
     c.font = f;
     c.color = color;
     c.flags = flags;
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 int canvas::textWidth(std::string_view s, const fontKey& f) const { return measure ? measure(s, f) : 0; }
@@ -88,7 +150,7 @@ void canvas::pin(int x, int y, uint32_t color) {
     c.kind = op::pin;
     c.x = float(x), c.y = float(y), c.w = 14, c.h = 16;
     c.color = color;
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void canvas::icon(uintptr_t handle, int x, int y, int size) {
@@ -97,7 +159,7 @@ void canvas::icon(uintptr_t handle, int x, int y, int size) {
     c.kind = op::icon;
     c.icon = handle;
     c.x = float(x), c.y = float(y), c.w = float(size), c.h = float(size);
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 // ================================================================ composite primitives
@@ -127,6 +189,13 @@ void canvas::chartGlyph(int x, int y, uint32_t color) {
     round(x + 10, y + 4, 3, 8, 1, color);
 }
 
+void canvas::outline(int x, int y, int w, int h, int t, uint32_t color) {
+    rect(x, y, w, t, color);
+    rect(x, y + h - t, w, t, color);
+    rect(x, y + t, t, h - 2 * t, color);
+    rect(x + w - t, y + t, t, h - 2 * t, color);
+}
+
 // ================================================================ chart primitives
 
 void canvas::polyline(std::vector<pointf> pts, uint32_t color, float width) {
@@ -136,7 +205,7 @@ void canvas::polyline(std::vector<pointf> pts, uint32_t color, float width) {
     c.w = width;
     c.color = color;
     c.pts = std::move(pts);
-    cmds.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void canvas::colBar(int x, int top, int w, int bottom, uint32_t color) {

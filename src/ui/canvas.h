@@ -1,17 +1,18 @@
 // The portable canvas. Painters append draw commands in layout units
 // (device-independent pixels); the Windows renderer (src/win/render.h) replays
 // the list in order with GDI and GDI+. Composite primitives (bar, pill,
-// chartGlyph, line, colBar, tooltip) expand here into simple commands, so
-// native tests see exactly what will be drawn.
+// chartGlyph, line, colBar, tooltip, outline) expand here into simple
+// commands, so native tests see exactly what will be drawn.
 //
 // Every coordinate in a draw command, polyline points and pen width
 // included, is in layout units; only the renderer multiplies by dpiScale.
 //
-// Sections: units and colours · palette · fonts · draw commands · canvas
+// Sections: units and colours · palette · high contrast · fonts · draw commands · canvas
 #pragma once
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ struct pxrect {
 };
 pxrect pxRect(double x, double y, double w, double h);
 
+// A rectangle in layout units, as painters and hit tests share it.
+struct area {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
 // Colours are 0xRRGGBB everywhere; these convert at the Windows boundary.
 constexpr uint32_t cref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr uint32_t argb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
@@ -57,10 +64,47 @@ constexpr uint32_t colAmber = 0xE3B341;    // middle level, release check failed
 constexpr uint32_t colRed = 0xF85149;      // high level
 constexpr uint32_t colClose = 0xC42B1C;    // hovered close button
 constexpr uint32_t colTooltip = 0x0E1012;  // chart tooltip box
+// The statistics charts.
+constexpr uint32_t colSession = 0x3987E5;  // session line, bars
+constexpr uint32_t colWeek = 0xD95926;
+constexpr uint32_t colExtra = 0x199E70;
+constexpr uint32_t colGrid = 0x30343A;     // grid lines and tick marks
+constexpr uint32_t colCross = 0x4A5058;    // hover crosshair
 
 // The colour of a usage percentage: red from 80, amber from 50, else green.
 // The taskbar progress state uses the same thresholds.
 uint32_t levelColor(double pct);
+
+// ================================================================ high contrast
+
+// The system colours of a high-contrast theme (0xRRGGBB), read by the
+// Windows layer with GetSysColor while SPI_GETHIGHCONTRAST is on.
+struct sysColors {
+    uint32_t window = 0, windowText = 0, highlight = 0, highlightText = 0, hotLight = 0, grayText = 0;
+    bool operator==(const sysColors&) const = default;
+};
+
+// The colour a command gets under a high-contrast theme. Painters keep
+// drawing with the palette; the canvas maps each colour as a command is
+// appended, so every painter is covered and tests see the result:
+//
+//   shapes (rect, round, circle, polyline, pin)
+//     background, band, surface, tooltip box  -> window
+//     separator, track, grid, crosshair       -> grayText
+//     accent, hover, hovered close, level
+//     colours, session series and bars        -> highlight
+//     weekly series, a hovered bar            -> hotLight
+//     main text (knobs), extra series         -> windowText
+//   text
+//     main and secondary text                 -> windowText
+//     muted text (notes, footers, status)     -> grayText
+//     accent, warning and level colours
+//     (headings, the update notice, links)    -> hotLight
+//   anything drawn on a highlight shape (the selected choice or tab, the
+//   primary button, a switch that is on, a hovered button) -> highlightText
+//
+// A colour outside the palette maps to windowText (text) or highlight (shapes).
+uint32_t hcColor(const sysColors& s, uint32_t c, bool isText);
 
 // ================================================================ fonts
 
@@ -129,6 +173,9 @@ struct drawCmd {
 struct canvas {
     std::vector<drawCmd> cmds;
     measureFn measure = fixedMeasure;
+    // Set while a high-contrast theme is on: colours map as the table under
+    // "high contrast" says. Empty: the palette as drawn.
+    std::optional<sysColors> sys;
 
     void rect(int x, int y, int w, int h, uint32_t color);
     void round(int x, int y, int w, int h, int r, uint32_t color);  // nothing when w or h < 1
@@ -142,6 +189,8 @@ struct canvas {
     void pin(int x, int y, uint32_t color);
     void icon(uintptr_t handle, int x, int y, int size);  // nothing without a handle
     void chartGlyph(int x, int y, uint32_t color);
+    // A frame of thickness t inside x, y, w, h: four rects, top, bottom, left, right.
+    void outline(int x, int y, int w, int h, int t, uint32_t color);
 
     // Charts. A polyline of fewer than two points draws nothing.
     void polyline(std::vector<pointf> pts, uint32_t color, float width);
@@ -153,4 +202,8 @@ struct canvas {
     // the first get a swatch; empty = no swatches.
     void tooltip(int x, int y, std::span<const std::string> lines, std::span<const uint32_t> colours, int minX,
                  int maxX, int minY = 168, int maxY = 436);
+
+private:
+    // Appends a command, its colour mapped while sys is set.
+    void add(drawCmd c);
 };

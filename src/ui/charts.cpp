@@ -113,10 +113,12 @@ int legend(canvas& c, int W, bool extra) {
     return x + 14;
 }
 
+std::string paceText(const forecast& f, const timept& now) { return "Prognose: Limit " + atText(f.at, now); }
+
 // The forecast in the free part of the title line, after the title.
 void paceLine(canvas& c, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
     const int x = 32 + c.textWidth(title, ui(true, 9)) + 16;
-    c.line(x, titleY, legendLeft - 16 - x, 24, "Prognose: Limit " + atText(f.at, now), ui(false, 8.5), colAmber);
+    c.line(x, titleY, legendLeft - 16 - x, 24, paceText(f, now), ui(false, 8.5), colAmber);
 }
 
 void timeTicks(canvas& c, const plotMap& m, int range) {
@@ -188,12 +190,31 @@ void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, 
 
 }  // namespace
 
-void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
-    // 1. Title; 2. at most one point per two layout columns.
-    const std::string title = "Auslastung im Verlauf";
-    c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
+namespace {
+
+// At most one point per two layout columns.
+std::vector<pt> linePoints(int W, const timept& since, const timept& now, const chartCtx& cx) {
     const int n = (W - 96) / 2;
-    const std::vector<pt> pts = downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
+    return downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
+}
+
+}  // namespace
+
+std::string linesLatest(int W, const timept& since, const timept& now, const chartCtx& cx) {
+    const std::vector<pt> pts = linePoints(W, since, now, cx);
+    if (pts.empty()) return {};
+    const pt& p = pts.back();
+    std::string out;
+    for (int s = 0; s < (p.extra >= 0 ? 3 : 2); ++s) out += (s ? ", " : "") + pctLine(series[s].name, p.*series[s].val);
+    if (cx.pace) out += " \u00b7 " + paceText(*cx.pace, now);
+    return out;
+}
+
+void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
+    // 1. Title; 2. the points.
+    const std::string title(linesTitle);
+    c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
+    const std::vector<pt> pts = linePoints(W, since, now, cx);
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
     for (const pt& p : pts) extra = extra || p.extra >= 0;

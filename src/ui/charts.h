@@ -20,11 +20,8 @@
 
 // ================================================================ series and colours
 
-constexpr uint32_t colSession = 0x3987E5;  // session line, bars
-constexpr uint32_t colWeek = 0xD95926;
-constexpr uint32_t colExtra = 0x199E70;
-constexpr uint32_t colGrid = 0x30343A;     // grid lines and tick marks
-constexpr uint32_t colCross = 0x4A5058;    // hover crosshair
+// The series colours (colSession, colWeek, colExtra), colGrid and colCross
+// are in the palette of canvas.h.
 
 // ================================================================ input
 
@@ -45,6 +42,13 @@ using tipFn = std::function<std::vector<std::string>(int i)>;
 int bestIndex(std::span<const double> values);
 
 // ================================================================ painters
+
+constexpr std::string_view linesTitle = "Auslastung im Verlauf";
+
+// What the right end of the line chart shows: "Session 38 %, Woche 62 %",
+// with ", Extra 10 %" where that series has a value and the forecast after
+// a " · "; empty without points.
+std::string linesLatest(int W, const timept& since, const timept& now, const chartCtx& cx);
 
 // The line chart "Auslastung im Verlauf" for since…now; with a forecast,
 // "Prognose: Limit um 15:40" between the title and the legend.

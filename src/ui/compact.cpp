@@ -22,18 +22,41 @@ void row(canvas& c, int w, int y, std::string_view name, std::string_view value,
 void paintFooter(canvas& c, int w, int h, const mainView& v) {
     const layoutGeo& g = geoCompact;
     c.rect(0, h - g.footerH, w, 1, colSep);
-    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
-    // The short footer names only the time; the error and fetch notices stay.
-    if (!v.lastErr && st.text.rfind("Aktual", 0) != 0) st.text = "Stand " + clockText(v.lastUsage->at);
-    bool upd = v.updAvail;
-    if (upd) st = {"\u2b06 Update v" + v.latest, v.hover == "update" ? lighter(colAccent) : colAccent};
-    c.line(12, h - 24, w - 68, 24, st.text, ui(upd, 7.5), st.colour);
-    c.chartGlyph(w - g.statsZoneFromRight + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
+    const statusLine st = mainStatus(v);
+    const area sa = statusArea(v, w, h);
+    c.line(sa.x, sa.y, sa.w, sa.h, st.text, ui(v.updAvail, 7.5), st.colour);
+    c.chartGlyph(statsButton(v, w, h).x + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
     c.line(w - 32, h - 24, 22, 24, "\u21bb", font(false, "Segoe UI Symbol", 10),
            v.hover == "refresh" ? colText : colDim, align::center);
 }
 
 }  // namespace
+
+std::vector<compactRow> compactRows(const usage& u, const timept& now) {
+    std::vector<compactRow> rows;
+    // The rows are named by their place: a window the answer did not carry
+    // has no key, and would otherwise pass for a second "Session".
+    const struct {
+        const window* win;
+        const char* name;
+    } named[] = {{&u.session, "Session"}, {&u.week, "Woche"}};
+    int y = compactTop;
+    for (const auto& r : named) {
+        const window& x = *r.win;
+        std::string sub = x.resets.zero() ? "noch nicht wieder genutzt" : "Reset in " + untilText(x.resets, now);
+        rows.push_back({r.name, x.hasData ? pctText(x.pct) : "\u2013", std::move(sub), x.pct, true, y});
+        y += compactBarStep;
+    }
+    if (u.credits) {
+        rows.push_back({"Extra", pctText(u.credits->pct), creditSub(*u.credits, true), u.credits->pct, true, y});
+        y += compactBarStep;
+    }
+    for (const window& x : u.extra) {
+        rows.push_back({std::string(shortLabel(x.label)), pctText(x.pct), "", x.pct, false, y});
+        y += compactLineH;
+    }
+    return rows;
+}
 
 void paintCompact(canvas& c, int w, int h, const mainView& v) {
     c.rect(0, 0, w, h, colBg);
@@ -43,31 +66,16 @@ void paintCompact(canvas& c, int w, int h, const mainView& v) {
     drawTitleButtons(c, w, true, v);
     c.rect(0, 30, w, 2, colAccent);
     if (!v.lastUsage) {
-        c.line(0, 32, w, h - 32, "Lade \u2026", ui(false, 9), colDim, align::center);
+        c.line(0, 32, w, h - 32, compactLoading, ui(false, 9), colDim, align::center);
         return;
     }
-    const usage& u = *v.lastUsage;
-    // The rows are named by their place: a window the answer did not carry
-    // has no key, and would otherwise pass for a second "Session".
-    const struct {
-        const window* win;
-        const char* name;
-    } rows[] = {{&u.session, "Session"}, {&u.week, "Woche"}};
-    int y = 38;
-    for (const auto& r : rows) {
-        const window& x = *r.win;
-        std::string sub = x.resets.zero() ? "noch nicht wieder genutzt" : "Reset in " + untilText(x.resets, v.now);
-        row(c, w, y, r.name, x.hasData ? pctText(x.pct) : "\u2013", x.pct, sub);
-        y += 46;
-    }
-    if (u.credits) {
-        row(c, w, y, "Extra", pctText(u.credits->pct), u.credits->pct, creditSub(*u.credits, true));
-        y += 46;
-    }
-    for (const window& x : u.extra) {
-        c.line(12, y, w - 70, 18, shortLabel(x.label), ui(false, 7.5), colDim);
-        c.line(w - 60, y, 48, 18, pctText(x.pct), ui(true, 7.5), colText, align::right);
-        y += 18;
+    for (const compactRow& r : compactRows(*v.lastUsage, v.now)) {
+        if (r.bar) {
+            row(c, w, r.y, r.name, r.value, r.pct, r.sub);
+            continue;
+        }
+        c.line(12, r.y, w - 70, compactLineH, r.name, ui(false, 7.5), colDim);
+        c.line(w - 60, r.y, 48, compactLineH, r.value, ui(true, 7.5), colText, align::right);
     }
     paintFooter(c, w, h, v);
 }

@@ -4,11 +4,28 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas.h"
 #include "mainwindow.h"
 
 void paintCompact(canvas& c, int w, int h, const mainView& v);
+
+// The rows as drawn, from compactTop: two with a bar for the session and
+// the week (and one for the credits), each compactBarStep apart, then one
+// line of compactLineH per further window. The painter and the accessible
+// tree read the same list.
+constexpr int compactTop = 38, compactBarStep = 46, compactBarH = 42, compactLineH = 18;
+struct compactRow {
+    std::string name, value, sub;
+    double pct = 0;
+    bool bar = false;
+    int y = 0;
+};
+std::vector<compactRow> compactRows(const usage& u, const timept& now);
+
+// What the layout shows before the first data.
+constexpr std::string_view compactLoading = "Lade \u2026";
 
 // A further window's label without its leading "Woche · ".
 std::string_view shortLabel(std::string_view label);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "access.h"
 #include "compact.h"
 #include "options.h"
 #include "texts.h"
@@ -11,15 +12,46 @@
 // ================================================================ geometry
 
 const titleButton titleButtons[4] = {
-    {"pin", 134, 96},
-    {"opt", 102, 72},
-    {"min", 70, 48},
-    {"close", 38, 24},
+    {"pin", 134, 96, "Immer im Vordergrund"},
+    {"opt", 102, 72, "Optionen"},
+    {"min", 70, 48, "Minimieren"},
+    {"close", 38, 24, closeName},
 };
 
-//                          width top  h   w   k    pin     footer refresh stats glyph
-const layoutGeo geoLarge = {340, 7, 28, 30, 1.0, 8, 13, 40, 130, 156, 6, 27};
-const layoutGeo geoCompact = {184, 4, 22, 22, 0.8, 4, 7, 24, 34, 58, 6, 17};
+int titleLeft(const titleButton& b, int w, bool small) { return w - (small ? b.fromRightCompact : b.fromRightLarge); }
+
+//                          width top  h   w   k    pin     footer refresh stats glyph  status
+const layoutGeo geoLarge = {340, 7, 28, 30, 1.0, 8, 13, 40, 130, 156, 6, 27, 14, 172};
+const layoutGeo geoCompact = {184, 4, 22, 22, 0.8, 4, 7, 24, 34, 58, 6, 17, 12, 68};
+
+int extraTop(const usage& u) { return cardTop + cardStep * (u.credits ? 3 : 2) - 2; }
+
+area statusArea(const mainView& v, int w, int h) {
+    const layoutGeo& g = geo(v);
+    return {g.statusX, h - g.footerH, w - g.statusFromRight, g.footerH};
+}
+
+area statsButton(const mainView& v, int w, int h) {
+    const layoutGeo& g = geo(v);
+    return {w - g.statsZoneFromRight, h - g.footerH, 24, g.footerH};
+}
+
+area refreshButton(const mainView& v, int w, int h) {
+    const layoutGeo& g = geo(v);
+    return {w - g.refreshZoneW, h - g.footerH, g.refreshZoneW, g.footerH};
+}
+
+statusLine mainStatus(const mainView& v) {
+    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
+    const bool small = compact(v);
+    // The short footer names only the time; the error and fetch notices stay.
+    if (small && v.lastUsage && !v.lastErr && st.text.rfind("Aktual", 0) != 0)
+        st.text = "Stand " + clockText(v.lastUsage->at);
+    if (v.updAvail)
+        st = {"\u2b06 Update v" + v.latest + (small ? "" : " verf\u00fcgbar"),
+              v.hover == "update" ? lighter(colAccent) : colAccent};
+    return st;
+}
 
 // ================================================================ sizes
 
@@ -132,14 +164,13 @@ void card(canvas& c, int x, int y, int w, const timept& now, std::string_view la
     c.line(x + 14, y + 8, w - 110, 24, label, ui(false, 9), colDim);
     c.line(x + w - 110, y + 4, 96, 32, hasData ? pctText(pct) : "\u2013", ui(true, 17), colText, align::right);
     c.bar(x + 14, y + 40, w - 28, 8, levelColor(pct), pct);
-    std::string reset;
-    if (!resets.zero())
-        reset = "Reset in " + untilText(resets, now) + " \u00b7 " + whenText(resets, now);
-    else if (hasData && pct > 0)
-        reset = "Reset-Zeit unbekannt";
-    else
-        reset = "Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt";
-    c.line(x + 14, y + 52, w - 28, 22, reset, ui(false, 8), colMuted);
+    c.line(x + 14, y + 52, w - 28, 22, resetLine(now, pct, resets, hasData), ui(false, 8), colMuted);
+}
+
+std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData) {
+    if (!resets.zero()) return "Reset in " + untilText(resets, now) + " \u00b7 " + whenText(resets, now);
+    if (hasData && pct > 0) return "Reset-Zeit unbekannt";
+    return "Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt";
 }
 
 void drawTitleButtons(canvas& c, int w, bool small, const mainView& v) {
@@ -147,7 +178,7 @@ void drawTitleButtons(canvas& c, int w, bool small, const mainView& v) {
     const double k = g.glyphK;
     for (const titleButton& b : titleButtons) {
         const std::string_view id = b.id;
-        const int left = w - (small ? b.fromRightCompact : b.fromRightLarge);
+        const int left = titleLeft(b, w, small);
         if (id == "close" && v.hover == "close")
             c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
         else if (v.hover == id || (id == "pin" && v.onTop))
@@ -168,12 +199,17 @@ void drawTitleButtons(canvas& c, int w, bool small, const mainView& v) {
 namespace {
 
 // The explanation box of the states without data: loading, first start, errors.
+area explanationArea(int w) { return {12, 52, w - 24, 168}; }
+std::string explanationTitle(const mainView& v) { return v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026"; }
+std::string explanationBody(const mainView& v) {
+    return v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.";
+}
+
 void paintExplanation(canvas& c, int w, const mainView& v) {
-    c.round(12, 52, w - 24, 168, 12, colSurface);
-    c.line(26, 66, w - 52, 24, v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026", ui(true, 10),
-           colText);
-    c.text(26, 96, w - 52, 110, v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.",
-           ui(false, 8.5), colDim, dtWrap);
+    const area a = explanationArea(w);
+    c.round(a.x, a.y, a.w, a.h, 12, colSurface);
+    c.line(26, 66, w - 52, 24, explanationTitle(v), ui(true, 10), colText);
+    c.text(26, 96, w - 52, 110, explanationBody(v), ui(false, 8.5), colDim, dtWrap);
 }
 
 void paintCards(canvas& c, int w, const usage& u, const timept& now) {
@@ -183,30 +219,28 @@ void paintCards(canvas& c, int w, const usage& u, const timept& now) {
         y += cardStep;
     }
     if (u.credits) {
-        card(c, cardX, y, w - 2 * cardX, now, "Extra-Guthaben (Monat)", u.credits->pct, zeroTime(), true);
+        card(c, cardX, y, w - 2 * cardX, now, creditLabel, u.credits->pct, zeroTime(), true);
         // The credit card has no reset line: its third line carries the budget.
         c.rect(26, y + 52, w - 52, 22, colSurface);
         c.line(26, y + 52, w - 52, 22, creditSub(*u.credits, false), ui(false, 8), colMuted);
         y += cardStep;
     }
-    if (u.extra.empty()) return;
-    y -= 2;
+    y = extraTop(u);
     for (const window& x : u.extra) {
-        c.line(24, y, 150, 26, x.label, ui(false, 8.5), colDim);
-        c.line(w - 72, y, 48, 26, pctText(x.pct), ui(true, 8.5), colText, align::right);
+        c.line(24, y, 150, extraRowH, x.label, ui(false, 8.5), colDim);
+        c.line(w - 72, y, 48, extraRowH, pctText(x.pct), ui(true, 8.5), colText, align::right);
         c.bar(174, y + 10, w - 254, 6, levelColor(x.pct), x.pct);
-        y += 26;
+        y += extraRowH;
     }
 }
 
 void paintFooter(canvas& c, int w, int h, const mainView& v) {
     const layoutGeo& g = geoLarge;
     c.rect(0, h - g.footerH, w, 1, colSep);
-    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
-    bool upd = v.updAvail;
-    if (upd) st = {"\u2b06 Update v" + v.latest + " verf\u00fcgbar", v.hover == "update" ? lighter(colAccent) : colAccent};
-    c.line(14, h - 40, w - 172, 40, st.text, ui(upd, 8), st.colour);
-    c.chartGlyph(w - g.statsZoneFromRight + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
+    const statusLine st = mainStatus(v);
+    const area sa = statusArea(v, w, h);
+    c.line(sa.x, sa.y, sa.w, sa.h, st.text, ui(v.updAvail, 8), st.colour);
+    c.chartGlyph(statsButton(v, w, h).x + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
     c.line(w - 122, h - 40, 108, 40, "\u21bb  Aktualisieren", ui(true, 8), v.hover == "refresh" ? colText : colDim,
            align::right);
 }
@@ -228,11 +262,9 @@ void paceTooltip(canvas& c, int w, int h, const mainView& v) {
 
 }  // namespace
 
-void paintMain(canvas& c, int w, int h, const mainView& v) {
-    if (compact(v)) {
-        paintCompact(c, w, h, v);
-        return;
-    }
+namespace {
+
+void paintLarge(canvas& c, int w, int h, const mainView& v) {
     c.rect(0, 0, w, h, colBg);
     c.rect(0, 0, w, 42, colBand);
     c.icon(v.icon, 12, 11, 20);
@@ -247,6 +279,16 @@ void paintMain(canvas& c, int w, int h, const mainView& v) {
     if (v.lastUsage) paceTooltip(c, w, h, v);
 }
 
+}  // namespace
+
+void paintMain(canvas& c, int w, int h, const mainView& v) {
+    if (compact(v))
+        paintCompact(c, w, h, v);
+    else
+        paintLarge(c, w, h, v);
+    if (v.cues) focusRing(c, mainAccess(v), v.focus);
+}
+
 // ================================================================ hit test
 
 std::string_view mainHit(int x, int y, const mainView& v) {
@@ -255,12 +297,12 @@ std::string_view mainHit(int x, int y, const mainView& v) {
     const int w = winW(v), h = winHeight(v);
     if (y >= g.btnTop && y < g.btnTop + g.btnH)
         for (const titleButton& b : titleButtons) {
-            int left = w - (small ? b.fromRightCompact : b.fromRightLarge);
+            const int left = titleLeft(b, w, small);
             if (x >= left && x < left + g.btnW) return b.id;
         }
     if (y < h - g.footerH) return "caption";
-    const int statsLeft = w - g.statsZoneFromRight;
-    if (x >= w - g.refreshZoneW) return "refresh";
+    const int statsLeft = statsButton(v, w, h).x;
+    if (x >= refreshButton(v, w, h).x) return "refresh";
     if (x >= statsLeft && x < statsLeft + 24) return "stats";
     if (v.updAvail && x < statsLeft - 4) return "update";
     return "caption";
@@ -281,4 +323,80 @@ std::string_view mainHover(int x, int y, const mainView& v) {
         if (y >= top && y < top + cardH) return paceCards[i];
     }
     return id;
+}
+
+// ================================================================ accessible tree
+
+namespace {
+
+void titleElems(std::vector<accElem>& es, const mainView& v, int w) {
+    const layoutGeo& g = geo(v);
+    for (const titleButton& b : titleButtons) {
+        es.push_back(accAt(accRole::pushButton, b.name, {titleLeft(b, w, compact(v)), g.btnTop, g.btnW, g.btnH}, b.id));
+        if (std::string_view(b.id) == "pin" && v.onTop) es.back().state = accChecked;
+    }
+}
+
+accElem cardElem(std::string name, std::string value, std::string description, const area& a) {
+    accElem e = accAt(accRole::progressBar, std::move(name), a);
+    e.value = std::move(value);
+    e.description = std::move(description);
+    return e;
+}
+
+void largeElems(std::vector<accElem>& es, const mainView& v, int w) {
+    const usage* u = v.lastUsage.get();
+    if (!u) {
+        es.push_back(accAt(accRole::staticText, explanationTitle(v), explanationArea(w)));
+        es.back().description = explanationBody(v);
+        return;
+    }
+    const area cardArea{cardX, cardTop, w - 2 * cardX, cardH};
+    int y = cardTop;
+    for (const window* x : {&u->session, &u->week}) {
+        es.push_back(cardElem(x->label, x->hasData ? pctText(x->pct) : "\u2013",
+                         resetLine(v.now, x->pct, x->resets, x->hasData), {cardArea.x, y, cardArea.w, cardH}));
+        y += cardStep;
+    }
+    if (u->credits)
+        es.push_back(cardElem(std::string(creditLabel), pctText(u->credits->pct), creditSub(*u->credits, false),
+                         {cardArea.x, y, cardArea.w, cardH}));
+    y = extraTop(*u);
+    for (const window& x : u->extra) {
+        es.push_back(cardElem(x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH}));
+        y += extraRowH;
+    }
+}
+
+void compactElems(std::vector<accElem>& es, const mainView& v, int w, int h) {
+    if (!v.lastUsage) {
+        es.push_back(accAt(accRole::staticText, std::string(compactLoading), {0, 32, w, h - 32}));
+        return;
+    }
+    for (const compactRow& r : compactRows(*v.lastUsage, v.now))
+        es.push_back(cardElem(r.name, r.value, r.sub, {12, r.y, w - 24, r.bar ? compactBarH : compactLineH}));
+}
+
+void footerElems(std::vector<accElem>& es, const mainView& v, int w, int h) {
+    // The update notice stands in the status line's place and opens the page.
+    es.push_back(v.updAvail ? accAt(accRole::pushButton, mainStatus(v).text, statusArea(v, w, h), "update")
+                            : accAt(accRole::staticText, mainStatus(v).text, statusArea(v, w, h)));
+    es.push_back(accAt(accRole::pushButton, "Statistik", statsButton(v, w, h), "stats"));
+    es.push_back(accAt(accRole::pushButton, "Aktualisieren", refreshButton(v, w, h), "refresh"));
+}
+
+}  // namespace
+
+std::vector<accElem> mainAccess(const mainView& v) {
+    const int w = winW(v), h = winHeight(v);
+    std::vector<accElem> es;
+    titleElems(es, v, w);
+    if (compact(v))
+        compactElems(es, v, w, h);
+    else
+        largeElems(es, v, w);
+    // The compact layout shows no footer before the first data.
+    if (!compact(v) || v.lastUsage) footerElems(es, v, w, h);
+    markFocus(es, v.focus);
+    return es;
 }

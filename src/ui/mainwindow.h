@@ -16,6 +16,7 @@
 #include "canvas.h"
 #include "errors.h"
 #include "forecast.h"
+#include "texts.h"
 #include "timept.h"
 #include "usage.h"
 
@@ -35,6 +36,8 @@ struct mainView {
     timept now;                // taken once per paint
     uintptr_t icon = 0;        // the big window icon (HICON), 0 = none
     std::optional<forecast> sessionPace, weekPace;  // paceForecast over the history on show
+    std::string focus;         // action id with the keyboard focus; empty = none
+    bool cues = false;         // focus cues shown: the keyboard was used
 };
 
 // ================================================================ geometry
@@ -44,8 +47,10 @@ struct titleButton {
     const char* id;
     int fromRightLarge;
     int fromRightCompact;
+    const char* name;  // what a screen reader calls it
 };
 extern const titleButton titleButtons[4];
+int titleLeft(const titleButton& b, int w, bool small);
 
 // One layout's controls: the painters draw with these numbers and mainHit
 // tests against them, so the two cannot drift apart.
@@ -59,12 +64,16 @@ struct layoutGeo {
     int statsZoneFromRight;  // "stats" from w - this, 24 wide
     int glyphDx;           // chart glyph: stats zone left + glyphDx
     int glyphFromBottom;   // chart glyph top: h - this
+    int statusX, statusFromRight;  // status line from statusX to w - statusFromRight
 };
 extern const layoutGeo geoLarge, geoCompact;
 
 // The large layout's limit cards (session, week, credits), one under the
 // other from cardTop; the painter and mainHover share them.
 constexpr int cardX = 12, cardTop = 52, cardStep = 88, cardH = 80;
+// Below the cards, one line of extraRowH per further window from extraTop.
+constexpr int extraRowH = 26;
+int extraTop(const usage& u);
 
 // ================================================================ sizes
 
@@ -115,7 +124,18 @@ winPos besideMain(const pxbox& main, int w, int h, int gap, int screenW, int scr
 void paintMain(canvas& c, int w, int h, const mainView& v);  // hands over to paintCompact
 void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
           const timept& resets, bool hasData);
+// A card's third line: when it resets, or why no time is known.
+std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData);
+// The card of the extra credits carries this label.
+constexpr std::string_view creditLabel = "Extra-Guthaben (Monat)";
 void drawTitleButtons(canvas& c, int w, bool small, const mainView& v);
+
+// The footer's status line of either layout, or the update notice in its place.
+statusLine mainStatus(const mainView& v);
+// Where the status line is drawn, and the footer's two buttons; a window w x h.
+area statusArea(const mainView& v, int w, int h);
+area statsButton(const mainView& v, int w, int h);
+area refreshButton(const mainView& v, int w, int h);
 
 // The long explanation of an error kind for the explanation box.
 std::string errHelp(const error& e, bool ownSource);

@@ -6,6 +6,7 @@
 #include "credentials.h"
 #include "timept.h"
 #include "appinfo.h"
+#include "access.h"
 
 // ================================================================ layout
 
@@ -66,23 +67,40 @@ void eachRow(F&& f) {
 
 // Segment geometry of a choice row: the label, then n segments of width u.
 int segWidth(const optRow& r) { return (356 - lblW(r)) / int(r.values.size()); }
+std::string segId(const optRow& r, size_t j) { return "seg:" + std::string(r.key) + ":" + std::to_string(j); }
+area segArea(const optRow& r, int x, int y, size_t j) {
+    const int u = segWidth(r);
+    return {x + lblW(r) + u * int(j) + 6, y + 5, u - 4, 26};
+}
 
-// The texts of the three fields.
+// The texts of the three fields, and what a screen reader calls them: the
+// rows carry no label of their own, their heading names them.
 struct fieldText {
     const char* key;
     const std::string workCopy::*value;
+    const char* name;
 };
-constexpr fieldText fieldTexts[] = {
-    {"tok", &workCopy::tokenEdit}, {"hatok", &workCopy::haTokenEdit}, {"haurl", &workCopy::haURLEdit}};
+constexpr fieldText fieldTexts[] = {{"tok", &workCopy::tokenEdit, "Eigener Token"},
+                                    {"hatok", &workCopy::haTokenEdit, "Home Assistant: Zugangstoken"},
+                                    {"haurl", &workCopy::haURLEdit, "Home Assistant: Adresse"}};
+
+const fieldText* fieldOf(std::string_view key) {
+    for (const fieldText& f : fieldTexts)
+        if (key == f.key) return &f;
+    return nullptr;
+}
 
 std::string_view fieldValue(const workCopy& w, std::string_view key) {
-    for (const fieldText& f : fieldTexts)
-        if (key == f.key) return w.*f.value;
-    return {};
+    const fieldText* f = fieldOf(key);
+    return f ? std::string_view(w.*f->value) : std::string_view();
 }
 
 // A field's two buttons: left edge from the row's left, width 78.
 constexpr int fieldBtnX[2] = {198, 282};
+constexpr int fieldBtnW = 78;
+// A field's box and the update row's status text, from the row's left; all
+// of a field row's parts are fieldH high, from 3 below the row's top.
+constexpr int fieldBoxW = 190, updTextW = 196, fieldH = 30, fieldDy = 3;
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
@@ -91,6 +109,9 @@ bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 }  // namespace
 
 int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
+
+area optCloseArea() { return {optWidth - 38, 7, 30, 28}; }
+area optPillArea(int i) { return {optWidth - 240 + 112 * i, optHeight() + 144, 104, 34}; }
 
 // ================================================================ painter
 
@@ -108,30 +129,44 @@ void paintToggle(canvas& c, const optRow& r, int x, int y, const optView& v) {
 }
 
 void paintChoice(canvas& c, const optRow& r, int x, int y, const optView& v) {
-    const int lw = lblW(r), u = segWidth(r);
-    c.line(x, y, lw, 36, r.label, ui(false, 9), colText);
+    c.line(x, y, lblW(r), 36, r.label, ui(false, 9), colText);
     for (size_t j = 0; j < r.values.size(); ++j) {
         const bool sel = r.values[j] == intOf(*v.work, r.key);
-        const bool hov = v.hover == "seg:" + std::string(r.key) + ":" + std::to_string(j);
-        const int sx = x + lw + u * int(j) + 6;
-        c.round(sx, y + 5, u - 4, 26, 13, sel ? colAccent : hov ? colHover : colSurface);
-        c.line(sx, y + 5, u - 4, 26, r.labels[j], ui(sel, 8.5), sel ? colText : colDim, align::center);
+        const bool hov = v.hover == segId(r, j);
+        const area b = segArea(r, x, y, j);
+        c.round(b.x, b.y, b.w, b.h, 13, sel ? colAccent : hov ? colHover : colSurface);
+        c.line(b.x, b.y, b.w, b.h, r.labels[j], ui(sel, 8.5), sel ? colText : colDim, align::center);
     }
 }
 
+// What a field shows: the address as it is, a token only masked.
+std::string shownText(const optRow& r, const workCopy& w) {
+    const std::string_view value = fieldValue(w, r.key);
+    return r.kind == urlField ? std::string(value) : maskToken(value);
+}
+
+// A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1).
+struct fieldButton {
+    std::string id;
+    const char* label;
+};
+fieldButton fieldButtonOf(const optRow& r, int b) {
+    if (b == 0) return {"paste:" + std::string(r.key), "Einf\u00fcgen"};
+    return {"clear:" + std::string(r.key), r.kind == urlField ? "Standard" : "Leeren"};
+}
+
 void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
-    const int fy = y + 3;
-    const bool on = fieldOn(*v.work, r.key), url = r.kind == urlField;
+    const int fy = y + fieldDy;
+    const bool on = fieldOn(*v.work, r.key);
     const std::string_view value = fieldValue(*v.work, r.key);
-    c.round(x, fy, 190, 30, 8, colSurface);
-    c.line(x + 12, fy, 166, 30, url ? std::string(value) : maskToken(value), font(false, "Consolas", 8.5),
+    c.round(x, fy, fieldBoxW, fieldH, 8, colSurface);
+    c.line(x + 12, fy, 166, 30, shownText(r, *v.work), font(false, "Consolas", 8.5),
            on && !trimSpace(value).empty() ? colText : colMuted);
-    const std::string ids[2] = {"paste:" + std::string(r.key), "clear:" + std::string(r.key)};
-    const char* labels[2] = {"Einf\u00fcgen", url ? "Standard" : "Leeren"};
     for (int b = 0; b < 2; ++b) {
+        const fieldButton fb = fieldButtonOf(r, b);
         const int bx = x + fieldBtnX[b];
-        c.round(bx, fy, 78, 30, 15, on && v.hover == ids[b] ? colHover : colSurface);
-        c.line(bx, fy, 78, 30, labels[b], ui(true, 8.5), on ? colText : colMuted, align::center);
+        c.round(bx, fy, fieldBtnW, fieldH, 15, on && v.hover == fb.id ? colHover : colSurface);
+        c.line(bx, fy, fieldBtnW, fieldH, fb.label, ui(true, 8.5), on ? colText : colMuted, align::center);
     }
 }
 
@@ -139,16 +174,65 @@ void paintNote(canvas& c, const optRow& r, int x, int y, const optView&) {
     c.text(x, y + 2, rowW, 34, r.label, ui(false, 8), colMuted, dtWrap);
 }
 
+const char* updLabel(const updRowState& u) { return u.avail ? "Zum Download" : "Jetzt pr\u00fcfen"; }
+
 void paintUpdateRow(canvas& c, const optRow&, int x, int y, const optView& v) {
-    const int fy = y + 3;
+    const int fy = y + fieldDy;
     const updRowState& u = v.upd;
-    c.line(x, fy, 196, 30, u.text, ui(u.avail, 8.5), u.colour);
+    c.line(x, fy, updTextW, fieldH, u.text, ui(u.avail, 8.5), u.colour);
     uint32_t surface = u.avail ? colAccent : colSurface;
     // The hovered neutral button takes the hover grey, not the lighter shade.
     if (v.hover == "updbtn") surface = u.avail ? lighter(colAccent) : colHover;
-    c.round(x + updBtnX, fy, rowW - updBtnX, 30, 15, surface);
-    c.line(x + updBtnX, fy, rowW - updBtnX, 30, u.avail ? "Zum Download" : "Jetzt pr\u00fcfen", ui(true, 8.5), colText,
-           align::center);
+    c.round(x + updBtnX, fy, rowW - updBtnX, fieldH, 15, surface);
+    c.line(x + updBtnX, fy, rowW - updBtnX, fieldH, updLabel(u), ui(true, 8.5), colText, align::center);
+}
+
+// ================================================================ accessible rows
+
+// Each appends the elements of one row drawn at (x, y); group is the row's
+// own number, for the options of a choice.
+void accText(std::vector<accElem>& es, const optRow& r, int x, int y, const optView&, int) {
+    es.push_back(accAt(accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)}));
+}
+
+void accToggle(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int) {
+    es.push_back(accAt(accRole::checkBox, r.label, {x, y, rowW, optRowH(r.kind)}, "tog:" + std::string(r.key)));
+    if (flagOf(*v.work, r.key)) es.back().state = accChecked;
+}
+
+void accChoice(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int group) {
+    es.push_back(accAt(accRole::staticText, r.label, {x, y, lblW(r), optRowH(r.kind)}));
+    for (size_t j = 0; j < r.values.size(); ++j) {
+        accElem e = accAt(accRole::radioButton, r.labels[j], segArea(r, x, y, j), segId(r, j));
+        e.description = r.label;
+        if (r.values[j] == intOf(*v.work, r.key)) e.state = accSelected;
+        e.group = group;
+        es.push_back(std::move(e));
+    }
+}
+
+void accField(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int) {
+    const int fy = y + fieldDy;
+    const bool on = fieldOn(*v.work, r.key);
+    const char* name = fieldOf(r.key)->name;
+    // Never the token itself: a screen reader gets what the panel shows.
+    es.push_back(accAt(accRole::text, name, {x, fy, fieldBoxW, fieldH}));
+    es.back().value = shownText(r, *v.work);
+    es.back().state = accReadOnly | (on ? 0u : accDisabled);
+    for (int b = 0; b < 2; ++b) {
+        fieldButton fb = fieldButtonOf(r, b);
+        // A disabled field's buttons do nothing: they drag the panel.
+        es.push_back(accAt(accRole::pushButton, fb.label, {x + fieldBtnX[b], fy, fieldBtnW, fieldH},
+                           on ? std::move(fb.id) : std::string()));
+        es.back().description = name;
+        es.back().state = on ? 0u : accDisabled;
+    }
+}
+
+void accUpdateRow(std::vector<accElem>& es, const optRow&, int x, int y, const optView& v, int) {
+    const int fy = y + fieldDy;
+    es.push_back(accAt(accRole::staticText, v.upd.text, {x, fy, updTextW, fieldH}));
+    es.push_back(accAt(accRole::pushButton, updLabel(v.upd), {x + updBtnX, fy, rowW - updBtnX, fieldH}, "updbtn"));
 }
 
 // ================================================================ hit test of one row
@@ -163,12 +247,12 @@ std::string hitChoice(const optRow& r, int rx, const workCopy&) {
     if (rx < lw + 4) return {};
     const size_t j = size_t((rx - lw - 4) / segWidth(r));
     if (j >= r.values.size()) return {};
-    return "seg:" + std::string(r.key) + ":" + std::to_string(j);
+    return segId(r, j);
 }
 
 std::string hitField(const optRow& r, int rx, const workCopy& w) {
     if (!fieldOn(w, r.key)) return {};  // a disabled field drags the panel
-    if (rx >= fieldBtnX[0] && rx < fieldBtnX[0] + 78) return "paste:" + std::string(r.key);
+    if (rx >= fieldBtnX[0] && rx < fieldBtnX[0] + fieldBtnW) return "paste:" + std::string(r.key);
     if (rx >= fieldBtnX[1]) return "clear:" + std::string(r.key);
     return {};
 }
@@ -179,17 +263,18 @@ struct kindInfo {
     int height;
     void (*paint)(canvas&, const optRow&, int x, int y, const optView&);
     std::string (*hit)(const optRow&, int rx, const workCopy&);
+    void (*access)(std::vector<accElem>&, const optRow&, int x, int y, const optView&, int group);
 };
 
 // Indexed by rowKind.
 constexpr kindInfo kinds[] = {
-    {32, paintHeading, noHit},    // heading
-    {34, paintToggle, hitToggle}, // toggle
-    {36, paintChoice, hitChoice}, // choice
-    {38, paintField, hitField},   // tokenField
-    {34, paintNote, noHit},       // note
-    {38, paintField, hitField},   // urlField
-    {38, paintUpdateRow, hitUpdateRow},  // updateRow
+    {32, paintHeading, noHit, accText},               // heading
+    {34, paintToggle, hitToggle, accToggle},          // toggle
+    {36, paintChoice, hitChoice, accChoice},          // choice
+    {38, paintField, hitField, accField},             // tokenField
+    {34, paintNote, noHit, accText},                  // note
+    {38, paintField, hitField, accField},             // urlField
+    {38, paintUpdateRow, hitUpdateRow, accUpdateRow}, // updateRow
 };
 
 const kindInfo& info(rowKind k) { return kinds[int(k)]; }
@@ -224,45 +309,78 @@ std::string maskToken(std::string_view token) {
     return std::string(t.substr(0, head)) + "\u2026" + std::string(t.substr(tail));
 }
 
+namespace {
+
+constexpr const char* disclaimer =
+    "Inoffizielles, privates Tool \u2013 keine Verbindung zu Anthropic. Liest die Nutzungswerte deines "
+    "Claude-Kontos \u00fcber die Anmeldung von Claude Code. Die Schnittstelle ist nicht offiziell "
+    "dokumentiert und kann sich \u00e4ndern.";
+
+std::string versionLine() { return std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows"; }
+
+area disclaimerArea() { return {24, optPanelH() - 124, optWidth - 48, 52}; }
+area versionArea() { return {24, optPanelH() - 50, 220, 32}; }
+
+// The pills at the foot, left to right.
+constexpr struct {
+    const char* id;
+    const char* label;
+} pills[2] = {{"save", "Speichern"}, {"cancel", "Abbrechen"}};
+
+}  // namespace
+
 void paintOptions(canvas& c, int w, int h, const optView& v) {
     c.rect(0, 0, w, h, colBg);
     c.rect(0, 0, w, 42, colBand);
     c.icon(v.icon, 12, 11, 20);
     c.line(40, 0, w - 100, 42, "Optionen", ui(true, 11), colText);
-    if (v.hover == "close") c.round(w - 38, 7, 30, 28, 7, colClose);
-    c.line(w - 38, 7, 30, 28, "\u2715", ui(false, 9), colDim, align::center);
+    const area x = optCloseArea();
+    if (v.hover == "close") c.round(x.x, x.y, x.w, x.h, 7, colClose);
+    c.line(x.x, x.y, x.w, x.h, "\u2715", ui(false, 9), colDim, align::center);
     c.rect(0, 42, w, 2, colAccent);
 
     eachRow([&](const optRow& r, int x, int y) { info(r.kind).paint(c, r, x, y, v); });
 
     c.rect(0, h - 134, w, 1, colSep);
-    c.text(24, h - 124, w - 48, 52,
-           "Inoffizielles, privates Tool \u2013 keine Verbindung zu Anthropic. Liest die Nutzungswerte deines "
-           "Claude-Kontos \u00fcber die Anmeldung von Claude Code. Die Schnittstelle ist nicht offiziell "
-           "dokumentiert und kann sich \u00e4ndern.",
-           ui(false, 7.5), colMuted, dtWrap);
-    c.line(24, h - 50, 220, 32, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", ui(false, 7.5),
-           colMuted);
-    c.pill(w - 240, h - 52, 104, 34, "Speichern", colAccent, v.hover == "save");
-    c.pill(w - 128, h - 52, 104, 34, "Abbrechen", colSurface, v.hover == "cancel");
+    const area d = disclaimerArea(), ver = versionArea();
+    c.text(d.x, d.y, d.w, d.h, disclaimer, ui(false, 7.5), colMuted, dtWrap);
+    c.line(ver.x, ver.y, ver.w, ver.h, versionLine(), ui(false, 7.5), colMuted);
+    for (int i = 0; i < 2; ++i) {
+        const area p = optPillArea(i);
+        c.pill(p.x, p.y, p.w, p.h, pills[i].label, i == 0 ? colAccent : colSurface, v.hover == pills[i].id);
+    }
+    if (v.cues) focusRing(c, optAccess(v), v.focus);
 }
 
 // ================================================================ hit test
 
 std::string optHit(int x, int y, const workCopy& w) {
-    if (x >= 760 && x < 790 && y >= 7 && y < 35) return "close";
+    if (optCloseArea().contains(x, y)) return "close";
     if (y < 42) return "caption";
-    const int buttons = optHeight() + 144;
-    if (y >= buttons && y < buttons + 34) {
-        if (x >= 558 && x < 662) return "save";
-        if (x >= 670 && x < 774) return "cancel";
-    }
+    for (int i = 0; i < 2; ++i)
+        if (optPillArea(i).contains(x, y)) return pills[i].id;
     std::string id;
     eachRow([&](const optRow& r, int left, int top) {
         if (id.empty() && y >= top && y < top + optRowH(r.kind) && x >= left && x < left + rowW)
             id = info(r.kind).hit(r, x - left, w);
     });
     return id.empty() ? "caption" : id;
+}
+
+// ================================================================ accessible tree
+
+std::vector<accElem> optAccess(const optView& v) {
+    std::vector<accElem> es;
+    es.push_back(accAt(accRole::pushButton, closeName, optCloseArea(), "close"));
+    int n = 0;
+    eachRow([&](const optRow& r, int left, int top) { info(r.kind).access(es, r, left, top, v, ++n); });
+    es.push_back(accAt(accRole::staticText, disclaimer, disclaimerArea()));
+    es.push_back(accAt(accRole::staticText, versionLine(), versionArea()));
+    for (int i = 0; i < 2; ++i) {
+        es.push_back(accAt(accRole::pushButton, pills[i].label, optPillArea(i), pills[i].id));
+    }
+    markFocus(es, v.focus);
+    return es;
 }
 
 // ================================================================ clicks

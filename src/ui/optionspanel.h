@@ -37,6 +37,11 @@ int lblW(const optRow& r);
 constexpr int optWidth = 798;        // the panel, in layout units
 inline int optPanelH() { return optHeight() + 196; }
 
+// The frame's buttons: the title bar's close button, and the pills
+// "Speichern" (0) and "Abbrechen" (1) at the foot.
+area optCloseArea();
+area optPillArea(int i);
+
 // ================================================================ view state
 
 // The update row as the release check describes it.
@@ -51,6 +56,8 @@ struct optView {
     std::string hover;               // area id under the mouse; empty elsewhere
     updRowState upd;
     uintptr_t icon = 0;              // the big window icon (HICON), 0 = none
+    std::string focus;               // action id with the keyboard focus; empty = none
+    bool cues = false;               // focus cues shown: the keyboard was used
 };
 
 // ================================================================ painter

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "access.h"
 #include "analysis.h"
 #include "charts.h"
 #include "mainwindow.h"
@@ -19,6 +20,12 @@ area closeArea(int W) { return {W - 38, 7, 30, 28}; }
 area tabArea(int i) { return {16 + 106 * i, 54, 100, 28}; }
 area rangeArea(int W, int i) { return {W - 236 + 74 * i, 54, 70, 28}; }
 area chartArea(int W) { return {16, 164, W - 32, 276}; }
+area footerArea(int W, int H) { return {18, H - 42, W - 36, 38}; }
+
+area tileArea(int W, int n, int i) {
+    const int tw = (W - 32 - 8 * (n - 1)) / n;
+    return {16 + i * (tw + 8), 96, tw, 58};
+}
 
 namespace {
 
@@ -109,11 +116,11 @@ std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) 
 
 void paintTiles(canvas& c, int W, const std::vector<tile>& tiles) {
     const int n = int(tiles.size());
-    const int tw = (W - 32 - 8 * (n - 1)) / n;
     for (int i = 0; i < n; ++i) {
         const tile& t = tiles[size_t(i)];
-        const int x0 = 28 + i * (tw + 8);
-        c.round(16 + i * (tw + 8), 96, tw, 58, 10, colSurface);
+        const area b = tileArea(W, n, i);
+        const int x0 = b.x + 12, tw = b.w;
+        c.round(b.x, b.y, b.w, b.h, 10, colSurface);
         c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
         c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
         c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
@@ -138,58 +145,92 @@ void notice(canvas& c, int W, int y, const std::string& title, const std::string
     if (!help.empty()) c.text(60, 274, W - 120, helpH, help, ui(false, 8.5), colDim, dtWrapCenter);
 }
 
-void weekdayChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
+const std::vector<std::string>& weekdayLabels() {
     static const std::vector<std::string> labels = [] {
         std::vector<std::string> l;
         for (int d = 0; d < 7; ++d) l.emplace_back(weekdayShort(d));
         return l;
     }();
-    std::string title = "\u00d8 Verbrauch pro Wochentag";
-    if (int best = bestIndex(a.byWeekday); best >= 0) title += " \u00b7 am meisten: " + labels[size_t(best)];
-    auto tip = [&a](int i) {
-        return std::vector<std::string>{std::string(longWeekday(i)),
-                                         "\u00d8 " + num1(a.byWeekday[size_t(i)]) + " Session-%",
-                                         countText("an %d %s beobachtet", a.weekdayDays[size_t(i)])};
-    };
-    paintBars(c, W, title, a.byWeekday, tip, 1, labels, cx);
+    return labels;
 }
 
-void hourChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
+const std::vector<std::string>& hourLabels() {
     static const std::vector<std::string> labels = [] {
         std::vector<std::string> l;
         for (int h = 0; h < 24; ++h) l.push_back(std::to_string(h));
         return l;
     }();
+    return labels;
+}
+
+std::string weekdayTitle(const analysis& a) {
+    std::string title = "\u00d8 Verbrauch pro Wochentag";
+    if (int best = bestIndex(a.byWeekday); best >= 0) title += " \u00b7 am meisten: " + weekdayLabels()[size_t(best)];
+    return title;
+}
+
+std::string hourTitle(const analysis& a) {
     std::string title = "\u00d8 Verbrauch pro Stunde";
     char buf[64];
     if (int best = bestIndex(a.byHour); best >= 0) {
         std::snprintf(buf, sizeof buf, " \u00b7 st\u00e4rkste Stunde: %d\u2013%d Uhr", best, best + 1);
         title += buf;
     }
+    return title;
+}
+
+void weekdayChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
+    const std::vector<std::string>& labels = weekdayLabels();
+    auto tip = [&a](int i) {
+        return std::vector<std::string>{std::string(longWeekday(i)),
+                                         "\u00d8 " + num1(a.byWeekday[size_t(i)]) + " Session-%",
+                                         countText("an %d %s beobachtet", a.weekdayDays[size_t(i)])};
+    };
+    paintBars(c, W, weekdayTitle(a), a.byWeekday, tip, 1, labels, cx);
+}
+
+void hourChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
     auto tip = [&a](int i) {
         char hours[32];
         std::snprintf(hours, sizeof hours, "%02d\u2013%02d Uhr", i, i + 1);
         return std::vector<std::string>{hours, "\u00d8 " + num1(a.byHour[size_t(i)]) + " Session-% pro Tag"};
     };
-    paintBars(c, W, title, a.byHour, tip, 3, labels, cx);
+    paintBars(c, W, hourTitle(a), a.byHour, tip, 3, hourLabels(), cx);
+}
+
+// The panel's notice in a state without a chart.
+struct noticeText {
+    std::string title, help;
+    int y, helpH;
+};
+
+noticeText noticeOf(const statsView& v, panel p) {
+    if (p == panel::loading) return {"Lade Verlauf aus Home Assistant \u2026", "", 254, 0};
+    if (p == panel::haError) return {statsErrTitle(v.haErr), statsErrHelp(v.haErr), 244, 80};
+    return {"Noch zu wenig Daten",
+            v.haSource ? "Home Assistant hat f\u00fcr diesen Zeitraum noch keine Werte gespeichert. Der Verlauf "
+                         "w\u00e4chst jetzt rund um die Uhr."
+                       : "Die Statistik w\u00e4chst mit jedem Abruf, solange Zeigwerk l\u00e4uft. Tipp: In den "
+                         "Optionen \u201eMit Windows starten\u201c einschalten.",
+            244, 60};
+}
+
+chartCtx ctxOf(const statsView& v) {
+    return {v.hist, v.st.range, v.st.hoverX, v.st.hoverY, paceForecast(v.hist, limitWindow::session, v.now)};
 }
 
 void chartPanel(canvas& c, int W, const statsView& v, const analysis& a, const timept& since) {
     const area p = chartArea(W);
     c.round(p.x, p.y, p.w, p.h, 12, colSurface);
-    const chartCtx cx{v.hist, v.st.range, v.st.hoverX, v.st.hoverY,
-                      paceForecast(v.hist, limitWindow::session, v.now)};
-    switch (panelOf(v, a.count)) {
-    case panel::loading: notice(c, W, 254, "Lade Verlauf aus Home Assistant \u2026", "", 0); break;
-    case panel::haError: notice(c, W, 244, statsErrTitle(v.haErr), statsErrHelp(v.haErr), 80); break;
-    case panel::tooLittle:
-        notice(c, W, 244, "Noch zu wenig Daten",
-               v.haSource ? "Home Assistant hat f\u00fcr diesen Zeitraum noch keine Werte gespeichert. Der Verlauf "
-                            "w\u00e4chst jetzt rund um die Uhr."
-                          : "Die Statistik w\u00e4chst mit jedem Abruf, solange Zeigwerk l\u00e4uft. Tipp: In den "
-                            "Optionen \u201eMit Windows starten\u201c einschalten.",
-               60);
+    const chartCtx cx = ctxOf(v);
+    switch (const panel state = panelOf(v, a.count)) {
+    case panel::loading:
+    case panel::haError:
+    case panel::tooLittle: {
+        const noticeText n = noticeOf(v, state);
+        notice(c, W, n.y, n.title, n.help, n.helpH);
         break;
+    }
     case panel::chart:
         if (v.st.tab == 1)
             weekdayChart(c, W, a, cx);
@@ -230,7 +271,7 @@ void paintChoices(canvas& c, int W, const statsState& s) {
     }
 }
 
-void paintFooter(canvas& c, int W, int H, const statsView& v) {
+std::string footerText(const statsView& v) {
     std::string text = v.haSource
                            ? "Quelle: Home Assistant (rund um die Uhr) \u00b7 100 % = ein volles 5-Std.-Kontingent"
                            : "100 % = ein volles 5-Std.-Kontingent \u00b7 aufgezeichnet nur, solange Zeigwerk l\u00e4uft";
@@ -242,7 +283,12 @@ void paintFooter(canvas& c, int W, int H, const statsView& v) {
                       tm.tm_min);
         text = buf + text;
     }
-    c.line(18, H - 42, W - 36, 38, text, ui(false, 7.5), colMuted);
+    return text;
+}
+
+void paintFooter(canvas& c, int W, int H, const statsView& v) {
+    const area f = footerArea(W, H);
+    c.line(f.x, f.y, f.w, f.h, footerText(v), ui(false, 7.5), colMuted);
 }
 
 }  // namespace
@@ -255,6 +301,7 @@ void paintStats(canvas& c, int W, int H, const statsView& v) {
     paintTiles(c, W, tilesOf(a, v.lastUsage.get(), v.now));
     chartPanel(c, W, v, a, since);
     paintFooter(c, W, H, v);
+    if (v.cues) focusRing(c, statsAccess(v), v.focus);
 }
 
 // ================================================================ hit test
@@ -268,4 +315,72 @@ std::string_view statHit(int x, int y) {
     const area p = chartArea(statsW);
     if (y >= p.y && y < p.y + p.h) return "chart";
     return "caption";
+}
+
+// ================================================================ accessible tree
+
+namespace {
+
+// The bars above 0 with their labels: "Mo 1,2 %, Di 3 %".
+std::string barValues(std::span<const double> values, const std::vector<std::string>& labels,
+                      std::string_view unit) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] > 0)
+            out += (out.empty() ? "" : ", ") + labels[i] + std::string(unit) + " " + num1(values[i]) + " %";
+    return out.empty() ? "keine Werte" : out;
+}
+
+// The chart panel: the chart as a graphic, named by its title and summed
+// up with the range and its values; in the other states the notice.
+accElem chartElem(const statsView& v, const analysis& a, const timept& since) {
+    const panel state = panelOf(v, a.count);
+    if (state != panel::chart) {
+        const noticeText n = noticeOf(v, state);
+        accElem e = accAt(accRole::staticText, n.title, chartArea(statsW));
+        e.description = n.help;
+        return e;
+    }
+    std::string title, values;
+    if (v.st.tab == 1) {
+        title = weekdayTitle(a);
+        values = barValues(a.byWeekday, weekdayLabels(), "");
+    } else if (v.st.tab == 2) {
+        title = hourTitle(a);
+        values = barValues(a.byHour, hourLabels(), " Uhr");
+    } else {
+        title = linesTitle;
+        values = linesLatest(statsW, since, v.now, ctxOf(v));
+    }
+    accElem e = accAt(accRole::graphic, title, chartArea(statsW));
+    e.description = title + " \u00b7 " + rangeNames[v.st.range] + " \u00b7 " + values;
+    return e;
+}
+
+}  // namespace
+
+std::vector<accElem> statsAccess(const statsView& v) {
+    std::vector<accElem> es;
+    es.push_back(accAt(accRole::pushButton, closeName, closeArea(statsW), "close"));
+    for (int i = 0; i < 3; ++i) {
+        es.push_back(accAt(accRole::pageTab, tabNames[i], tabArea(i), std::string(tabIds[i])));
+        es.back().state = i == v.st.tab ? accSelected : 0u;
+        es.back().group = 1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        es.push_back(accAt(accRole::pageTab, rangeNames[i], rangeArea(statsW, i), std::string(rangeIds[i])));
+        es.back().state = i == v.st.range ? accSelected : 0u;
+        es.back().group = 2;
+    }
+    const timept since = rangeSince(v.now, v.st.range);
+    const analysis a = analyse(v.hist, since, v.now);
+    const std::vector<tile> tiles = tilesOf(a, v.lastUsage.get(), v.now);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        es.push_back(accAt(accRole::staticText, tiles[i].label, tileArea(statsW, int(tiles.size()), int(i))));
+        es.back().value = tiles[i].val + " (" + tiles[i].sub + ")";
+    }
+    es.push_back(chartElem(v, a, since));
+    es.push_back(accAt(accRole::staticText, footerText(v), footerArea(statsW, statsH)));
+    markFocus(es, v.focus);
+    return es;
 }

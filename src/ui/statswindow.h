@@ -41,21 +41,21 @@ struct statsView {
     error haErr;                             // of the last applied history result
     timept now;                              // taken once per paint
     uintptr_t icon = 0;                      // the big window icon (HICON), 0 = none
+    std::string focus;                       // action id with the keyboard focus; empty = none
+    bool cues = false;                       // focus cues shown: the keyboard was used
 };
 
 // ================================================================ geometry
 
 constexpr int statsW = 640, statsH = 486;  // the window's fixed size in layout units
 
-struct area {
-    int x, y, w, h;
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
 
 area closeArea(int W);
 area tabArea(int i);
 area rangeArea(int W, int i);
 area chartArea(int W);  // the chart panel; hovering follows its rows over the full width
+area tileArea(int W, int n, int i);  // tile i of n in a row
+area footerArea(int W, int H);
 
 // ================================================================ mouse
 

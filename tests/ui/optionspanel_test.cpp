@@ -174,7 +174,7 @@ TEST(optClick, ButtonsReachTheHost) {
 
 canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {"Installiert: v1.5.1", colDim, false}) {
     canvas c;
-    paintOptions(c, optWidth, optPanelH(), optView{&w, std::move(hover), std::move(upd), 0});
+    paintOptions(c, optWidth, optPanelH(), optView{&w, std::move(hover), std::move(upd), 0, "", false});
     return c;
 }
 

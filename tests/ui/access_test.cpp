@@ -1,0 +1,737 @@
+// What a screen reader and the keyboard get of the three windows: the
+// element lists built from snapshots (roles, names, values, states), that
+// every element lies where the window's hit function finds its action, that
+// no token leaks into them, the focus moving over them, the focus ring, and
+// the high-contrast colours through the draw list.
+#include "access.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compact.h"
+#include "drawfind.h"
+#include "mainwindow.h"
+#include "optionspanel.h"
+#include "statswindow.h"
+#include "testutil.h"
+#include "texts.h"
+
+namespace {
+
+// ================================================================ helpers
+
+// Every element with an action lies where hit finds that action; every
+// other one where hit finds nothing a click runs. Both inside w x h.
+void expectHitsMatch(const std::vector<accElem>& es, int w, int h,
+                     const std::function<std::string(int x, int y)>& hit,
+                     const std::function<bool(std::string_view)>& isAction, const std::string& what) {
+    for (const accElem& e : es) {
+        const int cx = e.x + e.w / 2, cy = e.y + e.h / 2;
+        const std::string got = hit(cx, cy);
+        if (e.action.empty()) {
+            EXPECT_FALSE(isAction(got)) << what << ": \"" << e.name << "\" lies over " << got;
+        } else {
+            EXPECT_EQ(got, e.action) << what << ": \"" << e.name << "\"";
+        }
+        EXPECT_TRUE(e.x >= 0 && e.y >= 0 && e.w > 0 && e.h > 0 && e.x + e.w <= w && e.y + e.h <= h)
+            << what << ": \"" << e.name << "\" " << e.x << "," << e.y << " " << e.w << "x" << e.h;
+    }
+}
+
+const accElem* byAction(const std::vector<accElem>& es, std::string_view action) {
+    for (const accElem& e : es)
+        if (e.action == action) return &e;
+    return nullptr;
+}
+
+const accElem* byName(const std::vector<accElem>& es, std::string_view name) {
+    for (const accElem& e : es)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+// The elements as one line each: role, name, value, state, action.
+std::vector<std::string> lines(const std::vector<accElem>& es) {
+    std::vector<std::string> out;
+    for (const accElem& e : es)
+        out.push_back(std::to_string(int(e.role)) + " " + e.name + " | " + e.value + " | " + std::to_string(e.state) +
+                      " " + e.action);
+    return out;
+}
+
+// A panel over w with the update row's state and the mouse over hover.
+optView panel(const workCopy& w, updRowState upd = {"Installiert: v1.5.1", colDim, false}, std::string hover = "") {
+    optView v;
+    v.work = &w;
+    v.upd = std::move(upd);
+    v.hover = std::move(hover);
+    return v;
+}
+
+// ================================================================ main window
+
+struct Main : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    timept now = localAt(2025, 3, 10, 14, 26);
+
+    mainView base() const {
+        mainView v;
+        v.now = now;
+        return v;
+    }
+    std::shared_ptr<usage> full() const {
+        auto u = sampleUsage(now, 37.5, 62);
+        u->session.resets = addSeconds(now, 3600 + 60 * 20);
+        u->credits = credits{12.5, 50, 25};
+        u->extra = {win("seven_day_opus", "Woche \u00b7 Opus", 81)};
+        return u;
+    }
+    // Snapshots that bring out every element: no data, data with extras and
+    // credits, errors, compact, an update, kept on top.
+    std::vector<std::pair<std::string, mainView>> views() const {
+        std::vector<std::pair<std::string, mainView>> out;
+        for (bool small : {false, true}) {
+            const std::string L = small ? "compact " : "large ";
+            mainView v = base();
+            v.compactOpt = small;
+            out.push_back({L + "loading", v});
+            mainView e = v;
+            e.lastErr = errNet;
+            out.push_back({L + "error without data", e});
+            mainView d = v;
+            d.lastUsage = full();
+            out.push_back({L + "full", d});
+            d.lastErr = errRate;
+            d.onTop = true;
+            out.push_back({L + "error over data, on top", d});
+            mainView u = v;
+            u.lastUsage = sampleUsage(now);
+            u.updAvail = true;
+            u.latest = "1.6.0";
+            out.push_back({L + "update", u});
+        }
+        return out;
+    }
+};
+
+TEST_F(Main, EveryElementLiesWhereMainHitFindsIt) {
+    for (const auto& [what, v] : views())
+        expectHitsMatch(
+            mainAccess(v), winW(v), winHeight(v), [&v](int x, int y) { return std::string(mainHit(x, y, v)); },
+            isControl, what);
+}
+
+TEST_F(Main, LargeLayoutWithCreditsAndExtras) {
+    mainView v = base();
+    v.lastUsage = full();
+    const std::vector<accElem> es = mainAccess(v);
+    using enum accRole;
+    const std::string p = std::to_string(int(pushButton)) + " ", b = std::to_string(int(progressBar)) + " ",
+                      t = std::to_string(int(staticText)) + " ";
+    const std::vector<std::string> want = {
+        p + "Immer im Vordergrund |  | 0 pin",
+        p + "Optionen |  | 0 opt",
+        p + "Minimieren |  | 0 min",
+        p + "Schlie\u00dfen |  | 0 close",
+        b + "Session (5 Std.) | 38 % | 0 ",
+        b + "Woche (alle Modelle) | 62 % | 0 ",
+        b + "Extra-Guthaben (Monat) | 25 % | 0 ",
+        b + "Woche \u00b7 Opus | 81 % | 0 ",
+        t + statusText({false, v.lastUsage.get(), {}, ""}).text + " |  | 0 ",
+        p + "Statistik |  | 0 stats",
+        p + "Aktualisieren |  | 0 refresh",
+    };
+    EXPECT_EQ(lines(es), want);
+    // The descriptions are the cards' third lines as drawn.
+    const canvas c = paint(v);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(findText(c, es[4 + i].description)) << es[4 + i].description;
+    EXPECT_EQ(es[4].description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
+    EXPECT_EQ(es[5].description, "Reset-Zeit unbekannt");
+    EXPECT_EQ(es[6].description, creditSub(*v.lastUsage->credits, false));
+}
+
+TEST_F(Main, CompactRowsAreNamedAsDrawn) {
+    mainView v = base();
+    v.compactOpt = true;
+    v.lastUsage = full();
+    const std::vector<accElem> es = mainAccess(v);
+    const canvas c = paint(v);
+    const struct {
+        const char* name;
+        const char* value;
+    } rows[] = {{"Session", "38 %"}, {"Woche", "62 %"}, {"Extra", "25 %"}, {"Opus", "81 %"}};
+    for (const auto& r : rows) {
+        const accElem* e = byName(es, r.name);
+        ASSERT_TRUE(e) << r.name;
+        EXPECT_EQ(e->role, accRole::progressBar);
+        EXPECT_EQ(e->value, r.value) << r.name;
+        EXPECT_TRUE(findText(c, r.name) && findText(c, r.value)) << r.name;
+        if (!e->description.empty()) {
+            EXPECT_TRUE(findText(c, e->description)) << e->description;
+        }
+    }
+    EXPECT_EQ(byName(es, "Session")->description, "Reset in 1 Std. 20 Min.");
+    EXPECT_EQ(byName(es, "Extra")->description, creditSub(*v.lastUsage->credits, true));
+}
+
+TEST_F(Main, StatesTextsAndTheUpdateNotice) {
+    const struct {
+        std::string what;
+        std::function<void(mainView&)> set;
+        const char* name;  // an element that must be there
+        accRole role;
+        const char* action;
+        unsigned state;
+    } rows[] = {
+        {"pin while on top", [](mainView& v) { v.onTop = true; }, "Immer im Vordergrund", accRole::pushButton, "pin",
+         accChecked},
+        {"loading", [](mainView&) {}, "Lade Nutzungsdaten \u2026", accRole::staticText, "", 0},
+        {"compact loading", [](mainView& v) { v.compactOpt = true; }, "Lade \u2026", accRole::staticText, "", 0},
+        {"error", [](mainView& v) { v.lastErr = errNet; }, "Keine Verbindung", accRole::staticText, "", 0},
+        {"update large",
+         [](mainView& v) {
+             v.lastUsage = sampleUsage(v.now);
+             v.updAvail = true, v.latest = "1.6.0";
+         },
+         "\u2b06 Update v1.6.0 verf\u00fcgbar", accRole::pushButton, "update", 0},
+        {"update compact",
+         [](mainView& v) {
+             v.lastUsage = sampleUsage(v.now);
+             v.compactOpt = true, v.updAvail = true, v.latest = "1.6.0";
+         },
+         "\u2b06 Update v1.6.0", accRole::pushButton, "update", 0},
+        {"compact status", [this](mainView& v) { v.lastUsage = sampleUsage(now), v.compactOpt = true; }, "Stand 14:26",
+         accRole::staticText, "", 0},
+    };
+    for (const auto& r : rows) {
+        mainView v = base();
+        r.set(v);
+        const std::vector<accElem> es = mainAccess(v);
+        const accElem* e = byName(es, r.name);
+        ASSERT_TRUE(e) << r.what << ": " << ::testing::PrintToString(lines(es));
+        EXPECT_EQ(e->role, r.role) << r.what;
+        EXPECT_EQ(e->action, r.action) << r.what;
+        EXPECT_EQ(e->state, r.state) << r.what;
+        // The pin is a glyph; every other name is a text on show.
+        if (r.role != accRole::pushButton || r.action == std::string("update")) {
+            EXPECT_TRUE(findText(paint(v), r.name)) << r.what << ": spoken but not drawn";
+        }
+    }
+    // The error's explanation comes as the description.
+    mainView v = base();
+    v.lastErr = errNet;
+    EXPECT_EQ(byName(mainAccess(v), "Keine Verbindung")->description, errHelp(errNet, false));
+    // Before the first data the compact layout draws no footer, and offers none.
+    v = base();
+    v.compactOpt = true;
+    EXPECT_FALSE(byAction(mainAccess(v), "stats"));
+}
+
+// ================================================================ options panel
+
+struct Opt : ::testing::Test {
+    const std::string own = "sk-ant-oat01-SECRETSECRETSECRET-tail", ha = "eyJhbGciOiJIUzI1NiJ9.SECRET.sig";
+    workCopy copy(int src) const {
+        workCopy w = workFrom(options{}, false, own, ha);
+        w.optInts["src"] = src;
+        return w;
+    }
+};
+
+TEST_F(Opt, EveryElementLiesWhereOptHitFindsIt) {
+    for (int src : {0, 1, 2})
+        for (bool avail : {false, true}) {
+            const workCopy w = copy(src);
+            optView v = panel(w, {"Installiert: v1.5.1", colDim, avail});
+            expectHitsMatch(
+                optAccess(v), optWidth, optPanelH(), [&w](int x, int y) { return optHit(x, y, w); },
+                [](std::string_view id) { return id != "caption"; }, "source " + std::to_string(src));
+        }
+}
+
+TEST_F(Opt, RolesStatesAndNeverATokenItself) {
+    workCopy w = copy(1);  // own token: its field on, Home Assistant's off
+    w.optFlags["top"] = true;
+    w.optFlags["taskbar"] = false;
+    w.optInts["interval"] = 10;
+    optView v = panel(w, {"Installiert: v1.5.1", colDim, false});
+    const std::vector<accElem> es = optAccess(v);
+    const struct {
+        const char* action;
+        accRole role;
+        const char* name;
+        unsigned state;
+        int group;  // 0: none; 1: any group
+    } rows[] = {
+        {"close", accRole::pushButton, "Schlie\u00dfen", 0, 0},
+        {"tog:top", accRole::checkBox, "Immer im Vordergrund", accChecked, 0},
+        {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, 0},
+        {"seg:interval:2", accRole::radioButton, "10 Min", accSelected, 1},
+        {"seg:interval:1", accRole::radioButton, "5 Min", 0, 1},
+        {"seg:src:2", accRole::radioButton, "Token", accSelected, 1},
+        {"paste:tok", accRole::pushButton, "Einf\u00fcgen", 0, 0},
+        {"clear:tok", accRole::pushButton, "Leeren", 0, 0},
+        {"updbtn", accRole::pushButton, "Jetzt pr\u00fcfen", 0, 0},
+        {"save", accRole::pushButton, "Speichern", 0, 0},
+        {"cancel", accRole::pushButton, "Abbrechen", 0, 0},
+    };
+    for (const auto& r : rows) {
+        const accElem* e = byAction(es, r.action);
+        ASSERT_TRUE(e) << r.action;
+        EXPECT_EQ(e->role, r.role) << r.action;
+        EXPECT_EQ(e->name, r.name) << r.action;
+        EXPECT_EQ(e->state, r.state) << r.action;
+        EXPECT_EQ(e->group != 0, r.group != 0) << r.action;
+    }
+    // One group per choice, shared by its options only.
+    EXPECT_EQ(byAction(es, "seg:interval:0")->group, byAction(es, "seg:interval:3")->group);
+    EXPECT_NE(byAction(es, "seg:interval:0")->group, byAction(es, "seg:src:0")->group);
+    EXPECT_EQ(byAction(es, "seg:src:0")->description, "Quelle");
+    // The fields: read-only, masked as drawn; the unchosen source's disabled with inert buttons.
+    const struct {
+        const char* name;
+        std::string value;
+        unsigned state;
+    } fields[] = {
+        {"Eigener Token", maskToken(own), accReadOnly},
+        {"Home Assistant: Zugangstoken", maskToken(ha), accReadOnly | accDisabled},
+        {"Home Assistant: Adresse", w.haURLEdit, accReadOnly | accDisabled},
+    };
+    for (const auto& f : fields) {
+        const accElem* e = byName(es, f.name);
+        ASSERT_TRUE(e) << f.name;
+        EXPECT_EQ(e->role, accRole::text);
+        EXPECT_EQ(e->value, f.value) << f.name;
+        EXPECT_EQ(e->state, f.state) << f.name;
+    }
+    EXPECT_FALSE(byAction(es, "paste:hatok"));
+    int inert = 0;
+    for (const accElem& e : es)
+        if (e.role == accRole::pushButton && (e.state & accDisabled)) inert += e.action.empty();
+    EXPECT_EQ(inert, 4) << "both buttons of both Home Assistant fields";
+    // Headings, notes and the footer are static texts.
+    for (const char* t : {"AKTUALISIERUNG", "EIGENER TOKEN", "Abruf alle", "Quelle"})
+        EXPECT_EQ(byName(es, t) ? byName(es, t)->role : accRole::graphic, accRole::staticText) << t;
+    // No part of either token anywhere.
+    for (int src : {0, 1, 2}) {
+        const workCopy ws = copy(src);
+        for (const accElem& e : optAccess(panel(ws)))
+            for (const std::string* s : {&e.name, &e.value, &e.description, &e.action})
+                EXPECT_EQ(s->find("SECRET"), std::string::npos) << *s;
+    }
+}
+
+TEST_F(Opt, UpdateRowNamesItsButtonAsDrawn) {
+    const workCopy w = copy(0);
+    optView v = panel(w, {"Neue Version v1.6.0", colAccent, true});
+    const std::vector<accElem> es = optAccess(v);
+    EXPECT_EQ(byAction(es, "updbtn")->name, "Zum Download");
+    EXPECT_EQ(byName(es, "Neue Version v1.6.0")->role, accRole::staticText);
+}
+
+// ================================================================ statistics window
+
+struct Stat : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    timept now = localAt(2025, 3, 10, 14, 26);  // a Monday
+    std::vector<sample> hist;
+
+    Stat() {
+        for (int i = 0; i < 12; ++i) {
+            sample s;
+            s.t = addSeconds(now, -3600 * (11 - i));
+            s.sess = 3.0 * i + 5, s.week = 30 + i;
+            hist.push_back(s);
+        }
+    }
+    statsView view(int tab, int range) const {
+        statsView v;
+        v.hist = hist;
+        v.now = now;
+        v.st.tab = tab, v.st.range = range;
+        return v;
+    }
+};
+
+TEST_F(Stat, EveryElementLiesWhereStatHitFindsIt) {
+    std::vector<std::pair<std::string, statsView>> views;
+    for (int tab = 0; tab < 3; ++tab) views.push_back({"tab " + std::to_string(tab), view(tab, tab)});
+    statsView empty = view(0, 1);
+    empty.hist = {};
+    views.push_back({"too little", empty});
+    empty.haSource = true;
+    views.push_back({"Home Assistant loading", empty});
+    statsView credit = view(0, 1);
+    auto u = sampleUsage(now);
+    u->credits = credits{12.5, 50, 25};
+    credit.lastUsage = u;
+    views.push_back({"five tiles", credit});
+    for (const auto& [what, v] : views)
+        expectHitsMatch(
+            statsAccess(v), statsW, statsH, [](int x, int y) { return std::string(statHit(x, y)); }, statsHand, what);
+}
+
+TEST_F(Stat, TabsRangesTilesChartAndFooter) {
+    const std::vector<accElem> es = statsAccess(view(2, 0));
+    const struct {
+        const char* action;
+        const char* name;
+        unsigned state;
+        int group;
+    } tabs[] = {
+        {"tab0", "Verlauf", 0, 1},       {"tab1", "Wochentage", 0, 1}, {"tab2", "Tageszeit", accSelected, 1},
+        {"rng0", "24 Std.", accSelected, 2}, {"rng1", "7 Tage", 0, 2},  {"rng2", "30 Tage", 0, 2},
+    };
+    for (const auto& t : tabs) {
+        const accElem* e = byAction(es, t.action);
+        ASSERT_TRUE(e) << t.action;
+        EXPECT_EQ(e->role, accRole::pageTab);
+        EXPECT_EQ(e->name, t.name);
+        EXPECT_EQ(e->state, t.state) << t.action;
+        EXPECT_EQ(e->group, t.group) << t.action;
+    }
+    const accElem* tile = byName(es, "Spitze Session");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->value, "38 % (14:26)");
+    const accElem* chart = nullptr;
+    for (const accElem& e : es)
+        if (e.role == accRole::graphic) chart = &e;
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->name.starts_with("\u00d8 Verbrauch pro Stunde")) << chart->name;
+    EXPECT_TRUE(chart->description.find("24 Std.") != std::string::npos) << chart->description;
+    EXPECT_TRUE(chart->description.find("13 Uhr 3 %") != std::string::npos) << chart->description;
+    EXPECT_TRUE(es.back().name.starts_with("Seit 10.03. 03:26")) << es.back().name;
+}
+
+TEST_F(Stat, ChartDescriptionSumsUpWhatIsDrawn) {
+    const struct {
+        int tab;
+        const char* title;    // also drawn
+        const char* inDesc;   // part of the description
+    } rows[] = {
+        {0, "Auslastung im Verlauf", "7 Tage \u00b7 Session 38 %, Woche 41 %"},
+        {1, "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo", "Mo "},
+        {2, "\u00d8 Verbrauch pro Stunde", "7 Tage \u00b7 "},
+    };
+    for (const auto& r : rows) {
+        const statsView v = view(r.tab, 1);
+        const std::vector<accElem> es = statsAccess(v);
+        const accElem* chart = nullptr;
+        for (const accElem& e : es)
+            if (e.role == accRole::graphic) chart = &e;
+        ASSERT_TRUE(chart) << r.tab;
+        EXPECT_TRUE(chart->name.starts_with(r.title)) << chart->name;
+        EXPECT_NE(chart->description.find(r.inDesc), std::string::npos) << chart->description;
+        canvas c;
+        paintStats(c, statsW, statsH, v);
+        EXPECT_TRUE(findText(c, chart->name)) << chart->name << " is not drawn";
+    }
+    // Without a chart the panel's notice is spoken instead.
+    statsView v = view(0, 1);
+    v.hist = {};
+    const std::vector<accElem> es = statsAccess(v);
+    const accElem* notice = byName(es, "Noch zu wenig Daten");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->role, accRole::staticText);
+    EXPECT_FALSE(notice->description.empty());
+}
+
+// ================================================================ keyboard focus
+
+// A window in miniature: a button, a group of three with the middle one
+// selected, a text, a button without action, a second group, a last button.
+std::vector<accElem> miniature() {
+    std::vector<accElem> es;
+    auto add = [&](const char* action, int group = 0, unsigned state = 0) {
+        accElem e;
+        e.action = action;
+        e.group = group;
+        e.state = state;
+        es.push_back(e);
+    };
+    add("a");
+    add("g1", 1);
+    add("g2", 1, accSelected);
+    add("g3", 1);
+    add("");
+    add("", 0, accDisabled);
+    add("h1", 2);
+    add("h2", 2);
+    add("z");
+    return es;
+}
+
+TEST(focusKey, StepsOverStopsGroupsAndPresses) {
+    const std::vector<accElem> es = miniature();
+    using enum accKey;
+    const struct {
+        const char* focus;
+        accKey k;
+        bool shift;
+        focusStep want;
+    } rows[] = {
+        // Tab from nothing to the first stop, Shift+Tab to the last.
+        {"", tab, false, {"a", "", true}},
+        {"", tab, true, {"z", "", true}},
+        // A group is entered at its selected element, else its first, from either side.
+        {"a", tab, false, {"g2", "", true}},
+        {"h1", tab, true, {"g2", "", true}},
+        {"g2", tab, false, {"h1", "", true}},
+        {"g3", tab, false, {"h1", "", true}},
+        {"g1", tab, true, {"a", "", true}},
+        {"z", tab, true, {"h1", "", true}},
+        // Elements without an action are passed over; the ends wrap around.
+        {"h2", tab, false, {"z", "", true}},
+        {"z", tab, false, {"a", "", true}},
+        {"a", tab, true, {"z", "", true}},
+        // Arrows move inside the group, wrapping, and select as they go.
+        {"g2", right, false, {"g3", "g3", true}},
+        {"g2", down, false, {"g3", "g3", true}},
+        {"g3", right, false, {"g1", "g1", true}},
+        {"g1", left, false, {"g3", "g3", true}},
+        {"g2", up, false, {"g1", "g1", true}},
+        {"h1", left, false, {"h2", "h2", true}},
+        // Outside a group, or with no focus, arrows are left to the window.
+        {"a", right, false, {"a", "", false}},
+        {"", down, false, {"", "", false}},
+        // Space and Enter press the focused element; without focus nothing.
+        {"a", space, false, {"a", "a", true}},
+        {"g3", enter, false, {"g3", "g3", true}},
+        {"", enter, false, {"", "", false}},
+        {"z", other, false, {"z", "", false}},
+        // A focus no longer on show counts as none.
+        {"gone", tab, false, {"a", "", true}},
+        {"gone", space, false, {"", "", false}},
+    };
+    for (const auto& r : rows) {
+        const focusStep got = focusKey(es, r.focus, r.k, r.shift);
+        EXPECT_EQ(got.focus, r.want.focus) << r.focus << " key " << int(r.k) << (r.shift ? " shift" : "");
+        EXPECT_EQ(got.press, r.want.press) << r.focus << " key " << int(r.k);
+        EXPECT_EQ(got.handled, r.want.handled) << r.focus << " key " << int(r.k);
+    }
+    // Nothing to focus: Tab is left to the window.
+    const std::vector<accElem> none(3);
+    EXPECT_FALSE(focusKey(none, "", accKey::tab, false).handled);
+    EXPECT_FALSE(focusKey({}, "", accKey::tab, false).handled);
+}
+
+// Tab goes once round the options panel: every control once in reading
+// order, a choice once at its selected option, disabled buttons never.
+TEST(focusKey, OnceRoundTheOptionsPanel) {
+    workCopy w = workFrom(options{}, false, "", "");
+    w.optInts["src"] = 0;  // Claude Code: no field is on
+    w.optInts["interval"] = 5;
+    const optView v = panel(w, {});
+    const std::vector<accElem> es = optAccess(v);
+    std::vector<std::string> order;
+    std::string focus;
+    for (int i = 0; i < 40; ++i) {
+        focus = focusKey(es, focus, accKey::tab, false).focus;
+        if (!order.empty() && focus == order.front()) break;
+        order.push_back(focus);
+    }
+    const std::vector<std::string> want = {
+        "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
+        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:auto",        "tog:startmin", "seg:src:1", "tog:notify",
+        "save",        "cancel",
+    };
+    EXPECT_EQ(order, want);
+}
+
+// ================================================================ focus ring
+
+TEST(focusRing, AnOutlineAroundTheFocusOnlyWithCues) {
+    scopedTZ tz{"Europe/Berlin"};
+    mainView v;
+    v.now = localAt(2025, 3, 10, 14, 26);
+    v.lastUsage = sampleUsage(v.now);
+    const canvas plain = paint(v);
+    // No cues, or cues without a focus on show: exactly as before.
+    const struct {
+        const char* focus;
+        bool cues;
+    } quiet[] = {{"stats", false}, {"", true}, {"update", true}};
+    for (const auto& q : quiet) {
+        mainView f = v;
+        f.focus = q.focus, f.cues = q.cues;
+        EXPECT_EQ(paint(f).cmds, plain.cmds) << q.focus << " " << q.cues;
+    }
+    for (bool small : {false, true}) {
+        mainView f = v;
+        f.compactOpt = small;
+        f.focus = "stats", f.cues = true;
+        mainView g = f;
+        g.cues = false;
+        const canvas c = paint(f), before = paint(g);
+        ASSERT_EQ(c.cmds.size(), before.cmds.size() + 4) << small;
+        const area b = statsButton(f, winW(f), winHeight(f));
+        const box want[4] = {{float(b.x), float(b.y), float(b.w), 2},
+                             {float(b.x), float(b.y + b.h - 2), float(b.w), 2},
+                             {float(b.x), float(b.y + 2), 2, float(b.h - 4)},
+                             {float(b.x + b.w - 2), float(b.y + 2), 2, float(b.h - 4)}};
+        for (int i = 0; i < 4; ++i) {
+            const drawCmd& d = c.cmds[before.cmds.size() + size_t(i)];
+            EXPECT_EQ(d.kind, op::rect);
+            EXPECT_EQ(d.color, colAccent);
+            EXPECT_TRUE(sameBox(d, want[i])) << small << " side " << i << ": " << d.x << "," << d.y << " " << d.w
+                                             << "x" << d.h;
+        }
+        EXPECT_TRUE(byAction(mainAccess(f), "stats")->state & accFocused);
+    }
+}
+
+TEST(focusRing, OptionsAndStatisticsDrawItToo) {
+    const workCopy w = workFrom(options{}, false, "", "");
+    optView o = panel(w);
+    canvas before;
+    paintOptions(before, optWidth, optPanelH(), o);
+    o.focus = "save", o.cues = true;
+    canvas c;
+    paintOptions(c, optWidth, optPanelH(), o);
+    ASSERT_EQ(c.cmds.size(), before.cmds.size() + 4);
+    EXPECT_TRUE(sameBox(c.cmds[before.cmds.size()], {558, float(optHeight() + 144), 104, 2}));
+
+    statsView s;
+    s.focus = "rng2", s.cues = true;
+    canvas sc;
+    paintStats(sc, statsW, statsH, s);
+    const area r = rangeArea(statsW, 2);
+    EXPECT_TRUE(sameBox(sc.cmds[sc.cmds.size() - 4], {float(r.x), float(r.y), float(r.w), 2}));
+}
+
+// ================================================================ high contrast
+
+// A theme whose six colours appear nowhere in the palette.
+const sysColors hc{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+
+bool isSystem(uint32_t c) {
+    return c == hc.window || c == hc.windowText || c == hc.highlight || c == hc.highlightText || c == hc.hotLight ||
+           c == hc.grayText;
+}
+
+// The first command of a kind with exactly this text or in this box.
+const drawCmd* shapeAt(const canvas& c, box b) {
+    for (const drawCmd& d : c.cmds)
+        if ((d.kind == op::round || d.kind == op::rect) && sameBox(d, b)) return &d;
+    return nullptr;
+}
+
+TEST(highContrast, EveryWindowPaintsOnlySystemColours) {
+    scopedTZ tz{"Europe/Berlin"};
+    const timept now = localAt(2025, 3, 10, 14, 26);
+    std::vector<sample> hist;
+    for (int i = 0; i < 12; ++i) {
+        sample s;
+        s.t = addSeconds(now, -3600 * (11 - i));
+        s.sess = 8.0 * i, s.week = 30 + i, s.extra = 10;
+        hist.push_back(s);
+    }
+    std::vector<std::pair<std::string, std::function<void(canvas&)>>> paints;
+    mainView m;
+    m.now = now;
+    m.lastUsage = sampleUsage(now, 85, 55);
+    m.updAvail = true, m.latest = "1.6.0";
+    for (const mainView& v : colourViews(m, m.lastUsage))
+        for (bool small : {false, true}) {
+            mainView s = v;
+            s.compactOpt = small;
+            s.focus = "opt", s.cues = true;
+            paints.push_back({"main", [s](canvas& c) { paintMain(c, winW(s), winHeight(s), s); }});
+        }
+    static const workCopy w = workFrom(options{}, false, "x", "");
+    for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
+        for (bool avail : {false, true})
+            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
+                                  paintOptions(c, optWidth, optPanelH(),
+                                               panel(w, {"v", avail ? colAccent : colGreen, avail}, hover));
+                              }});
+    for (int tab = 0; tab < 3; ++tab)
+        paints.push_back({"stats " + std::to_string(tab), [&, tab](canvas& c) {
+                              statsView v;
+                              v.hist = hist, v.now = now, v.st.tab = tab, v.st.range = 0;
+                              v.st.hover = "close", v.st.hoverX = 300, v.st.hoverY = 300;
+                              paintStats(c, statsW, statsH, v);
+                          }});
+    for (const auto& [what, p] : paints) {
+        canvas c;
+        c.sys = hc;
+        p(c);
+        for (const drawCmd& d : c.cmds)
+            if (d.kind != op::icon) {
+                EXPECT_TRUE(isSystem(d.color)) << what << ": #" << std::hex << d.color << " on \"" << d.text << "\"";
+            }
+    }
+}
+
+TEST(highContrast, RolesOfTheMainColours) {
+    scopedTZ tz{"Europe/Berlin"};
+    const workCopy w = workFrom(options{}, false, "", "");
+    canvas c;
+    c.sys = hc;
+    paintOptions(c, optWidth, optPanelH(), panel(w));
+    const struct {
+        const char* text;
+        uint32_t want;
+    } texts[] = {
+        {"Optionen", hc.windowText},                // main text
+        {"AKTUALISIERUNG", hc.hotLight},            // accent text
+        {"Speichern", hc.highlightText},            // on the primary button
+        {"5 Min", hc.highlightText},                // the selected option (interval 5 by default)
+        {"2 Min", hc.windowText},                   // an option not chosen
+        {"kein Token hinterlegt", hc.grayText},     // muted
+    };
+    for (const auto& t : texts) {
+        const drawCmd* d = findText(c, t.text);
+        ASSERT_TRUE(d) << t.text;
+        EXPECT_EQ(d->color, t.want) << t.text;
+    }
+    const struct {
+        box b;
+        uint32_t want;
+    } shapes[] = {
+        {{0, 0, float(optWidth), float(optPanelH())}, hc.window},       // background
+        {{0, 42, float(optWidth), 2}, hc.highlight},                     // accent line
+        {{558, float(optHeight() + 144), 104, 34}, hc.highlight},        // primary button
+        {{670, float(optHeight() + 144), 104, 34}, hc.window},           // secondary button
+        {{0, float(optPanelH() - 134), float(optWidth), 1}, hc.grayText},  // separator
+    };
+    for (const auto& s : shapes) {
+        const drawCmd* d = shapeAt(c, s.b);
+        ASSERT_TRUE(d) << s.b.x << "," << s.b.y;
+        EXPECT_EQ(d->color, s.want) << s.b.x << "," << s.b.y;
+    }
+    // A switch that is on: its knob on the highlight track takes highlightText.
+    int on = 0;
+    for (const drawCmd* d : allOf(c, op::circle)) {
+        EXPECT_TRUE(d->color == hc.highlightText || d->color == hc.windowText);
+        on += d->color == hc.highlightText;
+    }
+    EXPECT_EQ(on, 4) << "the knobs of taskbar, updates, start minimised and notifications";
+    // Without a theme the palette stays as drawn.
+    canvas plain;
+    paintOptions(plain, optWidth, optPanelH(), panel(w));
+    EXPECT_EQ(findText(plain, "Speichern")->color, colText);
+    EXPECT_EQ(plain.cmds.size(), c.cmds.size());
+}
+
+TEST(highContrast, BarsAndTracksInTheMainWindow) {
+    scopedTZ tz{"Europe/Berlin"};
+    mainView v;
+    v.now = localAt(2025, 3, 10, 14, 26);
+    v.lastUsage = sampleUsage(v.now, 85, 20);
+    canvas c;
+    c.sys = hc;
+    paintMain(c, winW(v), winHeight(v), v);
+    // Track then fill of both bars: grey track, highlight fill whatever the level.
+    std::vector<uint32_t> bars;
+    for (const drawCmd* d : allOf(c, op::round))
+        if (d->h == 8 && d->w > 20) bars.push_back(d->color);
+    EXPECT_EQ(bars, (std::vector<uint32_t>{hc.grayText, hc.highlight, hc.grayText, hc.highlight}));
+    EXPECT_EQ(findText(c, "85 %")->color, hc.windowText);
+    EXPECT_EQ(hcColor(hc, 0x123456, true), hc.windowText) << "a colour outside the palette";
+}
+
+}  // namespace
