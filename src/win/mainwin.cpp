@@ -110,6 +110,8 @@ mainView mainViewNow() {
     v.lastPlan = fetchCycle.lastPlan;
     v.fetching = fetchRunning(fetchCycle);
     v.hover = mainWin.hover;
+    v.focus = mainWin.focus;
+    v.cues = mainWin.cues;
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;
     v.ownSource = opt.ownSource;

@@ -51,7 +51,9 @@ popup panelWin{
     .access = [] { return optAccess(panelView()); },
 };
 
-optView panelView() { return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big)}; }
+optView panelView() {
+    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues};
+}
 
 void onKey(WPARAM key) {
     if (key == VK_ESCAPE) optClick("cancel", panelWork, panelActions);

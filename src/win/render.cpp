@@ -201,7 +201,35 @@ void render(HDC dc, const canvas& cv) {
     }
 }
 
+// ================================================================ high contrast
+
+sysColors systemColors() {
+    auto sys = [](int index) { return cref(GetSysColor(index)); };  // COLORREF is 0x00BBGGRR
+    return {sys(COLOR_WINDOW),        sys(COLOR_WINDOWTEXT), sys(COLOR_HIGHLIGHT),
+            sys(COLOR_HIGHLIGHTTEXT), sys(COLOR_HOTLIGHT),   sys(COLOR_GRAYTEXT)};
+}
+
+std::optional<sysColors> highContrastNow() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) || !(hc.dwFlags & HCF_HIGHCONTRASTON))
+        return std::nullopt;
+    return systemColors();
+}
+
 // ================================================================ paint
+
+namespace {
+
+// The canvas of a paint into mem: text measured there, the theme's colours.
+canvas paintCanvas(HDC mem) {
+    canvas c;
+    c.measure = dcMeasure(mem);
+    c.sys = highContrastNow();
+    return c;
+}
+
+}  // namespace
 
 void paintWindow(HWND hwnd, const paintFn& paint) {
     PAINTSTRUCT ps;
@@ -213,8 +241,7 @@ void paintWindow(HWND hwnd, const paintFn& paint) {
     HGDIOBJ old = SelectObject(mem, bmp);
     SetBkMode(mem, TRANSPARENT);
 
-    canvas c;
-    c.measure = dcMeasure(mem);
+    canvas c = paintCanvas(mem);
     paint(c, L(rc.right), L(rc.bottom));
     render(mem, c);
 
@@ -240,8 +267,7 @@ image renderImage(int w, int h, const paintFn& paint) {
     HGDIOBJ old = SelectObject(mem, bmp);
     SetBkMode(mem, TRANSPARENT);
 
-    canvas c;
-    c.measure = dcMeasure(mem);
+    canvas c = paintCanvas(mem);
     paint(c, L(w), L(h));
     render(mem, c);
     GdiFlush();

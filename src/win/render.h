@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "canvas.h"
@@ -36,6 +37,14 @@ HFONT cachedFont(std::map<fontKey, HFONT>& cache, const fontKey& k, fontMaker ma
 
 // A canvas measure on a device context: one line, "&" literal, in layout units.
 measureFn dcMeasure(HDC dc);
+
+// ================================================================ high contrast
+
+// The system colours a high-contrast theme paints with (GetSysColor).
+sysColors systemColors();
+// Those colours while a high-contrast theme is on (SPI_GETHIGHCONTRAST),
+// nothing otherwise: what every paint sets on its canvas.
+std::optional<sysColors> highContrastNow();
 
 // ================================================================ drawing
 

@@ -19,19 +19,7 @@ namespace {
 
 statsState stats;  // lives for the whole run: tab and range survive closing
 
-statsView statsViewNow() {
-    statsView v;
-    v.st = stats;
-    v.hist = statHist(haHistCycle, opt, localHist);
-    v.lastUsage = fetchCycle.lastUsage;
-    v.haSource = haSource(opt);
-    v.haFetching = haHistFetching(haHistCycle);
-    v.haLoaded = haHistCycle.loaded;
-    v.haErr = haHistCycle.err;
-    v.now = nowLocal();
-    v.icon = uintptr_t(icons.big);
-    return v;
-}
+statsView statsViewNow();
 
 // Mouse moves and leaving are the window's own (the chart follows the mouse);
 // the popup base reads the hover id kept here for the hand cursor.
@@ -48,6 +36,22 @@ popup statsWin{
         },
     .access = [] { return statsAccess(statsViewNow()); },
 };
+
+statsView statsViewNow() {
+    statsView v;
+    v.st = stats;
+    v.hist = statHist(haHistCycle, opt, localHist);
+    v.lastUsage = fetchCycle.lastUsage;
+    v.haSource = haSource(opt);
+    v.haFetching = haHistFetching(haHistCycle);
+    v.haLoaded = haHistCycle.loaded;
+    v.haErr = haHistCycle.err;
+    v.now = nowLocal();
+    v.icon = uintptr_t(icons.big);
+    v.focus = statsWin.focus;
+    v.cues = statsWin.cues;
+    return v;
+}
 
 void mouseMove(HWND hwnd, LPARAM lp) {
     POINT pt = layoutPoint(lp);
