@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "accserver.h"
+#include "app.h"
 #include "appicon.h"
+#include "fetchcycle.h"
+#include "mainwin.h"
+#include "options.h"
 #include "popup.h"
+#include "statswin.h"
 #include "testwindow.h"
 #include "winstr.h"
+#include "wintempdir.h"
 
 namespace {
 
@@ -469,6 +475,77 @@ TEST(AccessEvents, ChangedCardValues) {
     };
     for (const auto& r : rows) EXPECT_EQ(accChangedValues(before, r.after), r.want) << r.what;
     EXPECT_EQ(accChangedValues({}, before), (std::vector<long>{1, 2})) << "the first fetch";
+}
+
+// ================================================================ the main window
+
+long childNamed(IAccessible* a, std::string_view name) {
+    long n = 0;
+    a->get_accChildCount(&n);
+    for (long id = 1; id <= n; id++)
+        if (bstrText(a, id, &IAccessible::get_accName) == name) return id;
+    return 0;
+}
+
+// The main window as the program runs it: a fetch that changes a card's
+// value is announced for that card only, and a screen reader's press on
+// "Statistik" opens the statistics window as a click does.
+TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
+    winTempDir td;
+    iniPath = td.file("Zeigwerk.ini");
+    dataDir = td.path + "\\";
+    opt = options{};
+    opt.notifyOn = false;
+    opt.compactOpt = false;  // the large layout, whose cards carry the full labels
+    registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);
+    registerClass(L"ZeigwerkStats", statsProc, nullptr, nullptr);
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    wireFetchCycle();
+    wireHAHistory();
+    IAccessible* a = nullptr;
+    AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+
+    auto rec = [](double sess) {
+        auto u = std::make_shared<usage>();
+        u->session = {"five_hour", "Session (5 Std.)", sess, addSeconds(nowLocal(), 3600), true};
+        u->week = {"seven_day", "Woche (alle Modelle)", 12, addSeconds(nowLocal(), 86400), true};
+        return u;
+    };
+    eventHook hook(EVENT_OBJECT_VALUECHANGE);
+    auto changed = [&](std::shared_ptr<usage> u) {  // the names of the cards announced by one fetch
+        events.clear();
+        std::shared_ptr<const usage> before = fetchCycle.lastUsage;
+        fetchCycle.lastUsage = u;
+        fetchCycle.host.applied(u.get(), {}, before.get());
+        pumpUntil(500, [] { return false; });
+        std::vector<std::string> names;
+        for (const winEvent& e : events)
+            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT) names.push_back(bstrText(a, e.child, &IAccessible::get_accName));
+        return names;
+    };
+    const long session = [&] {
+        changed(rec(37.5));
+        return childNamed(a, "Session (5 Std.)");
+    }();
+    ASSERT_NE(session, 0);
+    EXPECT_EQ(bstrText(a, session, &IAccessible::get_accValue), "38 %");
+    EXPECT_EQ(changed(rec(37.5)), std::vector<std::string>{}) << "the same numbers again";
+    EXPECT_EQ(changed(rec(41)), std::vector<std::string>{"Session (5 Std.)"});
+
+    const long stats = childNamed(a, "Statistik");
+    ASSERT_NE(stats, 0);
+    EXPECT_EQ(a->accDoDefaultAction(child(stats)), S_OK);
+    EXPECT_NE(statsHwnd, nullptr) << "the statistics window is open";
+    statsClose();
+    a->Release();
+
+    DestroyWindow(hwndMain);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}  // the window's PostQuitMessage
+    hwndMain = nullptr;
+    fetchCycle.lastUsage.reset();
 }
 
 }  // namespace
