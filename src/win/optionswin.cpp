@@ -96,7 +96,7 @@ void optionsOpen() {
 void optClose() {
     if (HWND h = panelHwnd) {
         panelHwnd = nullptr;
-        DestroyWindow(h);
+        endPopup(h, hwndMain);
     }
     wipeTokens(panelWork);
 }

@@ -83,6 +83,12 @@ void bringUp(HWND hwnd) {
     SetForegroundWindow(hwnd);
 }
 
+void endPopup(HWND hwnd, HWND back) {
+    const bool active = GetForegroundWindow() == hwnd;
+    DestroyWindow(hwnd);
+    if (active && back && !IsIconic(back)) SetForegroundWindow(back);
+}
+
 POINT layoutPoint(LPARAM lp) { return {L(GET_X_LPARAM(lp)), L(GET_Y_LPARAM(lp))}; }
 
 // ================================================================ shared message handling

@@ -58,6 +58,12 @@ void trackLeave(HWND hwnd, DWORD area = 0);
 // an already open panel or statistics window asked for again.
 void bringUp(HWND hwnd);
 
+// Ends a popup beside the main window. When it was the active window the
+// keyboard goes back to `back` (unless minimised): a keyboard user closing
+// the panel or the statistics window carries on where they opened it, and
+// Wine without a window manager would otherwise activate nothing.
+void endPopup(HWND hwnd, HWND back);
+
 // A client point of a mouse message in layout units.
 POINT layoutPoint(LPARAM lp);
 

@@ -85,7 +85,7 @@ void statsOpen() {
 void statsClose() {
     if (HWND h = statsHwnd) {
         statsHwnd = nullptr;
-        DestroyWindow(h);
+        endPopup(h, hwndMain);
     }
 }
 

@@ -477,6 +477,30 @@ TEST(AccessEvents, ChangedCardValues) {
     EXPECT_EQ(accChangedValues({}, before), (std::vector<long>{1, 2})) << "the first fetch";
 }
 
+// Closing the active popup hands the keyboard back to the main window; a
+// popup closed in the background takes nothing from the active window.
+TEST(AccessKeys, EndingTheActivePopupActivatesTheMainWindow) {
+    HWND main = testWindow(L"ZwAccessEnd", 100, 100), popup1 = testWindow(L"ZwAccessEnd", 100, 100),
+         other = testWindow(L"ZwAccessEnd", 100, 100);
+    for (HWND w : {main, other, popup1}) {  // other lies between the popup and the main window
+        ShowWindow(w, SW_SHOW);
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    SetForegroundWindow(popup1);
+    ASSERT_EQ(GetForegroundWindow(), popup1);
+    endPopup(popup1, main);
+    EXPECT_FALSE(IsWindow(popup1));
+    EXPECT_EQ(GetForegroundWindow(), main);
+
+    HWND popup2 = testWindow(L"ZwAccessEnd", 100, 100);
+    ShowWindow(popup2, SW_SHOWNOACTIVATE);
+    SetForegroundWindow(other);
+    endPopup(popup2, main);
+    EXPECT_EQ(GetForegroundWindow(), other);
+    DestroyWindow(main);
+    DestroyWindow(other);
+}
+
 // ================================================================ the main window
 
 long childNamed(IAccessible* a, std::string_view name) {
