@@ -76,6 +76,18 @@ accElem accAt(accRole role, std::string name, const area& a, std::string action)
     return e;
 }
 
+accDiff accCompare(std::span<const accElem> before, std::span<const accElem> now) {
+    accDiff d;
+    d.reordered = before.size() != now.size();
+    for (size_t i = 0; i < now.size() && !d.reordered; ++i) d.reordered = before[i].role != now[i].role;
+    if (d.reordered) return d;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (before[i].name != now[i].name) d.names.push_back(i);
+        if (before[i].value != now[i].value) d.values.push_back(i);
+    }
+    return d;
+}
+
 void markFocus(std::vector<accElem>& elems, std::string_view focus) {
     if (focus.empty()) return;
     for (accElem& e : elems)

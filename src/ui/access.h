@@ -9,7 +9,7 @@
 // and moves the keyboard focus with focusKey; the painters draw the focus
 // ring from the same list.
 //
-// Sections: elements · the three windows · keyboard focus
+// Sections: elements · the three windows · changes · keyboard focus
 #pragma once
 #include <span>
 #include <string>
@@ -73,6 +73,20 @@ constexpr const char* closeName = "Schlie\u00dfen";
 std::vector<accElem> mainAccess(const mainView& v);
 std::vector<accElem> optAccess(const optView& v);
 std::vector<accElem> statsAccess(const statsView& v);
+
+// ================================================================ changes
+
+// What changed from one list of a window to the next, for the events a
+// screen reader listens to. Elements are known by their place in the list:
+// while count and roles stay, the places (in `now`) whose name or value
+// changed; otherwise the list as a whole changed (`reordered`) and the two
+// lists of places stay empty.
+struct accDiff {
+    std::vector<size_t> names, values;
+    bool reordered = false;
+    bool operator==(const accDiff&) const = default;
+};
+accDiff accCompare(std::span<const accElem> before, std::span<const accElem> now);
 
 // ================================================================ keyboard focus
 

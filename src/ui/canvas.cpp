@@ -78,7 +78,8 @@ uint32_t pick(const sysColors& s, sysRole r) {
 
 bool isShape(op k) { return k == op::rect || k == op::round || k == op::circle; }
 
-// Marks drawn onto a shape: they take highlightText where that shape is highlight.
+// Marks drawn onto a shape: they take highlightText where that shape is
+// highlight, and window where it is grayText, so they keep their contrast.
 bool isMark(op k) { return k == op::text || k == op::pin || k == op::circle; }
 
 }  // namespace
@@ -98,6 +99,7 @@ void canvas::add(drawCmd c) {
             for (auto d = cmds.rbegin(); d != cmds.rend(); ++d)
                 if (isShape(d->kind) && cx >= d->x && cx < d->x + d->w && cy >= d->y && cy < d->y + d->h) {
                     if (d->color == sys->highlight) c.color = sys->highlightText;
+                    if (d->color == sys->grayText) c.color = sys->window;
                     break;
                 }
     }

@@ -100,8 +100,10 @@ struct sysColors {
 //     muted text (notes, footers, status)     -> grayText
 //     accent, warning and level colours
 //     (headings, the update notice, links)    -> hotLight
-//   anything drawn on a highlight shape (the selected choice or tab, the
-//   primary button, a switch that is on, a hovered button) -> highlightText
+//   text, knobs and glyphs drawn on a shape take the colour that stands
+//   out from it: on highlight (the selected choice or tab, the primary
+//   button, a switch that is on, a hovered button) -> highlightText; on
+//   grayText (a switch that is off, a hovered range) -> window
 //
 // A colour outside the palette maps to windowText (text) or highlight (shapes).
 uint32_t hcColor(const sysColors& s, uint32_t c, bool isText);

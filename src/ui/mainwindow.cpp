@@ -245,6 +245,11 @@ void paintFooter(canvas& c, int w, int h, const mainView& v) {
            align::right);
 }
 
+// The forecast's tooltip lines.
+std::vector<std::string> paceLines(const forecast& f, const timept& now) {
+    return {"Bei diesem Tempo", "Limit " + atText(f.at, now), untilText(f.resets, f.at) + " vor dem Reset"};
+}
+
 // The cards that carry a forecast, in order from the top.
 constexpr std::string_view paceCards[2] = {"card:session", "card:week"};
 
@@ -254,15 +259,10 @@ void paceTooltip(canvas& c, int w, int h, const mainView& v) {
     for (int i = 0; i < 2; ++i) {
         const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace;
         if (v.hover != paceCards[i] || !f) continue;
-        const std::string lines[] = {"Bei diesem Tempo", "Limit " + atText(f->at, v.now),
-                                     untilText(f->resets, f->at) + " vor dem Reset"};
+        const std::vector<std::string> lines = paceLines(*f, v.now);
         c.tooltip(cardX + 14, cardTop + i * cardStep + 56, lines, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
     }
 }
-
-}  // namespace
-
-namespace {
 
 void paintLarge(canvas& c, int w, int h, const mainView& v) {
     c.rect(0, 0, w, h, colBg);
@@ -351,16 +351,22 @@ void largeElems(std::vector<accElem>& es, const mainView& v, int w) {
         es.back().description = explanationBody(v);
         return;
     }
-    const area cardArea{cardX, cardTop, w - 2 * cardX, cardH};
+    const int cw = w - 2 * cardX;
     int y = cardTop;
-    for (const window* x : {&u->session, &u->week}) {
-        es.push_back(cardElem(x->label, x->hasData ? pctText(x->pct) : "\u2013",
-                         resetLine(v.now, x->pct, x->resets, x->hasData), {cardArea.x, y, cardArea.w, cardH}));
+    for (int i = 0; i < 2; ++i) {
+        const window* x = i == 0 ? &u->session : &u->week;
+        std::string desc = resetLine(v.now, x->pct, x->resets, x->hasData);
+        // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
+        if (const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace) {
+            const std::vector<std::string> p = paceLines(*f, v.now);
+            desc += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
+        }
+        es.push_back(cardElem(x->label, x->hasData ? pctText(x->pct) : "\u2013", desc, {cardX, y, cw, cardH}));
         y += cardStep;
     }
     if (u->credits)
         es.push_back(cardElem(std::string(creditLabel), pctText(u->credits->pct), creditSub(*u->credits, false),
-                         {cardArea.x, y, cardArea.w, cardH}));
+                              {cardX, y, cw, cardH}));
     y = extraTop(*u);
     for (const window& x : u->extra) {
         es.push_back(cardElem(x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH}));

@@ -160,7 +160,7 @@ void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
     const bool on = fieldOn(*v.work, r.key);
     const std::string_view value = fieldValue(*v.work, r.key);
     c.round(x, fy, fieldBoxW, fieldH, 8, colSurface);
-    c.line(x + 12, fy, 166, 30, shownText(r, *v.work), font(false, "Consolas", 8.5),
+    c.line(x + 12, fy, 166, fieldH, shownText(r, *v.work), font(false, "Consolas", 8.5),
            on && !trimSpace(value).empty() ? colText : colMuted);
     for (int b = 0; b < 2; ++b) {
         const fieldButton fb = fieldButtonOf(r, b);
@@ -252,8 +252,8 @@ std::string hitChoice(const optRow& r, int rx, const workCopy&) {
 
 std::string hitField(const optRow& r, int rx, const workCopy& w) {
     if (!fieldOn(w, r.key)) return {};  // a disabled field drags the panel
-    if (rx >= fieldBtnX[0] && rx < fieldBtnX[0] + fieldBtnW) return "paste:" + std::string(r.key);
-    if (rx >= fieldBtnX[1]) return "clear:" + std::string(r.key);
+    if (rx >= fieldBtnX[0] && rx < fieldBtnX[0] + fieldBtnW) return fieldButtonOf(r, 0).id;
+    if (rx >= fieldBtnX[1]) return fieldButtonOf(r, 1).id;
     return {};
 }
 

@@ -1,7 +1,7 @@
 // The statistics window: frame, tabs, ranges, summary tiles, the chart
 // panel in its states, the footer, mouse state and hit test.
 //
-// Sections: geometry · mouse · error texts · tiles · chart panel · painter · hit test
+// Sections: geometry · mouse · error texts · tiles · chart panel · painter · hit test · accessible tree
 #include "statswindow.h"
 
 #include <cmath>

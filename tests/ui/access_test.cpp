@@ -151,6 +151,10 @@ TEST_F(Main, LargeLayoutWithCreditsAndExtras) {
     EXPECT_EQ(es[4].description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
     EXPECT_EQ(es[5].description, "Reset-Zeit unbekannt");
     EXPECT_EQ(es[6].description, creditSub(*v.lastUsage->credits, false));
+    // The forecast the mouse sees in a tooltip follows the reset line.
+    v.weekPace = forecast{10, addSeconds(now, 3600), addSeconds(now, 7200)};
+    EXPECT_EQ(mainAccess(v)[5].description,
+              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
 }
 
 TEST_F(Main, CompactRowsAreNamedAsDrawn) {
@@ -439,6 +443,35 @@ TEST_F(Stat, ChartDescriptionSumsUpWhatIsDrawn) {
     EXPECT_FALSE(notice->description.empty());
 }
 
+// ================================================================ changes
+
+// A fetch changes the cards' values and the status line's name; an update
+// notice turns the status line into a button: the list as a whole changed.
+TEST_F(Main, ChangesBetweenTwoSnapshots) {
+    mainView before = base();
+    before.lastUsage = sampleUsage(now, 37.5, 62);
+    mainView after = before;
+    after.lastUsage = sampleUsage(now, 40, 62);
+    after.fetching = true;
+    const std::vector<accElem> a = mainAccess(before), b = mainAccess(after);
+    const accDiff d = accCompare(a, b);
+    EXPECT_FALSE(d.reordered);
+    ASSERT_EQ(d.values, std::vector<size_t>{4});
+    EXPECT_EQ(b[4].name, "Session (5 Std.)");
+    ASSERT_EQ(d.names, std::vector<size_t>{6});
+    EXPECT_EQ(b[6].role, accRole::staticText);
+    EXPECT_EQ(accCompare(a, a), accDiff{});
+
+    mainView upd = before;
+    upd.updAvail = true, upd.latest = "1.6.0";
+    EXPECT_EQ(accCompare(a, mainAccess(upd)), (accDiff{{}, {}, true})) << "a text became a button";
+    mainView credit = before;
+    auto u = sampleUsage(now, 37.5, 62);
+    u->credits = credits{1, 50, 2};
+    credit.lastUsage = u;
+    EXPECT_EQ(accCompare(a, mainAccess(credit)), (accDiff{{}, {}, true})) << "a card more";
+}
+
 // ================================================================ keyboard focus
 
 // A window in miniature: a button, a group of three with the middle one
@@ -703,13 +736,22 @@ TEST(highContrast, RolesOfTheMainColours) {
         ASSERT_TRUE(d) << s.b.x << "," << s.b.y;
         EXPECT_EQ(d->color, s.want) << s.b.x << "," << s.b.y;
     }
-    // A switch that is on: its knob on the highlight track takes highlightText.
+    // A switch's knob stands out from its track: on highlight when on, on grey when off.
     int on = 0;
     for (const drawCmd* d : allOf(c, op::circle)) {
-        EXPECT_TRUE(d->color == hc.highlightText || d->color == hc.windowText);
+        EXPECT_TRUE(d->color == hc.highlightText || d->color == hc.window);
         on += d->color == hc.highlightText;
     }
     EXPECT_EQ(on, 4) << "the knobs of taskbar, updates, start minimised and notifications";
+    // A hovered range lies on grey: its text takes the window colour.
+    statsView sv;
+    sv.st.hover = "rng2";
+    canvas st;
+    st.sys = hc;
+    paintStats(st, statsW, statsH, sv);
+    EXPECT_EQ(findText(st, "30 Tage")->color, hc.window);
+    EXPECT_EQ(findText(st, "7 Tage")->color, hc.highlightText) << "the selected range";
+    EXPECT_EQ(findText(st, "24 Std.")->color, hc.windowText);
     // Without a theme the palette stays as drawn.
     canvas plain;
     paintOptions(plain, optWidth, optPanelH(), panel(w));
