@@ -356,14 +356,9 @@ long accChildOf(std::span<const accElem> elems, std::string_view action) {
 
 void accNotify(HWND hwnd, DWORD event, long child) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, child); }
 
-std::vector<long> accChangedValues(std::span<const accElem> before, std::span<const accElem> after) {
-    std::vector<long> out;
-    for (size_t i = 0; i < after.size(); i++) {
-        const accElem& e = after[i];
-        if (e.role != accRole::progressBar) continue;
-        bool same = false;
-        for (const accElem& b : before) same |= b.role == e.role && b.name == e.name && b.value == e.value;
-        if (!same) out.push_back(long(i + 1));
-    }
-    return out;
+void accAnnounce(HWND hwnd, std::span<const accElem> before, std::span<const accElem> now) {
+    const accDiff d = accCompare(before, now);
+    if (d.reordered) accNotify(hwnd, EVENT_OBJECT_REORDER, CHILDID_SELF);
+    for (size_t i : d.values) accNotify(hwnd, EVENT_OBJECT_VALUECHANGE, long(i + 1));
+    for (size_t i : d.names) accNotify(hwnd, EVENT_OBJECT_NAMECHANGE, long(i + 1));
 }

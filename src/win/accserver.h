@@ -13,7 +13,6 @@
 
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "access.h"
 
@@ -35,6 +34,8 @@ long accChildOf(std::span<const accElem> elems, std::string_view action);
 
 // NotifyWinEvent for a child of the window's client object (0: the object).
 void accNotify(HWND hwnd, DWORD event, long child);
-// The child ids, in the new list, of the progress bars (the cards) whose
-// value is new or differs from the card of the same name before.
-std::vector<long> accChangedValues(std::span<const accElem> before, std::span<const accElem> after);
+// Tells screen readers what changed from one list of the window to the next
+// (accCompare): EVENT_OBJECT_VALUECHANGE and EVENT_OBJECT_NAMECHANGE for the
+// elements that changed, EVENT_OBJECT_REORDER for the object when the list
+// changed as a whole.
+void accAnnounce(HWND hwnd, std::span<const accElem> before, std::span<const accElem> now);

@@ -80,14 +80,14 @@ popup mainWin{
     .access = [] { return mainAccess(mainViewNow()); },
 };
 
-// The cards as screen readers last heard them: a fetch that changes a value
-// tells them (EVENT_OBJECT_VALUECHANGE), so that a reader announces it.
-std::vector<accElem> spokenCards;
+// The window as screen readers last heard of it: a fetch that changes a
+// card's value tells them, so that a reader announces it.
+std::vector<accElem> spoken;
 
-void announceValues() {
+void announceFetch() {
     std::vector<accElem> now = mainAccess(mainViewNow());
-    for (long child : accChangedValues(spokenCards, now)) accNotify(hwndMain, EVENT_OBJECT_VALUECHANGE, child);
-    spokenCards = std::move(now);
+    accAnnounce(hwndMain, spoken, now);
+    spoken = std::move(now);
 }
 
 // The notification-area icon follows "Hinweise": no extra icon while
@@ -272,7 +272,7 @@ void wireFetchCycle() {
         const timept now = nowLocal();
         const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
-        announceValues();
+        announceFetch();
     };
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };

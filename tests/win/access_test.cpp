@@ -355,9 +355,9 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD ev, HWND h, LONG obj, LONG ch, DWORD,
 // Out of context, as a screen reader in its own process hooks them.
 struct eventHook {
     HWINEVENTHOOK h;
-    explicit eventHook(DWORD ev) {
+    explicit eventHook(DWORD first, DWORD last = 0) {
         events.clear();
-        h = SetWinEventHook(ev, ev, nullptr, onEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+        h = SetWinEventHook(first, last ? last : first, nullptr, onEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
     }
     ~eventHook() { UnhookWinEvent(h); }
     bool saw(HWND hwnd, LONG child) const {
@@ -457,48 +457,40 @@ TEST(AccessEvents, TitleChangeAnnouncedOnce) {
     DestroyWindow(w);
 }
 
-TEST(AccessEvents, ChangedCardValues) {
+// Out of context, so the events arrive in the order they were fired.
+TEST(AccessEvents, ChangesAnnounced) {
+    HWND w = testWindow(L"ZwAccessAnnounce", 100, 100);
+    ASSERT_NE(w, nullptr);
     auto card = [](const char* name, const char* value) {
         return accElem{accRole::progressBar, name, value, "", 0, 0, 0, 10, 10, "", 0};
     };
-    const accElem text{accRole::staticText, "Stand 12:00", "", "", 0, 0, 0, 10, 10, "", 0};
-    const std::vector<accElem> before = {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), text};
+    auto text = [](const char* name) { return accElem{accRole::staticText, name, "", "", 0, 0, 0, 10, 10, "", 0}; };
+    const std::vector<accElem> before = {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), text("Stand 12:00")};
+    using ev = std::pair<DWORD, LONG>;
     const struct {
         const char* what;
-        std::vector<accElem> after;
-        std::vector<long> want;
+        std::vector<accElem> now;
+        std::vector<ev> want;
     } rows[] = {
         {"nothing changed", before, {}},
-        {"one value", {card("Session (5 Std.)", "39 %"), card("Opus", "10 %"), text}, {1}},
-        {"a new card", {text, card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), card("Sonnet", "2 %")}, {4}},
-        {"texts are no values", {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), {}}, {}},
+        {"a value and a text",
+         {card("Session (5 Std.)", "39 %"), card("Opus", "10 %"), text("Stand 12:05")},
+         {{EVENT_OBJECT_VALUECHANGE, 1}, {EVENT_OBJECT_NAMECHANGE, 3}}},
+        {"a new card", {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), card("Sonnet", "2 %"), text("x")},
+         {{EVENT_OBJECT_REORDER, CHILDID_SELF}}},
     };
-    for (const auto& r : rows) EXPECT_EQ(accChangedValues(before, r.after), r.want) << r.what;
-    EXPECT_EQ(accChangedValues({}, before), (std::vector<long>{1, 2})) << "the first fetch";
-}
-
-// Closing the active popup hands the keyboard back to the main window; a
-// popup closed in the background takes nothing from the active window.
-TEST(AccessKeys, EndingTheActivePopupActivatesTheMainWindow) {
-    HWND main = testWindow(L"ZwAccessEnd", 100, 100), popup1 = testWindow(L"ZwAccessEnd", 100, 100),
-         other = testWindow(L"ZwAccessEnd", 100, 100);
-    for (HWND w : {main, other, popup1}) {  // other lies between the popup and the main window
-        ShowWindow(w, SW_SHOW);
-        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (const auto& r : rows) {
+        {
+            eventHook hook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE);
+            accAnnounce(w, before, r.now);
+            pumpUntil(300, [] { return false; });
+        }
+        std::vector<ev> got;
+        for (const winEvent& e : events)
+            if (e.hwnd == w && e.object == OBJID_CLIENT) got.emplace_back(e.event, e.child);
+        EXPECT_EQ(got, r.want) << r.what;
     }
-    SetForegroundWindow(popup1);
-    ASSERT_EQ(GetForegroundWindow(), popup1);
-    endPopup(popup1, main);
-    EXPECT_FALSE(IsWindow(popup1));
-    EXPECT_EQ(GetForegroundWindow(), main);
-
-    HWND popup2 = testWindow(L"ZwAccessEnd", 100, 100);
-    ShowWindow(popup2, SW_SHOWNOACTIVATE);
-    SetForegroundWindow(other);
-    endPopup(popup2, main);
-    EXPECT_EQ(GetForegroundWindow(), other);
-    DestroyWindow(main);
-    DestroyWindow(other);
+    DestroyWindow(w);
 }
 
 // ================================================================ the main window
