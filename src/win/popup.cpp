@@ -246,6 +246,7 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
     if (p.access && accessMessage(p, hwnd, msg, wp, lp, result)) return true;
     switch (msg) {
     case WM_SETTINGCHANGE:  // a high-contrast theme on or off
+    case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
         invalidate(hwnd);
         return false;

@@ -103,7 +103,8 @@ struct popup {
 // WM_ERASEBKGND, WM_PAINT and the left-button press and double click.
 // With access also WM_GETOBJECT, the keys of the focus (WM_KEYDOWN; a key it
 // does not use is left to the window) and the focus cues; it repaints on
-// WM_SETTINGCHANGE and WM_THEMECHANGED (high contrast) and lets those pass.
+// WM_SETTINGCHANGE, WM_SYSCOLORCHANGE and WM_THEMECHANGED (high contrast)
+// and lets those pass.
 // Returns whether it handled the message; result is then the procedure's result.
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 

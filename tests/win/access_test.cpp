@@ -493,6 +493,43 @@ TEST(AccessEvents, ChangesAnnounced) {
     DestroyWindow(w);
 }
 
+// Closing the active popup hands the keyboard back to the main window; a
+// popup closed in the background takes nothing from the active window.
+TEST(AccessKeys, EndingTheActivePopupActivatesTheMainWindow) {
+    HWND main = testWindow(L"ZwAccessEnd", 100, 100), popup1 = testWindow(L"ZwAccessEnd", 100, 100),
+         other = testWindow(L"ZwAccessEnd", 100, 100);
+    for (HWND w : {main, other, popup1}) {  // other lies between the popup and the main window
+        ShowWindow(w, SW_SHOW);
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    SetForegroundWindow(popup1);
+    ASSERT_EQ(GetForegroundWindow(), popup1);
+    endPopup(popup1, main);
+    EXPECT_FALSE(IsWindow(popup1));
+    EXPECT_EQ(GetForegroundWindow(), main);
+
+    HWND popup2 = testWindow(L"ZwAccessEnd", 100, 100);
+    ShowWindow(popup2, SW_SHOWNOACTIVATE);
+    SetForegroundWindow(other);
+    endPopup(popup2, main);
+    EXPECT_EQ(GetForegroundWindow(), other);
+    DestroyWindow(main);
+    DestroyWindow(other);
+}
+
+// A high-contrast theme switched on or off reaches every top-level window
+// as these messages; each must paint again with the new colours.
+TEST(AccessColours, SystemColourChangesRepaint) {
+    accessRig g;
+    ShowWindow(g.hwnd, SW_SHOWNOACTIVATE);
+    for (UINT msg : {UINT(WM_SETTINGCHANGE), UINT(WM_SYSCOLORCHANGE), UINT(WM_THEMECHANGED)}) {
+        ValidateRect(g.hwnd, nullptr);
+        ASSERT_FALSE(GetUpdateRect(g.hwnd, nullptr, FALSE));
+        SendMessageW(g.hwnd, msg, 0, 0);
+        EXPECT_TRUE(GetUpdateRect(g.hwnd, nullptr, FALSE)) << "message " << msg;
+    }
+}
+
 // ================================================================ the main window
 
 long childNamed(IAccessible* a, std::string_view name) {
