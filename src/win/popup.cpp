@@ -174,19 +174,15 @@ void tellCues(HWND hwnd, bool on) {
     SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(on ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS), 0);
 }
 
-void setCues(popup& p, HWND hwnd, bool on) {
-    tellCues(hwnd, on);
+void showCues(popup& p, HWND hwnd, bool on) {
     if (on == p.cues) return;
     p.cues = on;
     invalidate(hwnd);
 }
 
 void updateCues(popup& p, HWND hwnd, WPARAM wp) {
-    if (!(HIWORD(wp) & UISF_HIDEFOCUS) || (LOWORD(wp) != UIS_SET && LOWORD(wp) != UIS_CLEAR)) return;
-    const bool on = LOWORD(wp) == UIS_CLEAR;
-    if (on == p.cues) return;
-    p.cues = on;
-    invalidate(hwnd);
+    if ((HIWORD(wp) & UISF_HIDEFOCUS) && (LOWORD(wp) == UIS_SET || LOWORD(wp) == UIS_CLEAR))
+        showCues(p, hwnd, LOWORD(wp) == UIS_CLEAR);
 }
 
 // Space and Enter with nothing focused stay the window's own (the options
@@ -197,13 +193,16 @@ bool keyDown(popup& p, HWND hwnd, WPARAM vk) {
     const std::vector<accElem> elems = p.access();
     const focusStep step = focusKey(elems, p.focus, k, GetKeyState(VK_SHIFT) < 0);
     if (!step.handled) return false;
-    if (k != accKey::space && k != accKey::enter && !p.cues) setCues(p, hwnd, true);
+    if (k != accKey::space && k != accKey::enter && !p.cues) {
+        tellCues(hwnd, true);
+        showCues(p, hwnd, true);
+    }
     if (step.focus != p.focus) popupFocus(p, hwnd, step.focus);
     if (!step.press.empty()) popupPress(p, hwnd, step.press);
     return true;
 }
 
-// The messages of screen readers, the keyboard and the system's colours.
+// The messages of screen readers and the keyboard.
 bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_CREATE:
