@@ -691,6 +691,11 @@ check "a screen reader hears the Opus card's value" has_element "$main_title" "W
 check "Tab reaches Optionen" tab_to "$win" "$main_title" "Optionen"
 wkey "$win" Return
 check "Enter on Optionen opens the panel" until_ok 10 find_panel
+# The own token pasted above is still stored: its field offers only the mask.
+panel_tree=$(access "$panel_title")
+check "a screen reader reads the panel" grep -q $'\tSpeichern\t' <<<"$panel_tree"
+check "the token field reads as its mask" grep -qF "e2e-own-toke…4711" <<<"$panel_tree"
+check "the panel's tree holds no token" lacks "$panel_tree" e2e-own-token-4711
 check "Tab reaches the on-top switch" tab_to "$panel" "$panel_title" "Immer im Vordergrund"
 wkey "$panel" space
 check "Space turns the switch on" until_ok 5 has_state "$panel_title" "Immer im Vordergrund" 0x10  # CHECKED
