@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "accserver.h"
 #include "render.h"
 #include "taskbar.h"
 #include "winstr.h"
@@ -119,12 +120,27 @@ void replaceIcons(appIcons& icons, HICON big, HICON small) {
         if (o) DestroyIcon(o);
 }
 
+namespace {
+
+// The client object's name is the title, so screen readers hear of a new
+// one; an unchanged title, set again after every fetch, is no news.
+void setTitle(HWND hwnd, std::string_view title) {
+    const std::wstring now = u16(title);
+    std::wstring before(size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    before.resize(size_t(GetWindowTextW(hwnd, before.data(), int(before.size()))));
+    if (before == now) return;
+    SetWindowTextW(hwnd, now.c_str());
+    accNotify(hwnd, EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+}
+
+}  // namespace
+
 void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in, int dpi) {
     shownPct p = shown(in.last);
     HICON big = makeIcon(metricForDpi(SM_CXICON, dpi), in.iconMode, p.ok, p.session, p.week);
     HICON small = makeIcon(metricForDpi(SM_CXSMICON, dpi), in.iconMode, p.ok, p.session, p.week);
     attachIcons(icons, hwndMain);
     replaceIcons(icons, big, small);
-    SetWindowTextW(hwndMain, u16(iconTitle(in)).c_str());
+    setTitle(hwndMain, iconTitle(in));
     updateTaskbar(hwndMain, in);
 }

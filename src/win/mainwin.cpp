@@ -6,6 +6,8 @@
 #include <ctime>
 #include <optional>
 
+#include "access.h"
+#include "accserver.h"
 #include "anthropic.h"
 #include "credentials.h"
 #include "fetchcycle.h"
@@ -72,15 +74,13 @@ void paintNow(canvas& c, int w, int h) {
 void dpiMoved(HWND, const RECT& suggested);
 
 popup mainWin{
-    [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
-    paintNow,
-    isControl,
-    clickAction,
-    [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
-    {},
-    false,
-    96,
-    dpiMoved,
+    .hit = [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
+    .paint = paintNow,
+    .handCursor = isControl,
+    .click = clickAction,
+    .hoverAt = [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
+    .dpiMoved = dpiMoved,
+    .access = [] { return mainAccess(mainViewNow()); },
 };
 
 // The size of the current layout in device pixels at the window's DPI.
@@ -105,6 +105,16 @@ void dpiMoved(HWND hwnd, const RECT& suggested) {
     updateMainIcon();
 }
 
+// The window as screen readers last heard of it: a fetch that changes a
+// card's value tells them, so that a reader announces it.
+std::vector<accElem> spoken;
+
+void announceFetch() {
+    std::vector<accElem> now = mainAccess(mainViewNow());
+    accAnnounce(hwndMain, spoken, now);
+    spoken = std::move(now);
+}
+
 // The notification-area icon follows "Hinweise": no extra icon while
 // notifications are off.
 void syncTray() {
@@ -125,6 +135,8 @@ mainView mainViewNow() {
     v.lastPlan = fetchCycle.lastPlan;
     v.fetching = fetchRunning(fetchCycle);
     v.hover = mainWin.hover;
+    v.focus = mainWin.focus;
+    v.cues = mainWin.cues;
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;
     v.ownSource = opt.ownSource;
@@ -287,6 +299,7 @@ void wireFetchCycle() {
         const timept now = nowLocal();
         const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
+        announceFetch();
     };
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };

@@ -2,6 +2,7 @@
 // program behind optionsSave.
 #include "optionswin.h"
 
+#include "access.h"
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
@@ -43,15 +44,16 @@ saveHost savingHost() {
 optView panelView();
 
 popup panelWin{
-    [](int x, int y) { return optHit(x, y, panelWork); },
-    [](canvas& c, int w, int h) { paintOptions(c, w, h, panelView()); },
-    [](std::string_view id) { return !id.empty() && id != "caption"; },
-    [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
-    {},
-    {},
+    .hit = [](int x, int y) { return optHit(x, y, panelWork); },
+    .paint = [](canvas& c, int w, int h) { paintOptions(c, w, h, panelView()); },
+    .handCursor = [](std::string_view id) { return !id.empty() && id != "caption"; },
+    .click = [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
+    .access = [] { return optAccess(panelView()); },
 };
 
-optView panelView() { return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big)}; }
+optView panelView() {
+    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues};
+}
 
 void onKey(WPARAM key) {
     if (key == VK_ESCAPE) optClick("cancel", panelWork, panelActions);
@@ -94,7 +96,7 @@ void optionsOpen() {
 void optClose() {
     if (HWND h = panelHwnd) {
         panelHwnd = nullptr;
-        DestroyWindow(h);
+        endPopup(h, hwndMain);
     }
     wipeTokens(panelWork);
 }

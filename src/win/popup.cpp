@@ -4,6 +4,7 @@
 #include <dwmapi.h>
 #include <windowsx.h>
 
+#include "accserver.h"
 #include "canvas.h"
 #include "winstr.h"
 
@@ -95,6 +96,12 @@ void bringUp(HWND hwnd) {
     SetForegroundWindow(hwnd);
 }
 
+void endPopup(HWND hwnd, HWND back) {
+    const bool active = GetForegroundWindow() == hwnd;
+    DestroyWindow(hwnd);
+    if (active && back && !IsIconic(back)) SetForegroundWindow(back);
+}
+
 POINT layoutPoint(LPARAM lp, int dpi) {
     const double k = scaleOf(dpi);
     return {unitAt(GET_X_LPARAM(lp), k), unitAt(GET_Y_LPARAM(lp), k)};
@@ -151,8 +158,90 @@ void clearHover(popup& p, HWND hwnd, bool nc) {
 
 void press(popup& p, HWND hwnd, LPARAM lp) {
     POINT pt = layoutPoint(lp, p.dpi);
-    p.click(hwnd, p.hit(pt.x, pt.y));
-    if (IsWindow(hwnd)) invalidate(hwnd);
+    popupPress(p, hwnd, p.hit(pt.x, pt.y));
+}
+
+// ================================================================ keyboard and focus cues
+
+accKey keyOf(WPARAM vk) {
+    static const struct {
+        WPARAM vk;
+        accKey key;
+    } keys[] = {
+        {VK_TAB, accKey::tab},     {VK_LEFT, accKey::left},   {VK_RIGHT, accKey::right},
+        {VK_UP, accKey::up},       {VK_DOWN, accKey::down},   {VK_SPACE, accKey::space},
+        {VK_RETURN, accKey::enter},
+    };
+    for (const auto& k : keys)
+        if (k.vk == vk) return k.key;
+    return accKey::other;
+}
+
+// Focus cues by Windows' rules: a new window starts as Windows starts one
+// after mouse input, cues hidden unless the user asked to see them always;
+// a navigation key shows them, and so does Windows when it tells the window
+// (WM_UPDATEUISTATE, e.g. for the Alt key). The window's UI state is kept in
+// step with WM_CHANGEUISTATE; Wine keeps none, so the cues are also set here.
+bool systemCues() {
+    BOOL on = FALSE;
+    return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &on, 0) && on;
+}
+
+void tellCues(HWND hwnd, bool on) {
+    SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(on ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS), 0);
+}
+
+void showCues(popup& p, HWND hwnd, bool on) {
+    if (on == p.cues) return;
+    p.cues = on;
+    invalidate(hwnd);
+}
+
+void updateCues(popup& p, HWND hwnd, WPARAM wp) {
+    if ((HIWORD(wp) & UISF_HIDEFOCUS) && (LOWORD(wp) == UIS_SET || LOWORD(wp) == UIS_CLEAR))
+        showCues(p, hwnd, LOWORD(wp) == UIS_CLEAR);
+}
+
+// Space and Enter with nothing focused stay the window's own (the options
+// panel saves on Enter).
+bool keyDown(popup& p, HWND hwnd, WPARAM vk) {
+    const accKey k = keyOf(vk);
+    if (k == accKey::other || ((k == accKey::space || k == accKey::enter) && p.focus.empty())) return false;
+    const std::vector<accElem> elems = p.access();
+    const focusStep step = focusKey(elems, p.focus, k, GetKeyState(VK_SHIFT) < 0);
+    if (!step.handled) return false;
+    if (k != accKey::space && k != accKey::enter && !p.cues) {
+        tellCues(hwnd, true);
+        showCues(p, hwnd, true);
+    }
+    if (step.focus != p.focus) popupFocus(p, hwnd, step.focus);
+    if (!step.press.empty()) popupPress(p, hwnd, step.press);
+    return true;
+}
+
+// The messages of screen readers and the keyboard.
+bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_CREATE:
+        p.focus.clear();
+        p.cues = systemCues();
+        tellCues(hwnd, p.cues);
+        return false;
+    case WM_NCDESTROY:
+        accDisconnect(p);
+        return false;
+    case WM_GETOBJECT:
+        return accGetObject(p, hwnd, wp, lp, result);
+    case WM_KEYDOWN:
+        return keyDown(p, hwnd, wp);
+    case WM_UPDATEUISTATE:
+        updateCues(p, hwnd, wp);
+        return false;
+    case WM_SETFOCUS:
+        if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p.access(), p.focus));
+        return false;
+    }
+    return false;
 }
 
 // The window moved to a monitor of another scale, or the scale changed:
@@ -170,8 +259,20 @@ void dpiChanged(popup& p, HWND hwnd, WPARAM wp, const RECT& suggested) {
 
 }  // namespace
 
+void popupPress(popup& p, HWND hwnd, std::string_view id) {
+    p.click(hwnd, id);
+    if (IsWindow(hwnd)) invalidate(hwnd);
+}
+
+void popupFocus(popup& p, HWND hwnd, std::string_view id) {
+    p.focus = id;
+    invalidate(hwnd);
+    if (!id.empty() && p.access) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p.access(), id));
+}
+
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
+    if (p.access && accessMessage(p, hwnd, msg, wp, lp, result)) return true;
     switch (msg) {
     case WM_NCCREATE:
         p.dpi = windowDpi(hwnd);
@@ -179,6 +280,11 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
     case WM_DPICHANGED:
         dpiChanged(p, hwnd, wp, *reinterpret_cast<const RECT*>(lp));
         return true;
+    case WM_SETTINGCHANGE:  // a high-contrast theme on or off
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        invalidate(hwnd);
+        return false;
     case WM_NCHITTEST:
         result = hitTest(p, hwnd, lp);
         return true;

@@ -252,7 +252,35 @@ void render(HDC dc, const canvas& cv, int dpi) {
     }
 }
 
+// ================================================================ high contrast
+
+sysColors systemColors() {
+    auto sys = [](int index) { return cref(GetSysColor(index)); };  // COLORREF is 0x00BBGGRR
+    return {sys(COLOR_WINDOW),        sys(COLOR_WINDOWTEXT), sys(COLOR_HIGHLIGHT),
+            sys(COLOR_HIGHLIGHTTEXT), sys(COLOR_HOTLIGHT),   sys(COLOR_GRAYTEXT)};
+}
+
+std::optional<sysColors> highContrastNow() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) || !(hc.dwFlags & HCF_HIGHCONTRASTON))
+        return std::nullopt;
+    return systemColors();
+}
+
 // ================================================================ paint
+
+namespace {
+
+// The canvas of a paint into mem at a DPI: text measured there, the theme's colours.
+canvas paintCanvas(HDC mem, int dpi) {
+    canvas c;
+    c.measure = dcMeasure(mem, dpi);
+    c.sys = highContrastNow();
+    return c;
+}
+
+}  // namespace
 
 void paintWindow(HWND hwnd, const paintFn& paint, int dpi) {
     PAINTSTRUCT ps;
@@ -264,8 +292,7 @@ void paintWindow(HWND hwnd, const paintFn& paint, int dpi) {
     HGDIOBJ old = SelectObject(mem, bmp);
     SetBkMode(mem, TRANSPARENT);
 
-    canvas c;
-    c.measure = dcMeasure(mem, dpi);
+    canvas c = paintCanvas(mem, dpi);
     const double k = scaleOf(dpi);
     paint(c, L(rc.right, k), L(rc.bottom, k));
     render(mem, c, dpi);
@@ -292,8 +319,7 @@ image renderImage(int w, int h, const paintFn& paint, int dpi) {
     HGDIOBJ old = SelectObject(mem, bmp);
     SetBkMode(mem, TRANSPARENT);
 
-    canvas c;
-    c.measure = dcMeasure(mem, dpi);
+    canvas c = paintCanvas(mem, dpi);
     const double k = scaleOf(dpi);
     paint(c, L(w, k), L(h, k));
     render(mem, c, dpi);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "canvas.h"
@@ -50,6 +51,14 @@ std::vector<std::pair<fontKey, HFONT>> fontsAt(int dpi);
 // A canvas measure on a device context: one line, "&" literal, in layout
 // units of the DPI.
 measureFn dcMeasure(HDC dc, int dpi);
+
+// ================================================================ high contrast
+
+// The system colours a high-contrast theme paints with (GetSysColor).
+sysColors systemColors();
+// Those colours while a high-contrast theme is on (SPI_GETHIGHCONTRAST),
+// nothing otherwise: what every paint sets on its canvas.
+std::optional<sysColors> highContrastNow();
 
 // ================================================================ drawing
 

@@ -2,6 +2,7 @@
 // base, its snapshot, and the wiring of the Home Assistant history side.
 #include "statswin.h"
 
+#include "access.h"
 #include "app.h"
 #include "mainwin.h"
 #include "credentials.h"
@@ -19,6 +20,24 @@ namespace {
 
 statsState stats;  // lives for the whole run: tab and range survive closing
 
+statsView statsViewNow();
+
+// Mouse moves and leaving are the window's own (the chart follows the mouse);
+// the popup base reads the hover id kept here for the hand cursor.
+popup statsWin{
+    .hit = [](int x, int y) { return std::string(statHit(x, y)); },
+    .paint = [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
+    .handCursor = statsHand,
+    .click =
+        [](HWND, std::string_view id) {
+            if (id == "close")
+                statsClose();
+            else
+                statsSelect(stats, id);
+        },
+    .access = [] { return statsAccess(statsViewNow()); },
+};
+
 statsView statsViewNow() {
     statsView v;
     v.st = stats;
@@ -30,24 +49,10 @@ statsView statsViewNow() {
     v.haErr = haHistCycle.err;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    v.focus = statsWin.focus;
+    v.cues = statsWin.cues;
     return v;
 }
-
-// Mouse moves and leaving are the window's own (the chart follows the mouse);
-// the popup base reads the hover id kept here for the hand cursor.
-popup statsWin{
-    [](int x, int y) { return std::string(statHit(x, y)); },
-    [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
-    statsHand,
-    [](HWND, std::string_view id) {
-        if (id == "close")
-            statsClose();
-        else
-            statsSelect(stats, id);
-    },
-    {},
-    {},
-};
 
 void mouseMove(HWND hwnd, LPARAM lp) {
     POINT pt = layoutPoint(lp, statsWin.dpi);
@@ -81,7 +86,7 @@ void statsOpen() {
 void statsClose() {
     if (HWND h = statsHwnd) {
         statsHwnd = nullptr;
-        DestroyWindow(h);
+        endPopup(h, hwndMain);
     }
 }
 

@@ -6,11 +6,20 @@
 //                         current user, then Base64), as the settings hold it
 //   zw_probe balloons     the text of every notification balloon on show,
 //                         one per line: the shell's visible tooltip windows
+//   zw_probe access TITLE the accessible elements of the window with that
+//                         title, read the way a screen reader reads them
+//                         (AccessibleObjectFromWindow, AccessibleChildren):
+//                         one line "role<TAB>name<TAB>value<TAB>state" each,
+//                         role and state as numbers (ROLE_SYSTEM_*, STATE_SYSTEM_*
+//                         bits in hex); exit 1 when the window or its object
+//                         is not there
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "credentials.h"
 #include "winstr.h"
@@ -53,6 +62,48 @@ BOOL CALLBACK eachBalloon(HWND w, LPARAM) {
     return TRUE;
 }
 
+std::string text(IAccessible* a, const VARIANT& child, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR b = nullptr;
+    std::string out;
+    if ((a->*get)(child, &b) == S_OK && b) out = u8(b);
+    SysFreeString(b);
+    return out;
+}
+
+long number(IAccessible* a, const VARIANT& child, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
+    VARIANT v;
+    VariantInit(&v);
+    long n = (a->*get)(child, &v) == S_OK && v.vt == VT_I4 ? v.lVal : -1;
+    VariantClear(&v);
+    return n;
+}
+
+int dumpAccess(const wchar_t* title) {
+    HWND w = FindWindowW(nullptr, title);
+    if (!w) return 1;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* a = nullptr;
+    // The interface id spelled out: MinGW's IID_IAccessible links as an import thunk.
+    if (FAILED(AccessibleObjectFromWindow(w, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a))))
+        return 1;
+    long n = 0;
+    a->get_accChildCount(&n);
+    std::vector<VARIANT> kids(size_t(n > 0 ? n : 0));
+    long got = 0;
+    if (n > 0) AccessibleChildren(a, 0, n, kids.data(), &got);
+    for (long i = 0; i < got; i++) {
+        const VARIANT& c = kids[size_t(i)];
+        if (c.vt == VT_I4)
+            std::printf("%ld\t%s\t%s\t%lx\n", number(a, c, &IAccessible::get_accRole),
+                        text(a, c, &IAccessible::get_accName).c_str(), text(a, c, &IAccessible::get_accValue).c_str(),
+                        number(a, c, &IAccessible::get_accState));
+        VariantClear(&kids[size_t(i)]);
+    }
+    a->Release();
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -60,6 +111,7 @@ int wmain(int argc, wchar_t** argv) {
         std::puts(encToken(u8(argv[2])).c_str());
         return 0;
     }
+    if (argc == 3 && std::wstring(argv[1]) == L"access") return dumpAccess(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"balloons") {
         EnumWindows(eachBalloon, 0);
         return 0;

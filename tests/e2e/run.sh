@@ -654,4 +654,71 @@ click $((340 - 38 + 15)) 20
 check "notifications: the program ends" wait_end 15
 export ANTHROPIC_BASE_URL=$anthropic_before
 
+# ---------------------------------------------------------------- accessibility
+
+# Wine has no screen reader: the probe reads the windows' accessible trees
+# the way one does, from another process (role, name, value, state). Keys go
+# to the window xdotool focuses, as no window manager gives focus here.
+access() { timeout 20 $WINE "$probe_exe" access "$1" 2>/dev/null | tr -d '\r'; }
+has_element() {  # has_element TITLE NAME VALUE: the window's tree holds that element
+  access "$1" | cut -f2,3 | grep -qxF "$2"$'\t'"$3"
+}
+has_state() {  # has_state TITLE NAME BIT: the element of that name has the STATE_SYSTEM_* bit
+  local state
+  for state in $(access "$1" | awk -F'\t' -v n="$2" '$2 == n && $4 ~ /^[0-9a-f]+$/ { print $4 }'); do
+    [ $((16#$state & $3)) -ne 0 ] && return 0
+  done
+  return 1
+}
+focused() { has_state "$1" "$2" 0x4; }  # STATE_SYSTEM_FOCUSED
+wkey() { timeout 5 xdotool windowfocus --sync "$1"; xdotool key "$2"; sleep 0.3; }
+tab_to() {  # tab_to XWINDOW TITLE NAME: Tab until that element has the focus, at most 40 presses
+  local i
+  for i in $(seq 40); do focused "$2" "$3" && return 0; wkey "$1" Tab; done
+  echo "  no focus on $3 after 40 presses of Tab"; return 1
+}
+main_title="Claude 38 % · Woche 62 %" panel_title="Optionen – Zeigwerk" stats_title="Statistik – Zeigwerk"
+
+ini_set Optionen Kompakt 0
+ini_set Optionen Vordergrund 0
+check "accessibility: main window appears" start "$tmp/claude"
+check "accessibility: the title carries the fetched numbers" until_ok 20 title_is "$main_title"
+check "a screen reader hears the session card's value" until_ok 10 has_element "$main_title" "Session (5 Std.)" "38 %"
+check "a screen reader hears the week card's value" has_element "$main_title" "Woche (alle Modelle)" "62 %"
+check "a screen reader hears the Opus card's value" has_element "$main_title" "Woche · Opus" "85 %"
+
+# The options panel by keyboard only: opened, a switch turned on, saved.
+check "Tab reaches Optionen" tab_to "$win" "$main_title" "Optionen"
+wkey "$win" Return
+check "Enter on Optionen opens the panel" until_ok 10 find_panel
+# The own token pasted above is still stored: its field offers only the mask.
+panel_tree=$(access "$panel_title")
+check "a screen reader reads the panel" grep -q $'\tSpeichern\t' <<<"$panel_tree"
+check "the token field reads as its mask" grep -qF "e2e-own-toke…4711" <<<"$panel_tree"
+check "the panel's tree holds no token" lacks "$panel_tree" e2e-own-token-4711
+check "Tab reaches the on-top switch" tab_to "$panel" "$panel_title" "Immer im Vordergrund"
+wkey "$panel" space
+check "Space turns the switch on" until_ok 5 has_state "$panel_title" "Immer im Vordergrund" 0x10  # CHECKED
+check "Tab reaches Speichern" tab_to "$panel" "$panel_title" "Speichern"
+wkey "$panel" Return
+check "Enter on Speichern closes the panel" until_ok 5 panel_gone
+check "Enter on Speichern saved the switch" until_ok 5 ini_is Optionen Vordergrund 1
+check "the switch keeps the window on top" until_ok 5 probe_has topmost=1
+check "Tab reaches Optionen again" tab_to "$win" "$main_title" "Optionen"
+wkey "$win" space
+check "Space on Optionen opens the panel" until_ok 10 find_panel
+wkey "$panel" Tab
+wkey "$panel" Escape
+check "Escape closes the panel with the focus inside it" until_ok 5 panel_gone
+
+# The statistics window by keyboard: opened, its tabs read, closed.
+check "Tab reaches Statistik" tab_to "$win" "$main_title" "Statistik"
+wkey "$win" Return
+check "Enter on Statistik opens the statistics window" until_ok 10 find_stats
+check "the selected tab reads as selected" has_state "$stats_title" "Verlauf" 0x2  # SELECTED
+wkey "$stats" Escape
+check "Escape closes the statistics window opened by keyboard" until_ok 5 stats_gone
+click $((340 - 38 + 15)) 20
+check "accessibility: the program ends" wait_end 15
+
 finish

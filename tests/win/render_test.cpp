@@ -301,3 +301,48 @@ TEST(Render, FailedFontIsNotCached) {
     EXPECT_EQ(made, 2);
     DeleteObject(made2);
 }
+
+// ================================================================ high contrast
+
+namespace {
+
+// The system colours set for the test and restored after; Wine keeps them
+// for the whole prefix.
+struct scopedSysColors {
+    static constexpr int idx[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,
+                                  COLOR_HIGHLIGHTTEXT, COLOR_HOTLIGHT, COLOR_GRAYTEXT};
+    COLORREF old[6];
+    explicit scopedSysColors(const COLORREF (&now)[6]) {
+        for (int i = 0; i < 6; i++) old[i] = GetSysColor(idx[i]);
+        SetSysColors(6, idx, now);
+    }
+    ~scopedSysColors() { SetSysColors(6, idx, old); }
+};
+
+}  // namespace
+
+// Each field from its own index, bytes turned from COLORREF into 0xRRGGBB.
+TEST(Render, SystemColoursOfAHighContrastTheme) {
+    scopedSysColors set({RGB(0x01, 0x02, 0x03), RGB(0x11, 0x12, 0x13), RGB(0x21, 0x22, 0x23),
+                         RGB(0x31, 0x32, 0x33), RGB(0x41, 0x42, 0x43), RGB(0x51, 0x52, 0x53)});
+    EXPECT_EQ(systemColors(), (sysColors{0x010203, 0x111213, 0x212223, 0x313233, 0x414243, 0x515253}));
+}
+
+// Wine cannot switch high contrast on (SPI_SETHIGHCONTRAST fails there), so
+// the paint is seen with the theme off: the palette as
+// drawn; with it on, the canvas maps through the colours read above
+// (tests/ui cover that mapping).
+TEST(Render, PaintUsesThePaletteWithoutHighContrast) {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0);
+    ASSERT_FALSE(hc.dwFlags & HCF_HIGHCONTRASTON) << "a prefix without a high-contrast theme";
+    EXPECT_FALSE(highContrastNow().has_value());
+    std::optional<sysColors> seen{sysColors{}};
+    image im = renderImage(20, 20, [&](canvas& c, int, int) {
+        seen = c.sys;
+        c.rect(0, 0, 20, 20, colBg);
+    });
+    EXPECT_FALSE(seen.has_value());
+    EXPECT_EQ(im.at(10, 10), colBg);
+}
