@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "credentials.h"
+#include "texts.h"
 #include "timept.h"
 #include "appinfo.h"
 
@@ -124,8 +125,13 @@ void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
     const bool on = fieldOn(*v.work, r.key), url = r.kind == urlField;
     const std::string_view value = fieldValue(*v.work, r.key);
     c.round(x, fy, 190, 30, 8, colSurface);
-    c.line(x + 12, fy, 166, 30, url ? std::string(value) : maskToken(value), font(false, "Consolas", 8.5),
-           on && !trimSpace(value).empty() ? colText : colMuted);
+    // A refused paste is named in the field itself, in place of the address
+    // kept, so that nothing else in the panel moves.
+    if (url && v.work->haURLRefused)
+        c.line(x + 12, fy, 166, 30, refusedURLHint, ui(false, 8.5), colStatusWarn);
+    else
+        c.line(x + 12, fy, 166, 30, url ? std::string(value) : maskToken(value), font(false, "Consolas", 8.5),
+               on && !isBlank(value) ? colText : colMuted);
     const std::string ids[2] = {"paste:" + std::string(r.key), "clear:" + std::string(r.key)};
     const char* labels[2] = {"Einf\u00fcgen", url ? "Standard" : "Leeren"};
     for (int b = 0; b < 2; ++b) {
@@ -209,7 +215,7 @@ int optHeight() {
 }
 
 std::string maskToken(std::string_view token) {
-    const std::string_view t = trimSpace(token);
+    const std::string_view t = trimBlank(token);
     if (t.empty()) return "kein Token hinterlegt";
     if (t.size() <= 16) {
         std::string dots;
