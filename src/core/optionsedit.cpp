@@ -217,8 +217,10 @@ void optionsSave(const workCopy& w, options& live, const saveHost& h) {
     if (w.tokenEdited) h.write(optKey(optToken), encToken(w.tokenEdit));
     if (w.haTokenEdited) h.write(optKey(optHAToken), encToken(w.haTokenEdit));
 
+    // An entry for this executable is left as it is; one that starts another
+    // path (the program was moved since) would start nothing at logon.
     const bool autostart = flagOf(w, "auto");
-    if (h.autostartOn() != autostart) h.autostartSet(autostart);  // an existing entry is not rewritten
+    if (autostart ? !h.autostartHere() : h.autostartOn()) h.autostartSet(autostart);
 
     const int oldInterval = live.intervalMin;
     h.load();  // every live value back from the file, normalised

@@ -73,6 +73,7 @@ struct saveHost {
     std::function<void(const char* key, const std::string& value)> write;  // one key of "Optionen"
     std::function<void()> load;             // optionsLoad into the live values
     std::function<bool()> autostartOn;      // the autostart entry exists
+    std::function<bool()> autostartHere;    // ... and starts this executable
     std::function<void(bool on)> autostartSet;
     std::function<void(bool on)> setOnTop;  // writes "Vordergrund" and sets the window
     std::function<void()> updateIcon;
@@ -84,6 +85,7 @@ struct saveHost {
 
 // Writes the working copy to the settings file and applies it to the live
 // values and the program: written keys, protected edited tokens, the
-// autostart entry, reload, keep-on-top, icon and size, then a fetch when
+// autostart entry (written when it is missing or starts another executable,
+// removed when switched off), reload, keep-on-top, icon and size, then a fetch when
 // the source, a token or a shorter interval asks for one.
 void optionsSave(const workCopy& w, options& live, const saveHost& h);

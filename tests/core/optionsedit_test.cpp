@@ -202,6 +202,7 @@ struct saveRig {
     std::string ini = td.path("Zeigwerk.ini");
     options live;
     bool autostart = false;
+    bool autostartHere = true;        // an existing entry starts this executable
     std::vector<std::string> calls;   // host actions, writes as "write <key>"
     std::vector<std::string> written; // keys written, in order
 
@@ -223,8 +224,10 @@ struct saveRig {
             calls.push_back("load");
         };
         h.autostartOn = [this] { return autostart; };
+        h.autostartHere = [this] { return autostart && autostartHere; };
         h.autostartSet = [this](bool on) {
             autostart = on;
+            autostartHere = true;
             calls.push_back(on ? "autostart on" : "autostart off");
         };
         h.setOnTop = [this](bool on) {
@@ -353,7 +356,7 @@ TEST(OptionsSave, ClearedTokenLeavesAnEmptyKeyAndCancelLeavesItAlone) {
 
 TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     saveRig r;
-    r.autostart = true;  // an entry of another copy of the program counts as on
+    r.autostart = true;
     workCopy w = r.open();
     w.optFlags["top"] = true;
     r.save(w);
@@ -368,6 +371,20 @@ TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     EXPECT_EQ(r.calls, calls({"autostart off", "load", "icon", "resize"}));
     EXPECT_FALSE(r.live.updAuto) << "set at once; loading leaves it alone";
     EXPECT_EQ(r.get("UpdateAuto"), "0");
+
+    // An entry left by the executable before it was moved shows the switch
+    // on; saving with it on writes the entry for this executable, saving
+    // with it off removes it.
+    for (bool on : {true, false}) {
+        r.autostart = true;
+        r.autostartHere = false;
+        w = r.open();
+        EXPECT_TRUE(flagOf(w, "auto"));
+        w.optFlags["auto"] = on;
+        r.calls.clear();
+        r.save(w);
+        EXPECT_EQ(r.calls, calls({on ? "autostart on" : "autostart off", "load", "icon", "resize"})) << on;
+    }
 }
 
 }  // namespace

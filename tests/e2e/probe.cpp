@@ -6,11 +6,14 @@
 //                         current user, then Base64), as the settings hold it
 //   zw_probe balloons     the text of every notification balloon on show,
 //                         one per line: the shell's visible tooltip windows
+//   zw_probe zorder       the class of each of the program's visible windows,
+//                         one per line, the topmost first
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "credentials.h"
 #include "winstr.h"
@@ -53,6 +56,14 @@ BOOL CALLBACK eachBalloon(HWND w, LPARAM) {
     return TRUE;
 }
 
+// Top-level windows are enumerated in their z-order, the topmost first.
+BOOL CALLBACK eachOwnWindow(HWND w, LPARAM) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (IsWindowVisible(w) && std::wstring_view(cls).starts_with(L"Zeigwerk")) std::puts(u8(cls).c_str());
+    return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -62,6 +73,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc == 2 && std::wstring(argv[1]) == L"balloons") {
         EnumWindows(eachBalloon, 0);
+        return 0;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"zorder") {
+        EnumWindows(eachOwnWindow, 0);
         return 0;
     }
     HWND w = FindWindowW(L"ZeigwerkMain", nullptr);
