@@ -44,6 +44,15 @@ bool ipv6Literal(std::string_view h) {
            h.substr(1, h.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") == std::string_view::npos;
 }
 
+// The length of the white space that ends s, 0 when there is none.
+size_t blankBefore(std::string_view s) {
+    if (s.empty()) return 0;
+    if (isSpace(s.back())) return 1;
+    for (std::string_view b : wideBlanks)
+        if (s.ends_with(b)) return b.size();
+    return 0;
+}
+
 const tokenSlot* tokenSlotOf(std::string_view key) {
     for (const tokenSlot& s : tokenSlots)
         if (key == s.key) return &s;
@@ -125,15 +134,7 @@ size_t blankAt(std::string_view s, size_t i) {
 
 std::string_view trimBlank(std::string_view s) {
     while (size_t n = blankAt(s, 0)) s.remove_prefix(n);
-    for (bool cut = true; cut && !s.empty();) {
-        cut = isSpace(s.back());
-        if (cut) s.remove_suffix(1);
-        for (std::string_view b : wideBlanks)
-            if (!cut && s.ends_with(b)) {
-                s.remove_suffix(b.size());
-                cut = true;
-            }
-    }
+    while (size_t n = blankBefore(s)) s.remove_suffix(n);
     return s;
 }
 
