@@ -1,8 +1,8 @@
 // "Einfügen" with any clipboard text: the paste rule leaves no white space
 // of any kind; a token field takes the text as pasted; the address field
 // takes only an address (which then passes its own check and holds no white
-// space) and otherwise keeps what it had and marks the refusal; the blank
-// test agrees with the paste rule.
+// space) and otherwise keeps what it had and marks the refusal; what the
+// blank test finds empty pastes as nothing.
 #include <string>
 
 #include "fuzzcheck.h"
@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view clip = fuzzText(data, size);
     const std::string pasted = pastedText(clip);
     FUZZ_CHECK(pasted.size() <= clip.size());
-    FUZZ_CHECK(isBlank(clip) == pasted.empty());
+    // Not the other way round: taking blanks out can join the bytes around
+    // them into another, which the paste then takes out too.
+    if (isBlank(clip)) FUZZ_CHECK(pasted.empty());
     const std::string_view trimmed = trimBlank(clip);
     FUZZ_CHECK(trimmed.empty() || (!blankAt(trimmed, 0) && clip.find(trimmed) != std::string_view::npos));
 

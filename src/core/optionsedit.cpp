@@ -139,12 +139,19 @@ std::string_view trimBlank(std::string_view s) {
 }
 
 std::string pastedText(std::string_view clip) {
-    std::string s;
-    s.reserve(clip.size());  // no regrowth, so no stray copy of a token
-    for (size_t i = 0; i < clip.size();) {
-        const size_t n = blankAt(clip, i);
-        if (n == 0) s += clip[i];
-        i += n == 0 ? 1 : n;
+    std::string s(clip);  // worked on in place: no regrowth, so no stray copy of a token
+    // Taking out one blank can join the bytes around it into another (a
+    // lone lead byte, a space, a continuation byte): again until none is left.
+    for (bool removed = true; removed;) {
+        removed = false;
+        size_t out = 0;
+        for (size_t i = 0; i < s.size();) {
+            const size_t n = blankAt(s, i);
+            if (n == 0) s[out++] = s[i];
+            removed |= n != 0;
+            i += n == 0 ? 1 : n;
+        }
+        s.resize(out);
     }
     return s;
 }

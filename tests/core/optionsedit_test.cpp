@@ -86,6 +86,9 @@ TEST(WorkCopy, PasteRules) {
         {"haurl", "\u00a0ha.lan:8123\u200b", "http://ha.lan:8123", false},
         // Bytes that only look like the start of one stay.
         {"tok", "a\u00e4\u20acb", "a\u00e4\u20acb", true},
+        // Taking a blank out must not leave one behind: half a no-break
+        // space on each side of a line break.
+        {"tok", "a\xc2\n\xa0" "b", "ab", true},
     };
     for (const auto& r : rows) {
         options o;
