@@ -1,8 +1,10 @@
 // The release sources' answers: the version file and GitHub's latest
-// release each give a release or errFormat; a release's texts carry no
-// control character (they go into the settings file one line per key); the
-// page handed to the shell is a safe address; and the version order is a
-// strict order: never newer than itself, never both ways, transitive.
+// release each give a release or errFormat; a release's version is at most
+// 32 characters of 0-9 A-Z a-z . + - and its page at most 2048 bytes without
+// a control or direction character (both go into the settings file one line
+// per key, and on screen); the page handed to the shell is a safe address;
+// and the version order is a strict order: never newer than itself, never
+// both ways, transitive.
 #include <string>
 
 #include "appinfo.h"
@@ -17,10 +19,23 @@ bool controlFree(std::string_view s) {
     return true;
 }
 
+bool versionChars(std::string_view s) {
+    return s.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.+-") ==
+           std::string_view::npos;
+}
+
+// U+202A-U+202E and U+2066-U+2069 as UTF-8.
+bool directionFree(std::string_view s) {
+    for (const char* d : {"\u202a", "\u202b", "\u202c", "\u202d", "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"})
+        if (s.find(d) != std::string_view::npos) return false;
+    return true;
+}
+
 void checkRelease(const releaseResult& r) {
     checkOneOf(r.rel.has_value(), r.err, {&errFormat});
     if (!r.rel) return;
-    FUZZ_CHECK(!r.rel->version.empty());
+    FUZZ_CHECK(!r.rel->version.empty() && r.rel->version.size() <= 32 && versionChars(r.rel->version));
+    FUZZ_CHECK(r.rel->page.size() <= 2048 && directionFree(r.rel->page));
     FUZZ_CHECK(controlFree(r.rel->version) && controlFree(r.rel->page));
     std::string page = pageToOpen(r.rel);
     FUZZ_CHECK(page == projectPage || (page == r.rel->page && shellSafeURL(page)));

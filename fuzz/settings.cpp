@@ -2,9 +2,13 @@
 // (Windows-1252), UTF-8 with or without BOM, UTF-16LE with BOM, as the
 // image's first bytes say. Values read are NUL-free and within the
 // platform's 4095 UTF-16 units; writing one key reads back as written and
-// changes no other key's value.
+// changes no other key's value. The stored states read at start (the
+// announced thresholds, the release check's) come out of any file within
+// their bounds.
 #include "fuzzcheck.h"
 #include "ini.h"
+#include "notify.h"
+#include "release.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ struct key {
 const key probes[] = {
     {"Optionen", "Quelle"}, {"Optionen", "HAUrl"},  {"Optionen", "IntervallMin"}, {"Optionen", "Token"},
     {"Fenster", "X"},       {"Update", "Neueste"},  {"optionen", "quelle"},       {"", ""},
+    {"Gemeldet", "Session"}, {"Update", "Zuletzt"},
 };
 
 // UTF-16 code units of the value; malformed bytes count one each.
@@ -44,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzzTempPath("Zeigwerk.ini");
     fuzzWriteFile(path, fuzzText(data, size));
     std::vector<std::string> before = readProbes(path);
+    announcedLoad(path);  // any stored time, however large, without overflow
+    updState st;
+    st.host.iniPath = path;
+    options o;
+    updLoad(st, o);
+    if (st.latest) FUZZ_CHECK(!st.latest->version.empty() && st.latest->version.size() <= 32 && st.latest->page.size() <= 2048);
     // The value ends in a character that is not plain ASCII, so a Windows-1252
     // file cannot turn into valid UTF-8 by the write and change its reading.
     const std::string value = "wert-\u00e4";

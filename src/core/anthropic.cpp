@@ -33,14 +33,6 @@ usageResult fail(error e) { return {std::nullopt, e}; }
 
 // ---------------------------------------------------------------- base address
 
-bool startsWithFold(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equalFoldASCII(s.substr(0, prefix.size()), prefix);
-}
-
-bool allDigits(std::string_view s, size_t maxLen) {
-    return !s.empty() && s.size() <= maxLen && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // 127.a.b.c written out in full with decimal parts of at most three digits:
 // whichever way a client reads leading zeros, it stays in 127.0.0.0/8.
 bool loopbackIPv4(std::string_view host) {

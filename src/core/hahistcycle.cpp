@@ -38,7 +38,7 @@ haHistory runHistory(const haHistSources& f, const taskArgs& a) {
 // A last start in the future means the clock was set back since: waiting
 // for it would stop the refreshes for as long.
 bool due(const timept& last, const timept& now) {
-    return last.zero() || now < last || unixSec(now) - unixSec(last) >= refreshEverySec;
+    return last.zero() || now < last || now.us - last.us >= refreshEverySec * usPerSec;
 }
 
 }  // namespace

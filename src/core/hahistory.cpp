@@ -206,6 +206,9 @@ std::vector<sample> clipToRange(std::vector<sample> list, const timept& start, c
         first->t = start;
     }
     list.erase(list.begin(), first);
+    // The list was reserved for every event of the answer; what was merged
+    // or clipped away would stay allocated as long as the history is shown.
+    list.shrink_to_fit();
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include "decimal.h"
@@ -30,7 +31,10 @@ timept resetOf(double v) { return v >= 1 ? fromUnix(int64_t(v)) : zeroTime(); }
 
 int64_t unixOr0(const timept& t) { return t.zero() ? 0 : unixSec(t); }
 
-timept fromUnix(int64_t sec) { return sec > 0 ? unixLocal(sec) : zeroTime(); }
+timept fromUnix(int64_t sec) {
+    constexpr int64_t maxSec = std::numeric_limits<int64_t>::max() / usPerSec;
+    return sec > 0 && sec <= maxSec ? unixLocal(sec) : zeroTime();
+}
 
 std::string line(const sample& s) {
     // Six fields of at most ~330 characters each (a fixed-point double),

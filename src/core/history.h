@@ -20,7 +20,8 @@ struct sample {
 
 // Unix seconds, or 0 for the zero time.
 int64_t unixOr0(const timept& t);
-// The local time of whole seconds above 0, else the zero time.
+// The local time of whole seconds above 0, else the zero time; so also for
+// seconds beyond what the clock's microseconds can hold.
 timept fromUnix(int64_t sec);
 
 // "t,sess,week,sReset,wReset,extra\n" with two decimals and a decimal point

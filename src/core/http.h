@@ -68,3 +68,8 @@ struct httpClient {
 // First value of the named header, names compared without regard to ASCII case.
 std::optional<std::string_view> headerGet(const std::vector<header>& hs, std::string_view name);
 bool equalFoldASCII(std::string_view a, std::string_view b);
+bool startsWithFold(std::string_view s, std::string_view prefix);
+// 1 to maxLen decimal digits and nothing else.
+bool allDigits(std::string_view s, size_t maxLen);
+// A character an address may hold (RFC 3986: unreserved, reserved and "%").
+bool urlChar(char c);

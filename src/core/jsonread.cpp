@@ -130,7 +130,14 @@ struct forwarder final : nlohmann::json_sax<json> {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 
+// The library's lexer takes a NUL byte for the end of the text, so a value
+// followed by a NUL and anything at all would pass. JSON has no place for a
+// raw NUL (not in white space, not inside a string), so any text holding one
+// is refused before the library sees it.
+bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 bool streamScan(std::string_view text, bool nullForHuge, std::string& scratch, jsonHandlerFn fn, void* self) {
+    if (hasNul(text)) return false;
     try {
         textScan scan(text, nullForHuge);
         forwarder f(fn, self, scan, scratch);
@@ -268,6 +275,8 @@ bool decodeString(std::string_view s, std::string& out) {
 // ============================================================ documents
 
 bool jsonParse(jsonValue& d, std::string_view text) {
+    d = nullptr;
+    if (hasNul(text)) return false;
     try {
         d = jsonValue::parse(text, nullptr, false);
         if (!d.is_discarded()) return true;

@@ -25,6 +25,7 @@ struct workCopy {
     std::string tokenEdit, haTokenEdit;  // plain text
     bool tokenEdited = false, haTokenEdited = false;
     std::string haURLEdit;
+    bool haURLRefused = false;  // the last paste into the address field was no address
 };
 
 // A fresh working copy: the live values, whether the autostart entry exists,
@@ -38,13 +39,29 @@ int intOf(const workCopy& w, std::string_view key);    // 0 for an unknown key
 // "haurl" with Home Assistant.
 bool fieldOn(const workCopy& w, std::string_view key);
 
+// White space as a paste sees it: the six ASCII blanks and the wide ones a
+// copy from a web page or chat brings along (U+00A0, U+200B, U+2028,
+// U+2029, U+3000). The length of the one at s[i], 0 when there is none.
+size_t blankAt(std::string_view s, size_t i);
+// s without such white space at either end.
+std::string_view trimBlank(std::string_view s);
+// Nothing but such white space: the field counts as empty.
+inline bool isBlank(std::string_view s) { return trimBlank(s).empty(); }
+
 // A pasted text without any white space, inside it too (a token copied
 // across line breaks comes back whole).
 std::string pastedText(std::string_view clip);
 // A pasted address: "http://" in front when it names no scheme, no "/" at its end.
 std::string pastedURL(std::string_view s);
+// An address the Home Assistant field takes: http or https, a host name of
+// labels of letters, digits and "-" (each at most 63 characters, all at most
+// 253) or a bracketed IPv6 address, an optional port, and a path of the
+// characters an address may hold.
+bool haAddressOK(std::string_view url);
 // "Einfügen" of field "tok", "hatok" or "haurl" with the clipboard's text;
-// an empty paste changes nothing.
+// an empty paste changes nothing. A paste into the address field that is no
+// address (a token pasted into the wrong field) is dropped and wiped, and
+// marks the field with haURLRefused.
 void pasteField(workCopy& w, std::string_view key, std::string_view clip);
 // "Leeren" of a token field; "Standard" of the address field.
 void clearField(workCopy& w, std::string_view key);
@@ -56,6 +73,7 @@ struct saveHost {
     std::function<void(const char* key, const std::string& value)> write;  // one key of "Optionen"
     std::function<void()> load;             // optionsLoad into the live values
     std::function<bool()> autostartOn;      // the autostart entry exists
+    std::function<bool()> autostartHere;    // ... and starts this executable
     std::function<void(bool on)> autostartSet;
     std::function<void(bool on)> setOnTop;  // writes "Vordergrund" and sets the window
     std::function<void()> updateIcon;
@@ -67,6 +85,7 @@ struct saveHost {
 
 // Writes the working copy to the settings file and applies it to the live
 // values and the program: written keys, protected edited tokens, the
-// autostart entry, reload, keep-on-top, icon and size, then a fetch when
+// autostart entry (written when it is missing or starts another executable,
+// removed when switched off), reload, keep-on-top, icon and size, then a fetch when
 // the source, a token or a shorter interval asks for one.
 void optionsSave(const workCopy& w, options& live, const saveHost& h);

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
+#include "anthropic.h"
 #include "decimal.h"
+#include "history.h"
 #include "ini.h"
 #include "jsonread.h"
 
@@ -15,15 +16,19 @@ updState releaseCheck;
 namespace {
 
 constexpr int64_t checkEverySec = 86400;
+constexpr size_t versionMax = 32;  // characters, after the leading "v"
+constexpr size_t pageMax = 2048;   // bytes
 constexpr const char* versionFilePath = "/downloads/Zeigwerk.json";
 
 releaseResult badFormat() { return {std::nullopt, errFormat}; }
 
 // An origin from the environment: unset or empty gives def; trailing "/" go.
+// Plain http to another computer gives def too: whoever sits on the path
+// would choose the announced version and the page "Zum Download" opens.
 std::string origin(const envFn& env, const char* name, const char* def) {
     std::string s = env(name).value_or("");
     while (!s.empty() && s.back() == '/') s.pop_back();
-    return s.empty() ? def : s;
+    return s.empty() || !baseURLSafe(s) ? def : s;
 }
 
 std::string_view withoutV(std::string_view s) {
@@ -40,19 +45,40 @@ bool hasControl(std::string_view s) {
     return false;
 }
 
-// A release from a decoded answer's two members; errFormat when the version
-// is blank or either text holds a control character.
-releaseResult releaseOf(const jsonValue& d, const char* versionKey, const char* pageKey) {
-    std::string_view version = withoutV(jsonString(d, versionKey).v.value_or(""));
-    std::string_view page = jsonString(d, pageKey).v.value_or("");
-    if (version.empty() || hasControl(version) || hasControl(page)) return badFormat();
-    return {release{std::string(version), std::string(page)}, {}};
+// Direction controls (U+202A-U+202E, U+2066-U+2069) would turn the shown
+// text around.
+bool hasDirectionControl(std::string_view s) {
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+        const uint8_t a = uint8_t(s[i]), b = uint8_t(s[i + 1]), c = uint8_t(s[i + 2]);
+        if (a == 0xE2 && b == 0x80 && c >= 0xAA && c <= 0xAE) return true;
+        if (a == 0xE2 && b == 0x81 && c >= 0xA6 && c <= 0xA9) return true;
+    }
+    return false;
 }
 
-// Characters an address may hold (RFC 3986: unreserved, reserved and "%").
-bool urlChar(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
+// A version as the program shows and stores it: short, and nothing but
+// letters, digits, ".", "+" and "-".
+bool versionText(std::string_view v) {
+    if (v.empty() || v.size() > versionMax) return false;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+' ||
+              c == '-'))
+            return false;
+    return true;
+}
+
+bool pageText(std::string_view p) { return p.size() <= pageMax && !hasControl(p) && !hasDirectionControl(p); }
+
+// A release from a decoded answer's two members; errFormat when the version
+// is no version text, the page is too long or holds a control character, or
+// either member is not a text.
+releaseResult releaseOf(const jsonValue& d, const char* versionKey, const char* pageKey) {
+    const jsonField<std::string_view> v = jsonString(d, versionKey), p = jsonString(d, pageKey);
+    if (v.wrongType || p.wrongType) return badFormat();
+    std::string_view version = withoutV(v.v.value_or(""));
+    std::string_view page = p.v.value_or("");
+    if (!versionText(version) || !pageText(page)) return badFormat();
+    return {release{std::string(version), std::string(page)}, {}};
 }
 
 // Colours of the status line.
@@ -159,15 +185,15 @@ std::string pageToOpen(const std::optional<release>& latest) {
 void updLoad(updState& st, options& o) {
     const std::string& ini = st.host.iniPath;
     optionLoad(ini, o, optUpdAuto);
-    // Beyond this the time would not fit the clock's microseconds.
-    constexpr int64_t maxSec = std::numeric_limits<int64_t>::max() / usPerSec;
-    int64_t last = iniInt(iniRead(ini, secUpdate, keyLastCheck, "0"));
-    st.lastCheck = last > 0 && last <= maxSec ? unixLocal(last) : zeroTime();
+    st.lastCheck = fromUnix(iniInt(iniRead(ini, secUpdate, keyLastCheck, "0")));
+    // A stored release is held to the rule of a fresh answer: the file may
+    // have been written by a version of the program that took any text.
     std::string version = iniRead(ini, secUpdate, keyLatest, "");
-    if (version.empty())
-        st.latest.reset();
+    std::string page = iniRead(ini, secUpdate, keyLatestPage, "");
+    if (versionText(version) && pageText(page))
+        st.latest = release{std::move(version), std::move(page)};
     else
-        st.latest = release{version, iniRead(ini, secUpdate, keyLatestPage, "")};
+        st.latest.reset();
 }
 
 void updTimer(updState& st, const timept& now) {
@@ -175,7 +201,7 @@ void updTimer(updState& st, const timept& now) {
     // A last check in the future means the clock was wrong then (or is now):
     // waiting for it would stop the daily check for as long.
     const timept& last = st.lastCheck;
-    if (!last.zero() && last <= now && unixSec(now) - unixSec(last) < checkEverySec) return;
+    if (!last.zero() && last <= now && now.us - last.us < checkEverySec * usPerSec) return;
     if (updBusy(st)) return;
     // Set before the check, so that a source that keeps failing is asked
     // once a day rather than on every tick.

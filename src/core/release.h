@@ -54,7 +54,8 @@ inline constexpr const char* githubAPI = "https://api.github.com";
 using envFn = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> processEnv(const char* name);
 
-// The two addresses a check asks, in order.
+// The two addresses a check asks, in order. An override is used only when it
+// is https, or plain http to this computer (as ANTHROPIC_BASE_URL).
 struct releaseSources {
     std::string versionFile;  // {ZEIGWERK_RELEASE_URL or makerSite}/downloads/Zeigwerk.json
     std::string github;       // {ZEIGWERK_GITHUB_API_URL or githubAPI}/repos/{owner}/{repo}/releases/latest
@@ -69,9 +70,13 @@ bodyResult httpGetUpd(const httpClient& c, const std::string& url);
 // The version file's release if it can be had, else GitHub's (or its error).
 releaseResult fetchLatestRelease(const httpClient& c, const releaseSources& src);
 
+// Both readers take a version of at most 32 characters of 0-9 A-Z a-z . + -
+// (after an optional leading "v") and a page of at most 2048 bytes without
+// control or direction characters; anything else, a member of another type
+// included, is errFormat.
 // {"version": "1.6.0", "page": "…"}: the version must begin with a number.
 releaseResult parseVersionFile(std::string_view body);
-// GitHub's latest release: "tag_name" (any non-empty tag) and "html_url".
+// GitHub's latest release: "tag_name" (any tag of the characters above) and "html_url".
 releaseResult parseRelease(std::string_view body);
 
 // The leading whole numbers of a version text: " v1.10.2-beta" gives 1, 10.

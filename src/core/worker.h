@@ -21,7 +21,7 @@
 template <class R>
 struct taskSlot {
     bool running = false;
-    R pending{};               // the newest result; never changed once handed over
+    R pending{};               // the newest result until it is taken
     uint64_t pendingNo = 0;    // counts stored results, so each is taken once
 };
 
@@ -65,11 +65,15 @@ bool startTask(std::shared_ptr<void> keep, std::mutex& mu, taskSlot<R>& slot, st
 
 // The newest result, or nothing when it was taken already: a second done
 // message for the same result (a newer task ended before the older message
-// was handled) must not apply it twice.
+// was handled) must not apply it twice. The result is moved out, not copied:
+// it is taken once, and a large one (a month of history) is then held once
+// and not copied under the lock.
 template <class R>
-std::optional<R> takeResult(std::mutex& mu, const taskSlot<R>& slot, uint64_t& takenNo) {
+std::optional<R> takeResult(std::mutex& mu, taskSlot<R>& slot, uint64_t& takenNo) {
     std::lock_guard<std::mutex> lk(mu);
     if (slot.pendingNo == takenNo) return std::nullopt;
     takenNo = slot.pendingNo;
-    return slot.pending;
+    std::optional<R> r(std::move(slot.pending));
+    slot.pending = R{};
+    return r;
 }

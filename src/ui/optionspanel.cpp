@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "credentials.h"
+#include "texts.h"
 #include "timept.h"
 #include "appinfo.h"
 #include "access.h"
@@ -139,8 +140,10 @@ void paintChoice(canvas& c, const optRow& r, int x, int y, const optView& v) {
     }
 }
 
-// What a field shows: the address as it is, a token only masked.
+// What a field shows: the address as it is, a token only masked; the
+// address field names a refused paste instead.
 std::string shownText(const optRow& r, const workCopy& w) {
+    if (r.kind == urlField && w.haURLRefused) return refusedURLHint;
     const std::string_view value = fieldValue(w, r.key);
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
@@ -160,8 +163,13 @@ void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
     const bool on = fieldOn(*v.work, r.key);
     const std::string_view value = fieldValue(*v.work, r.key);
     c.round(x, fy, fieldBoxW, fieldH, 8, colSurface);
-    c.line(x + 12, fy, 166, fieldH, shownText(r, *v.work), font(false, "Consolas", 8.5),
-           on && !trimSpace(value).empty() ? colText : colMuted);
+    // A refused paste is named in the field itself, in place of the address
+    // kept, so that nothing else in the panel moves.
+    if (r.kind == urlField && v.work->haURLRefused)
+        c.line(x + 12, fy, 166, fieldH, refusedURLHint, ui(false, 8.5), colStatusWarn);
+    else
+        c.line(x + 12, fy, 166, fieldH, shownText(r, *v.work), font(false, "Consolas", 8.5),
+               on && !isBlank(value) ? colText : colMuted);
     for (int b = 0; b < 2; ++b) {
         const fieldButton fb = fieldButtonOf(r, b);
         const int bx = x + fieldBtnX[b];
@@ -294,7 +302,7 @@ int optHeight() {
 }
 
 std::string maskToken(std::string_view token) {
-    const std::string_view t = trimSpace(token);
+    const std::string_view t = trimBlank(token);
     if (t.empty()) return "kein Token hinterlegt";
     if (t.size() <= 16) {
         std::string dots;

@@ -23,11 +23,16 @@ struct regKey {
 
 // HKCU\Software\Microsoft\Windows\CurrentVersion\Run, for querying and setting values.
 regKey regRun();
-// Whether the value exists; what it names is not compared.
+// Whether the value exists, whatever it names.
 bool autostartOn();
+// Whether the value exists and starts this executable (paths compared
+// without regard to case, as the file system does).
+bool autostartHere();
 // Writes the value for this executable (on) or removes it (off).
 void autostartSet(bool on);
 // The running executable's full path.
 std::wstring exePath();
 // Writes the value for the executable at exe: "\"<exe>\" --autostart", REG_SZ.
 void autostartWrite(std::wstring_view exe);
+// Whether the value exists and is the command autostartWrite writes for exe.
+bool autostartNames(std::wstring_view exe);

@@ -1,7 +1,8 @@
 // Entry point of Zeigwerk.exe: single instance, data folder and settings,
-// DPI and GDI+, window classes, the main window at its remembered place, the
-// one-second timer, the first fetch and the message loop.
+// DPI and GDI+, window classes, the main window at its remembered place, COM
+// for the shell, the one-second timer, the first fetch and the message loop.
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <filesystem>
@@ -82,6 +83,10 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     if (mainDpi() != dpi) resizeMain();
     updateMainIcon();
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    // Before the message loop, so before any click can hand an address to
+    // the shell (ShellExecuteW wants COM on the calling thread). Never
+    // uninitialised: the apartment lasts as long as the window thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
     startFetch(fetchCycle);
 

@@ -28,6 +28,7 @@ saveHost savingHost() {
     h.write = [](const char* key, const std::string& value) { iniWrite(iniPath, secOptions, key, value); };
     h.load = [] { optionsLoad(iniPath); };
     h.autostartOn = autostartOn;
+    h.autostartHere = autostartHere;
     h.autostartSet = autostartSet;
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;

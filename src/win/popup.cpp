@@ -93,6 +93,9 @@ void trackLeave(HWND hwnd, DWORD area) {
 
 void bringUp(HWND hwnd) {
     ShowWindow(hwnd, SW_RESTORE);
+    // A window that is the foreground one already may still lie under
+    // another: SetForegroundWindow alone would leave it there.
+    BringWindowToTop(hwnd);
     SetForegroundWindow(hwnd);
 }
 

@@ -12,6 +12,9 @@ ITaskbarList3* taskbar = nullptr;  // made once on the window thread, never rele
 
 void taskbarInit() {
     if (taskbar) return;
+    // The program's start has joined this thread to an apartment already
+    // (S_FALSE here); the call stays for callers that did not, and nothing
+    // here uninitialises.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ITaskbarList3* t = nullptr;
     if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,

@@ -222,6 +222,44 @@ TEST(haHistCycle, atMostOneTaskEveryTenMinutesWithoutForce) {
     }
 }
 
+// Ten minutes to the microsecond: a start at .9 of a second is not followed
+// by one 599.2 s later.
+TEST(haHistCycle, tenMinutesAreCountedToTheMicrosecond) {
+    rig g;
+    g.setIds(ids("sensor.s", "sensor.w"));
+    g.clock = microsLocal(g.clock.us + 900'000);
+    g.refreshAndApply(false);
+    const timept first = g.clock;
+    const struct {
+        int64_t afterUs;
+        bool starts;
+    } rows[] = {{599'200'000, false}, {599'999'999, false}, {600'000'000, true}};
+    size_t expected = 1;
+    for (const auto& r : rows) {
+        g.clock = microsLocal(first.us + r.afterUs);
+        const int before = g.postedNow();
+        haHistoryRefresh(g.st, false);
+        if (r.starts) {
+            ASSERT_TRUE(g.waitPosted(before + 1));
+            haHistoryApply(g.st);
+            ++expected;
+        }
+        EXPECT_EQ(g.requestCount(), expected) << r.afterUs;
+    }
+}
+
+// The result is handed over, not copied: once applied, the slot holds no
+// second month of samples.
+TEST(haHistCycle, appliedResultLeavesNoCopyBehind) {
+    rig g;
+    g.setIds(ids("sensor.s", "sensor.w"));
+    for (int m = 0; m < 100; ++m) g.answer.list.push_back(at(addSeconds(g.clock, -6000 + 60 * m), m % 100));
+    g.refreshAndApply(true);
+    ASSERT_FALSE(g.st.hist.empty());
+    std::lock_guard<std::mutex> lk(g.st.shared->stateMu);
+    EXPECT_EQ(g.st.shared->haHist.pending.list.capacity(), 0u);
+}
+
 TEST(haHistCycle, oneTaskAtATime) {
     rig g;
     g.setIds(ids("sensor.s", "sensor.w"));

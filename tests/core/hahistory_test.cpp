@@ -104,6 +104,8 @@ TEST(FetchHAHistory, KeepsToTheRangeAskedFor) {
         EXPECT_EQ(h.list[0].sess, c.firstSess) << c.name;
         EXPECT_EQ(h.list[0].week, 5) << c.name;
         EXPECT_EQ(h.list[1].sess, 20) << c.name;
+        // What was merged or clipped away is given back, not held while shown.
+        EXPECT_EQ(h.list.capacity(), h.list.size()) << c.name;
         EXPECT_EQ(densify(h.list, 600, end).size(), size_t(31 * 144)) << c.name;
     }
 }

@@ -58,12 +58,25 @@ TEST(JsonDocument, MemberAccess) {
     EXPECT_TRUE(jsonMembers(*jsonMember(d, "a")).empty());
 }
 
+// Texts with a NUL byte where JSON allows none: after the value, before it,
+// in place of white space.
+using namespace std::string_view_literals;
+constexpr std::string_view nulTexts[] = {"123\0"sv, "[1]\0junk"sv, "{\"a\":1}\0\0"sv, "\0{\"a\":1}"sv,
+                                         "[1,\0 2]"sv, "{\"a\":1} \0 x"sv};
+
 TEST(JsonDocument, RefusedTextLeavesNull) {
     jsonValue d;
     ASSERT_TRUE(jsonParse(d, R"({"a":1})"));
     for (const char* bad : {"", "{", "[1,]", "01", "1e400", "NaN", "{\"a\":1} x", "'a'", "/* */ 1"}) {
         EXPECT_FALSE(jsonParse(d, bad)) << bad;
         EXPECT_FALSE(jsonMember(d, "a")) << bad;
+    }
+    // The library's lexer stops at a NUL byte; whatever follows it must not
+    // be ignored, and a NUL is no white space either.
+    for (std::string_view bad : nulTexts) {
+        ASSERT_TRUE(jsonParse(d, R"({"a":1})"));
+        EXPECT_FALSE(jsonParse(d, bad)) << bad.size();
+        EXPECT_FALSE(jsonMember(d, "a")) << bad.size();
     }
 }
 
@@ -172,6 +185,12 @@ TEST(JsonStream, ShapesAndNumbers) {
         std::string scratch;
         EXPECT_FALSE(jsonStream(bad, x)) << bad;
         EXPECT_FALSE(jsonStreamSecret(bad, scratch, x)) << bad;
+    }
+    for (std::string_view bad : nulTexts) {
+        recorder x;
+        std::string scratch;
+        EXPECT_FALSE(jsonStream(bad, x)) << bad.size();
+        EXPECT_FALSE(jsonStreamSecret(bad, scratch, x)) << bad.size();
     }
     // A handler that stops the read makes it fail.
     size_t n = 0;

@@ -232,6 +232,9 @@ TEST(AnnouncedRecord, StoredForm) {
         {"1741620180,80,95,100", 1741620180, 7}, {"1741620180,100", 1741620180, 4}, {"1741620180", 1741620180, 0},
         {"0,80", 0, 1},                          {"", 0, 0},                        {"abc,80", 0, 1},
         {"1741620180,81,95,,x", 1741620180, 2},  {"-5,95", 0, 2},
+        // Beyond what the clock's microseconds can hold: no time, not an overflow.
+        {"9223372036854,80", 9223372036854, 1},  {"9223372036855,80", 0, 1},
+        {"9223372036854775807,95", 0, 2},
     };
     for (const auto& c : cases) {
         iniWrite(ini, "Gemeldet", "Session", c.value);

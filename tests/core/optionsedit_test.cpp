@@ -80,6 +80,15 @@ TEST(WorkCopy, PasteRules) {
         {"tok", "   ", "alt", false},
         {"hatok", "eyJh bGci\nOiJI", "eyJhbGciOiJI", true},
         {"hatok", "", "alt", false},
+        // White space a copy from a web page or chat brings along.
+        {"tok", "\u00a0sk-ant-\u200boat01\u2028abc\u2029def\u3000", "sk-ant-oat01abcdef", true},
+        {"hatok", "\u3000\u00a0\u200b", "alt", false},
+        {"haurl", "\u00a0ha.lan:8123\u200b", "http://ha.lan:8123", false},
+        // Bytes that only look like the start of one stay.
+        {"tok", "a\u00e4\u20acb", "a\u00e4\u20acb", true},
+        // Taking a blank out must not leave one behind: half a no-break
+        // space on each side of a line break.
+        {"tok", "a\xc2\n\xa0" "b", "ab", true},
     };
     for (const auto& r : rows) {
         options o;
@@ -92,6 +101,80 @@ TEST(WorkCopy, PasteRules) {
         EXPECT_EQ(got, r.want) << r.key << " <- \"" << r.clip << '"';
         EXPECT_EQ(w.tokenEdited || w.haTokenEdited, r.edited) << r.key << " <- \"" << r.clip << '"';
     }
+}
+
+TEST(WorkCopy, BlankIsWhiteSpaceOfAnyKind) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } rows[] = {
+        {"", ""},
+        {" \t\r\n\v\f", ""},
+        {"\u00a0\u2028\u2029\u200b\u3000", ""},
+        {"\u3000 tok\u00a0en \u200b", "tok\u00a0en"},
+        {"\u00e4", "\u00e4"},
+        {"\xc2", "\xc2"},  // half a no-break space is no white space
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(trimBlank(r.text), r.trimmed) << '"' << r.text << '"';
+        EXPECT_EQ(isBlank(r.text), *r.trimmed == '\0') << '"' << r.text << '"';
+    }
+}
+
+TEST(WorkCopy, AddressFieldTakesOnlyAddresses) {
+    const std::string label63(63, 'a'), label64(64, 'a');
+    std::string name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
+    const struct {
+        std::string url;
+        bool ok;
+    } rows[] = {
+        {"http://homeassistant.local:8123", true},
+        {"HTTPS://ha.example.org/lovelace/0?x=1", true},
+        {"http://192.168.1.5:8123", true},
+        {"http://[::1]:8123", true},
+        {"http://[fe80::1]", true},
+        {"http://" + label63 + ".lan", true},
+        {"http://" + name253, true},
+        {"http://" + name253 + "b", false},  // 254 characters
+        {"http://" + label64 + ".lan", false},
+        {"http://eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlhdCI6MTcwMDAwMDAwMH0.c2lnbmF0dXJl", false},
+        {"ftp://ha.lan", false},
+        {"http://", false},
+        {"http://ha..lan", false},
+        {"http://-ha.lan", false},
+        {"http://ha_lan", false},
+        {"http://user@ha.lan", false},
+        {"http://ha.lan:", false},
+        {"http://ha.lan:812345", false},
+        {"http://ha.lan:80x", false},
+        {"http://ha.lan/a\"b", false},
+        {"http://[::1", false},
+        {"http://[zz::1]", false},
+        {"http://ha.lan?x", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(haAddressOK(r.url), r.ok) << r.url;
+
+    // A token pasted into the address field is neither taken nor kept. A
+    // long-lived Home Assistant token's middle part is longer than a label.
+    options o;
+    o.haURL = "http://saved:8123";
+    workCopy w = workFrom(o, false, "", "");
+    const std::string token = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlhdCI6MTcwMDAwMDAwMCwiZXhwIjoyMDE1MzYwMDAwfQ.c2lnbmF0dXJl";
+    pasteField(w, "haurl", token);
+    EXPECT_EQ(w.haURLEdit, "http://saved:8123");
+    EXPECT_TRUE(w.haURLRefused);
+    EXPECT_FALSE(w.tokenEdited || w.haTokenEdited);
+    pasteField(w, "haurl", "sk-ant-oat01-" + std::string(90, 'x'));
+    EXPECT_EQ(w.haURLEdit, "http://saved:8123");
+    EXPECT_TRUE(w.haURLRefused);
+    // A good paste, or "Standard", ends the refusal.
+    pasteField(w, "haurl", "ha.lan:8123");
+    EXPECT_EQ(w.haURLEdit, "http://ha.lan:8123");
+    EXPECT_FALSE(w.haURLRefused);
+    pasteField(w, "haurl", token);
+    clearField(w, "haurl");
+    EXPECT_FALSE(w.haURLRefused);
+    EXPECT_EQ(w.haURLEdit, "http://homeassistant.local:8123");
 }
 
 TEST(WorkCopy, ClearAndWipe) {
@@ -122,6 +205,7 @@ struct saveRig {
     std::string ini = td.path("Zeigwerk.ini");
     options live;
     bool autostart = false;
+    bool autostartHere = true;        // an existing entry starts this executable
     std::vector<std::string> calls;   // host actions, writes as "write <key>"
     std::vector<std::string> written; // keys written, in order
 
@@ -143,8 +227,10 @@ struct saveRig {
             calls.push_back("load");
         };
         h.autostartOn = [this] { return autostart; };
+        h.autostartHere = [this] { return autostart && autostartHere; };
         h.autostartSet = [this](bool on) {
             autostart = on;
+            autostartHere = true;
             calls.push_back(on ? "autostart on" : "autostart off");
         };
         h.setOnTop = [this](bool on) {
@@ -273,7 +359,7 @@ TEST(OptionsSave, ClearedTokenLeavesAnEmptyKeyAndCancelLeavesItAlone) {
 
 TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     saveRig r;
-    r.autostart = true;  // an entry of another copy of the program counts as on
+    r.autostart = true;
     workCopy w = r.open();
     w.optFlags["top"] = true;
     r.save(w);
@@ -288,6 +374,20 @@ TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     EXPECT_EQ(r.calls, calls({"autostart off", "load", "icon", "resize"}));
     EXPECT_FALSE(r.live.updAuto) << "set at once; loading leaves it alone";
     EXPECT_EQ(r.get("UpdateAuto"), "0");
+
+    // An entry left by the executable before it was moved shows the switch
+    // on; saving with it on writes the entry for this executable, saving
+    // with it off removes it.
+    for (bool on : {true, false}) {
+        r.autostart = true;
+        r.autostartHere = false;
+        w = r.open();
+        EXPECT_TRUE(flagOf(w, "auto"));
+        w.optFlags["auto"] = on;
+        r.calls.clear();
+        r.save(w);
+        EXPECT_EQ(r.calls, calls({on ? "autostart on" : "autostart off", "load", "icon", "resize"})) << on;
+    }
 }
 
 }  // namespace

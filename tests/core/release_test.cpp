@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ini.h"
+#include "jsonread.h"
 #include "testutil.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(parseVersionFile, versionMustBeginWithANumber) {
         {R"({"version":"v1.6.0","page":"https://zeigwerk.de/dl"})", "1.6.0", "https://zeigwerk.de/dl"},
         {R"({"version":" 1.6.0 ","extra":[1,2]})", "1.6.0", ""},
         {R"({"page":"https://x","version":"2"})", "2", "https://x"},
-        {R"({"version":"1.6","page":5})", "1.6", ""},  // a page that is no text is no page
+        {R"({"version":"1.6"})", "1.6", ""},
         {R"({"version":"1.6","page":" https://x "})", "1.6", " https://x "},  // taken as it stands
         {R"({"version":"beta","page":"https://x"})", nullptr, nullptr},
         {R"({"version":"v"})", nullptr, nullptr},
@@ -113,6 +114,9 @@ TEST(parseVersionFile, versionMustBeginWithANumber) {
         // Both texts go into the settings file one line per key.
         {R"({"version":"1.6\n[Optionen]\nQuelle=ha"})", nullptr, nullptr},
         {R"({"version":"1.6","page":"https://x\r\nQuelle=ha"})", nullptr, nullptr},
+        // Members of another type are as unreadable as anywhere else.
+        {R"({"version":"1.6","page":5})", nullptr, nullptr},
+        {R"({"version":"1.6","page":{"url":"https://x"}})", nullptr, nullptr},
     };
     for (const auto& r : rows) {
         releaseResult got = parseVersionFile(r.body);
@@ -142,6 +146,9 @@ TEST(parseRelease, anyNonEmptyTag) {
         {R"({"message":"API rate limit exceeded"})", nullptr, nullptr},
         {R"({"tag_name":"1.6","html_url":"https://x\u0000y"})", nullptr, nullptr},
         {"nicht json", nullptr, nullptr},
+        {R"({"tag_name":"1.6","html_url":5})", nullptr, nullptr},
+        {R"({"tag_name":"1.6","html_url":["https://x"]})", nullptr, nullptr},
+        {R"({"tag_name":16})", nullptr, nullptr},
     };
     for (const auto& r : rows) {
         releaseResult got = parseRelease(r.body);
@@ -153,6 +160,42 @@ TEST(parseRelease, anyNonEmptyTag) {
         ASSERT_TRUE(got.rel) << r.body;
         EXPECT_EQ(got.rel->version, r.version);
         EXPECT_EQ(got.rel->page, r.page);
+    }
+}
+
+// What a release source may put on screen and into the settings file: a
+// short version of plain characters and a page of bounded length, through
+// either reader.
+TEST(parseRelease, versionAndPageAreBounded) {
+    const std::string max32 = "1." + std::string(30, '9'), page2048 = "https://x/" + std::string(2038, 'p');
+    const struct {
+        std::string version, page;
+        bool ok;
+    } rows[] = {
+        {"1.6.0", "https://x", true},
+        {"v" + max32, "", true},
+        {max32 + "9", "", false},
+        {"1.6.0-rc.1+build.7", "", true},
+        {"1.6.0", page2048, true},
+        {"1.6.0", page2048 + "p", false},
+        {"9." + std::string(1 << 20, '9'), "", false},
+        {"1.6\u202e0.1", "", false},  // RIGHT-TO-LEFT OVERRIDE
+        {"1.6\u2066", "", false},      // LEFT-TO-RIGHT ISOLATE
+        {"1.6 beta", "", false},
+        {"1.6_1", "", false},
+        {"1.6/\u00e4", "", false},
+        {"1.6", "https://x/\u202a", false},
+        {"1.6", "https://x/\u2069", false},
+        {"1.6", "https://x/\u2060", true},  // a neighbour of the direction controls
+    };
+    for (const auto& r : rows) {
+        const std::string shown = r.version.substr(0, 40) + " | " + r.page.substr(0, 40);
+        const std::string file = R"({"version":)" + jsonQuote(r.version) + R"(,"page":)" + jsonQuote(r.page) + "}";
+        const std::string gh = R"({"tag_name":)" + jsonQuote(r.version) + R"(,"html_url":)" + jsonQuote(r.page) + "}";
+        for (const releaseResult& got : {parseVersionFile(file), parseRelease(gh)}) {
+            EXPECT_EQ(bool(got.rel), r.ok) << shown;
+            EXPECT_EQ(got.err, r.ok ? error{} : errFormat) << shown;
+        }
     }
 }
 
@@ -173,6 +216,20 @@ TEST(releaseSources, defaultsAndEnvironmentOverrides) {
         {{{"ZEIGWERK_GITHUB_API_URL", "http://127.0.0.1:8081/api/"}},
          "https://zeigwerk.de/downloads/Zeigwerk.json",
          "http://127.0.0.1:8081/api/repos/zeigwerk/zeigwerk/releases/latest"},
+        {{{"ZEIGWERK_RELEASE_URL", "https://mirror.example"}, {"ZEIGWERK_GITHUB_API_URL", "HTTP://localhost:8081"}},
+         "https://mirror.example/downloads/Zeigwerk.json",
+         "HTTP://localhost:8081/repos/zeigwerk/zeigwerk/releases/latest"},
+        // Plain http across a network: whoever is on the path would choose
+        // the version and the page; the built-in origins are asked instead.
+        {{{"ZEIGWERK_RELEASE_URL", "http://mirror.example"}, {"ZEIGWERK_GITHUB_API_URL", "http://10.0.0.1:8081"}},
+         "https://zeigwerk.de/downloads/Zeigwerk.json",
+         "https://api.github.com/repos/zeigwerk/zeigwerk/releases/latest"},
+        {{{"ZEIGWERK_RELEASE_URL", "http://127.0.0.1.evil.example"},
+          {"ZEIGWERK_GITHUB_API_URL", "http://localhost@evil.example"}},
+         "https://zeigwerk.de/downloads/Zeigwerk.json",
+         "https://api.github.com/repos/zeigwerk/zeigwerk/releases/latest"},
+        {{{"ZEIGWERK_RELEASE_URL", "ftp://127.0.0.1"}}, "https://zeigwerk.de/downloads/Zeigwerk.json",
+         "https://api.github.com/repos/zeigwerk/zeigwerk/releases/latest"},
     };
     for (const auto& r : rows) {
         releaseSources s = releaseSourcesFrom(envOf(r.env));
@@ -509,6 +566,58 @@ TEST(releaseCheck, restartChecksOnlyWhenTheLastCheckIsADayOld) {
             EXPECT_EQ(g.ini(keyLastCheck), z) << z;
         }
     }
+}
+
+// The day between two automatic checks is counted in microseconds: a check
+// that ended at .9 of a second is not followed by one 86399.2 s later.
+TEST(releaseCheck, aDayIsCountedToTheMicrosecond) {
+    rig g;
+    g.clock = microsLocal(1'750'000'000 * usPerSec + 900'000);
+    g.serve(fileURL, 200, fileBody("1.5.1"));
+    g.load();
+    ASSERT_TRUE(g.tickAndApply(0));
+    const timept last = g.st.lastCheck;
+    g.clock = microsLocal(last.us + 86'399'200'000);
+    EXPECT_FALSE(g.tickAndApply(0));
+    g.clock = microsLocal(last.us + 86'399'999'999);
+    EXPECT_FALSE(g.tickAndApply(0));
+    g.clock = microsLocal(last.us + 86'400 * usPerSec);
+    EXPECT_TRUE(g.tickAndApply(0));
+}
+
+// A release stored by a program that took any text is held to the rule of
+// a fresh answer: not announced, not shown.
+TEST(releaseCheck, storedReleaseOutsideTheRuleIsForgotten) {
+    const struct {
+        std::string version, page;
+        bool kept;
+    } rows[] = {
+        {"9.9.9", "https://x", true},
+        {"9." + std::string(100000, '9'), "https://x", false},
+        {"9.9\u202e9", "https://x", false},
+        {"9.9.9", "https://x/" + std::string(2048, 'p'), false},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        iniWrite(g.st.host.iniPath, secUpdate, keyLatest, r.version);
+        iniWrite(g.st.host.iniPath, secUpdate, keyLatestPage, r.page);
+        g.load();
+        EXPECT_EQ(bool(g.st.latest), r.kept) << r.version.substr(0, 20);
+        EXPECT_EQ(updAvail(g.st), r.kept) << r.version.substr(0, 20);
+    }
+}
+
+// An answer outside the rule stores nothing and announces nothing.
+TEST(releaseCheck, overlongAnswerIsNotStored) {
+    rig g;
+    g.serve(fileURL, 200, R"({"version":"9.)" + std::string(5000, '9') + R"("})");
+    g.serve(ghURL, 200, R"({"tag_name":"v9.9\u202e9","html_url":"https://x"})");
+    g.load();
+    g.buttonAndApply();
+    EXPECT_EQ(g.st.updLastErr, errFormat);
+    EXPECT_FALSE(g.st.latest);
+    EXPECT_FALSE(updAvail(g.st));
+    EXPECT_EQ(g.ini(keyLatest), "(fehlt)");
 }
 
 TEST(releaseCheck, automaticOffStillChecksOnTheButton) {

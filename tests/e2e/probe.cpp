@@ -13,6 +13,12 @@
 //                         role and state as numbers (ROLE_SYSTEM_*, STATE_SYSTEM_*
 //                         bits in hex); exit 1 when the window or its object
 //                         is not there
+//   zw_probe zorder       the class of each of the program's visible windows,
+//                         one per line, the topmost first
+//   zw_probe raise CLASS  puts the program's window of that class above its
+//                         others, without activating it
+//   zw_probe com          "com=1" when the main window's thread has joined a
+//                         COM apartment (its hidden OLE window exists), else "com=0"
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "credentials.h"
 #include "winstr.h"
@@ -104,6 +111,22 @@ int dumpAccess(const wchar_t* title) {
     return 0;
 }
 
+// Top-level windows are enumerated in their z-order, the topmost first.
+BOOL CALLBACK eachOwnWindow(HWND w, LPARAM) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (IsWindowVisible(w) && std::wstring_view(cls).starts_with(L"Zeigwerk")) std::puts(u8(cls).c_str());
+    return TRUE;
+}
+
+// A thread that joins a single-threaded COM apartment gets a message-only
+// window of this class.
+bool inApartment(DWORD thread) {
+    for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"OleMainThreadWndClass", nullptr));)
+        if (GetWindowThreadProcessId(w, nullptr) == thread) return true;
+    return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -116,10 +139,22 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(eachBalloon, 0);
         return 0;
     }
+    if (argc == 3 && std::wstring(argv[1]) == L"raise") {
+        HWND w = FindWindowW(argv[2], nullptr);
+        return w && SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) ? 0 : 1;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"zorder") {
+        EnumWindows(eachOwnWindow, 0);
+        return 0;
+    }
     HWND w = FindWindowW(L"ZeigwerkMain", nullptr);
     if (!w) {
         std::puts("none");
         return 1;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"com") {
+        std::printf("com=%d\n", inApartment(GetWindowThreadProcessId(w, nullptr)) ? 1 : 0);
+        return 0;
     }
     bool top = (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("iconic=%d topmost=%d\n", IsIconic(w) ? 1 : 0, top ? 1 : 0);

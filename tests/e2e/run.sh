@@ -106,6 +106,7 @@ history_is() {  # history_is SESSION WEEK
 probe_exe=$(dirname "$exe")/zw_probe.exe
 probe() { timeout 20 $WINE "$probe_exe" 2>/dev/null | tr -d '\r'; }
 probe_has() { probe | grep -qw "$1"; }
+com_joined() { [ "$(timeout 20 $WINE "$probe_exe" com 2>/dev/null | tr -d '\r')" = com=1 ]; }
 
 # ---------------------------------------------------------------- first start without a login
 
@@ -131,6 +132,9 @@ read -r x y w h <<<"$(geometry)"
 check "with login: opens at the stored place" test "$x $y" = "$stored_x $stored_y"
 check "with login: one extra window gives 340x300" until_ok 20 size_is 340 300
 check "with login: title carries the numbers" until_ok 10 title_is "Claude 38 % · Woche 62 %"
+# "Zum Download" hands an address to the shell, which wants COM on the
+# calling thread: it is there from the start, before any click.
+check "the window thread is in a COM apartment from the start" until_ok 10 com_joined
 # The title is set after the history line is written, in the same step.
 check "the fetch wrote the shown numbers to verlauf.csv" history_is 37.50 62.00
 check "session bar green at 37.5 %" shot_until numbers 15 pixel_is numbers 40 96 3FB950
@@ -217,9 +221,14 @@ find_panel() { panel=$(xdotool search --onlyvisible --name '^Optionen – Zeigwe
 panel_count() { xdotool search --onlyvisible --name '^Optionen – Zeigwerk$' 2>/dev/null | wc -l; }
 panel_gone() { [ "$(panel_count)" -eq 0 ]; }
 pclick() { xdotool mousemove --window "$panel" "$1" "$2" click 1; sleep 0.3; }
+panel_shot_until() { win=$panel shot_until "$@"; }
 pshot() { [ -n "$panel" ] && timeout 10 import -window "$panel" "$shots/$1.png" 2>/dev/null; }
 pkey() { timeout 5 xdotool windowfocus --sync "$panel"; xdotool key "$1"; sleep 0.3; }  # no window manager gives focus
 gear() { click $(($(geometry | cut -d' ' -f3) - ${1:-102} + 15)) 20; until_ok 10 find_panel; }
+run_value_set() {  # run_value_set DATA: writes the autostart value as another program might have
+  timeout 20 $WINE reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Zeigwerk /t REG_SZ /d "$1" /f \
+    >/dev/null 2>&1
+}
 run_value_is() {  # run_value_is DATA: the autostart value in the registry
   [ "$(timeout 20 $WINE reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Zeigwerk 2>/dev/null |
        tr -d '\r' | sed -n 's/^ *Zeigwerk *REG_SZ *//p')" = "$1" ]
@@ -260,8 +269,10 @@ check "panel: the generated icon in its header" has_colour panel 12 11 20 20 3FB
 check "panel: the chosen interval is orange" pixel_is panel 210 92 D97757
 check "panel: the taskbar switch is on" pixel_is panel 345 241 3FB950
 check "panel: Mit Windows starten is off" pixel_is panel 762 101 353A41
+pclick 290 102  # "10 Min", not saved yet
 click $((184 - 72 + 15)) 20
 check "the gear again keeps one panel" test "$(panel_count)" -eq 1
+check "the gear again keeps the unsaved choice" panel_shot_until reopened 10 pixel_is reopened 290 92 D97757 210 92 23262B
 
 # Interval and window size, saved: the file and the main window follow at once.
 pclick 290 102  # "10 Min"
@@ -304,6 +315,16 @@ check "Speichern closes the panel for autostart" until_ok 5 panel_gone
 winexe=$(timeout 20 $WINE winepath -w "$exe" 2>/dev/null | tr -d '\r')
 check "the Run value names this program, quoted, with --autostart" until_ok 10 run_value_is "\"$winexe\" --autostart"
 
+# An entry left by the program before it was moved starts nothing: saving
+# with the switch on writes it for this program again.
+run_value_set '"C:\Alt\Zeigwerk.exe" --autostart'
+check "the panel opens with an entry for a moved program" gear
+pclick 610 641
+check "saving writes the entry for this program again" until_ok 10 run_value_is "\"$winexe\" --autostart"
+# An entry for this program (its path in other case names the same file)
+# stays exactly as it is through the saves below.
+run_value_set "\"${winexe^^}\" --autostart"
+
 # Escape drops the changes; Enter saves them.
 check "the panel opens for the keys" gear
 pclick 168 102  # "2 Min"
@@ -315,6 +336,7 @@ pclick 168 376  # "Danach minimieren: nie"
 pkey Return
 check "Enter closes the panel" until_ok 5 panel_gone
 check "Enter saves" ini_is Optionen EinblendenMin 0
+check "saving with autostart on leaves this program's entry untouched" run_value_is "\"${winexe^^}\" --autostart"
 click $((340 - 38 + 15)) 20
 check "options: the program ends" wait_end 15
 
@@ -363,7 +385,6 @@ zuletzt_since() {  # zuletzt_since T: "Zuletzt" lies between T and now
   [ -n "$z" ] && [ "$z" -ge "$1" ] && [ "$z" -le "$(date +%s)" ] || { echo "  Zuletzt=$z, want $1..now"; return 1; }
 }
 opened_is() { [ "$(tr -d '\r ' 2>/dev/null <"$opened")" = "$1" ]; }  # the address the shell was handed
-panel_shot_until() { win=$panel shot_until "$@"; }
 footer_hint() { shot_until "$1" 15 has_colour "$1" 14 262 160 36 D97757; }  # large layout, 340x300
 # The program has shown its numbers and run through a few timer ticks.
 settled() { until_ok 20 size_is 340 300 && sleep 3; }
@@ -442,6 +463,8 @@ stats_gone() { [ "$(stats_count)" -eq 0 ]; }
 sclick() { win=$stats click "$@"; }
 sshot_until() { win=$stats shot_until "$@"; }
 skey() { panel=$stats pkey "$1"; }
+stats_at() { [ "$(win=$stats geometry | cut -d' ' -f1-2)" = "$1 $2" ]; }
+top_window_is() { [ "$(timeout 20 $WINE "$probe_exe" zorder 2>/dev/null | tr -d '\r' | head -1)" = "$1" ]; }
 glyph() { click 195 $(($(geometry | cut -d' ' -f4) - 20)); until_ok 10 find_stats; }  # the large layout's chart glyph
 lacks_colour() {  # lacks_colour SHOT X Y W H RRGGBB: the colour does not occur in that box
   ! convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -unique-colors txt:- 2>/dev/null | grep -qi "#$6" ||
@@ -487,8 +510,18 @@ skey Escape
 check "Escape closes the statistics window" until_ok 5 stats_gone
 check "the glyph opens it again" glyph
 check "tab and range are still Wochentage and 30 Tage" sshot_until stats-reopened 10 selected stats-reopened 1 2
+# With the main window put above the statistics window, a second click on
+# the glyph brings the open statistics window back up.
+timeout 20 $WINE "$probe_exe" raise ZeigwerkMain >/dev/null 2>&1
+check "the main window can be put above the statistics window" until_ok 10 top_window_is ZeigwerkMain
 click 195 280
 check "a second click on the glyph leaves one statistics window" test "$(stats_count)" -eq 1
+check "a second click on the glyph brings it to the front" until_ok 10 top_window_is ZeigwerkStats
+# The tile row is no control: it drags the window like its header.
+read -r sx sy _ <<<"$(win=$stats geometry)"
+timeout 10 xdotool mousemove --window "$stats" 100 125 mousedown 1 mousemove_relative --sync -- 0 30 sleep 0.3 mouseup 1 ||
+  xdotool mouseup 1
+check "dragging by the tile row moves the statistics window" until_ok 10 stats_at "$sx" $((sy + 30))
 sclick $((640 - 38 + 15)) 20
 check "its close button closes it" until_ok 5 stats_gone
 click $((340 - 38 + 15)) 20

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawfind.h"
 #include "mainwindow.h"
+#include "texts.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ TEST(maskToken, BytesNotCharacters) {
         // and the tail starts after it.
         {"a" + ae + ae + ae + ae + ae + ae + ae + ae, "a" + ae + ae + ae + ae + ae + "\u2026" + ae + ae},
         {"abcdefghijklmnop\u20acxy", "abcdefghijkl\u2026xy"},
+        // White space beyond ASCII is white space too.
+        {"\u00a0\u3000\u200b\u2028\u2029", "kein Token hinterlegt"},
+        {"\u3000abcdefghijklmnopq\u00a0", "abcdefghijkl\u2026nopq"},
     };
     for (const auto& r : rows) EXPECT_EQ(maskToken(r.in), r.want) << '"' << r.in << '"';
 }
@@ -219,6 +224,39 @@ TEST(paintOptions, DisabledFieldsAreGreyAndInert) {
     EXPECT_EQ(findText(c, "sk-ant-oat01\u20266789")->color, colText);
     w.tokenEdit = "  ";
     EXPECT_EQ(findText(paintPanel(w, ""), "kein Token hinterlegt")->color, colMuted) << "blank counts as empty";
+}
+
+// A token pasted into the address field: the field names the refusal in
+// place of the address, nothing else moves, and no part of the token is drawn.
+TEST(paintOptions, RefusedAddressPasteShowsAHintInTheFieldOnly) {
+    const std::string token = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlhdCI6MTcwMDAwMDAwMCwiZXhwIjoyMDE1MzYwMDAwfQ.c2lnbmF0dXJl";
+    workCopy w = copyWithSource(2);
+    w.haURLEdit = "http://ha.lan:8123";
+    const canvas before = paintPanel(w, "");
+    clickRig r;
+    r.clip = token;
+    optClick("paste:haurl", w, r.host());
+    const canvas after = paintPanel(w, "");
+
+    ASSERT_EQ(after.cmds.size(), before.cmds.size());
+    const drawCmd* shown = findText(before, "http://ha.lan:8123");
+    ASSERT_TRUE(shown);
+    int changed = 0;
+    for (size_t i = 0; i < after.cmds.size(); ++i) {
+        const drawCmd &a = after.cmds[i], &b = before.cmds[i];
+        EXPECT_EQ(a.text.find("eyJ"), std::string::npos) << a.text;
+        if (a == b) continue;
+        ++changed;
+        EXPECT_EQ(&b, shown);
+        EXPECT_EQ(a.text, "Keine g\u00fcltige Adresse");
+        EXPECT_EQ(a.color, colStatusWarn);
+        EXPECT_EQ(std::tie(a.x, a.y, a.w, a.h), std::tie(b.x, b.y, b.w, b.h));
+    }
+    EXPECT_EQ(changed, 1);
+    EXPECT_LE(after.textWidth("Keine g\u00fcltige Adresse", ui(false, 8.5)), 166);
+
+    optClick("clear:haurl", w, r.host());
+    EXPECT_TRUE(findText(paintPanel(w, ""), "http://homeassistant.local:8123"));
 }
 
 TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {

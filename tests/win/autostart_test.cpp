@@ -1,13 +1,18 @@
 // The autostart value through the real registry calls: written for a path
-// with spaces, read, switched off and on again, and the value's data as the
-// system's own command-line splitter reads it.
+// with spaces, read, switched off and on again, the value's data as the
+// system's own command-line splitter reads it, and what saving the options
+// panel does to an entry that exists, is missing or names a moved executable.
 #include "autostart.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <optional>
 #include <string>
+
+#include "optionsedit.h"
 
 namespace {
 
@@ -43,6 +48,31 @@ struct keepRunValue {
                        DWORD((old->text.size() + 1) * sizeof(wchar_t)));
     }
 };
+
+void writeRunValue(const std::wstring& text) {
+    regKey k = regRun();
+    ASSERT_TRUE(k.ok());
+    RegSetValueExW(k.h, L"Zeigwerk", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   DWORD((text.size() + 1) * sizeof(wchar_t)));
+}
+
+// A save host whose autostart functions are the real ones; everything else
+// does nothing.
+saveHost registrySaveHost() {
+    saveHost h;
+    h.write = [](const char*, const std::string&) {};
+    h.load = [] {};
+    h.autostartOn = autostartOn;
+    h.autostartHere = autostartHere;
+    h.autostartSet = autostartSet;
+    h.setOnTop = [](bool) {};
+    h.updateIcon = [] {};
+    h.resizeMain = [] {};
+    h.forgetSource = [] {};
+    h.startFetch = [] {};
+    h.haHistoryRefresh = [] {};
+    return h;
+}
 
 std::vector<std::wstring> splitCommandLine(const std::wstring& line) {
     int argc = 0;
@@ -89,4 +119,48 @@ TEST(Autostart, SwitchingOnWritesThisExecutable) {
     EXPECT_TRUE(autostartOn());
     autostartSet(false);
     EXPECT_FALSE(autostartOn());
+}
+
+// Saving the panel brings the entry in line with the switch. An entry for
+// this executable stays exactly as it is (here: its path in upper case,
+// which names the same file); one for a path the program was moved away
+// from is written again, since it would start nothing at logon.
+TEST(Autostart, SavingRewritesOnlyAnEntryForAnotherExecutable) {
+    keepRunValue keep;
+    const std::wstring self = exePath();
+    std::wstring upper = self;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](wchar_t c) { return wchar_t(std::towupper(c)); });
+    ASSERT_NE(upper, self);
+    const std::wstring mine = L"\"" + self + L"\" --autostart", mineUpper = L"\"" + upper + L"\" --autostart";
+    const std::wstring moved = L"\"C:\\Alt\\Zeigwerk.exe\" --autostart";
+    const struct {
+        const wchar_t* name;
+        std::optional<std::wstring> before;  // nullopt: no value
+        bool on;
+        std::optional<std::wstring> after;
+    } rows[] = {
+        {L"missing, on", std::nullopt, true, mine},
+        {L"this executable, on", mine, true, mine},
+        {L"this executable in other case, on", mineUpper, true, mineUpper},
+        {L"moved executable, on", moved, true, mine},
+        {L"moved executable, off", moved, false, std::nullopt},
+        {L"this executable, off", mine, false, std::nullopt},
+        {L"missing, off", std::nullopt, false, std::nullopt},
+    };
+    for (const auto& r : rows) {
+        autostartSet(false);
+        if (r.before) writeRunValue(*r.before);
+        EXPECT_EQ(autostartOn(), bool(r.before)) << r.name;
+        EXPECT_EQ(autostartHere(), r.before && *r.before != moved) << r.name;
+
+        workCopy w = workFrom(options{}, autostartOn(), "", "");
+        w.optFlags["auto"] = r.on;
+        options live;
+        optionsSave(w, live, registrySaveHost());
+        std::optional<regValue> v = readRunValue();
+        ASSERT_EQ(bool(v), bool(r.after)) << r.name;
+        if (v) {
+            EXPECT_EQ(v->text, *r.after) << r.name;
+        }
+    }
 }
