@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app.h"
+#include "mainwin.h"
 #include "popup.h"
 #include "statswin.h"
 #include "statswindow.h"
@@ -35,9 +36,10 @@ TEST(StatsWindow, OneWindowAndTheHandOverItsButtonsOnly) {
         {"tile row", 100, 125, false},
         {"chart", chart.x + chart.w / 2, chart.y + chart.h / 2, false},
     };
+    const double k = scaleOf(mainDpi());  // the window opened at the main window's DPI
     for (const auto& r : rows) {
         SetCursor(arrow);
-        SendMessageW(statsHwnd, WM_MOUSEMOVE, 0, MAKELPARAM(S(r.x), S(r.y)));
+        SendMessageW(statsHwnd, WM_MOUSEMOVE, 0, MAKELPARAM(S(r.x, k), S(r.y, k)));
         SendMessageW(statsHwnd, WM_SETCURSOR, WPARAM(statsHwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == hand, r.hand) << r.where;
     }
