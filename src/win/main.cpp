@@ -3,9 +3,7 @@
 // one-second timer, the first fetch and the message loop.
 #include <windows.h>
 #include <shellapi.h>
-
-#include <filesystem>
-#include <system_error>
+#include <shlobj.h>
 
 #include "fetchcycle.h"
 #include "ini.h"
@@ -42,8 +40,9 @@ bool secondInstance() {
 std::string appDataDir() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
     std::string dir = u8(appdata ? appdata : L"") + "\\Zeigwerk\\";
-    std::error_code ec;  // a failure shows later as settings and history that do not stick
-    std::filesystem::create_directories(std::filesystem::path(u16(dir)), ec);
+    // With any missing parents; a failure shows later as settings and
+    // history that do not stick.
+    SHCreateDirectoryExW(nullptr, u16(dir.substr(0, dir.size() - 1)).c_str(), nullptr);
     return dir;
 }
 

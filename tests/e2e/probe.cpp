@@ -6,6 +6,9 @@
 //                         current user, then Base64), as the settings hold it
 //   zw_probe balloons     the text of every notification balloon on show,
 //                         one per line: the shell's visible tooltip windows
+//   zw_probe close        asks the main window to close, as its close button
+//                         does (a killed program would leave its notification
+//                         icon behind, which slows every later start)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -69,6 +72,7 @@ int wmain(int argc, wchar_t** argv) {
         std::puts("none");
         return 1;
     }
+    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
     bool top = (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("iconic=%d topmost=%d\n", IsIconic(w) ? 1 : 0, top ? 1 : 0);
     return 0;
