@@ -1,6 +1,7 @@
 // Entry point of Zeigwerk.exe: single instance, data folder and settings,
-// DPI and GDI+, window classes, the main window at its remembered place, the
-// one-second timer, the first fetch and the message loop.
+// DPI and GDI+, window classes, the main window at its remembered place and
+// its first paint, then the history, the notification icon, the one-second
+// timer, the first fetch and the message loop.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -64,7 +65,6 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
     registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
     registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
-    loadHistory();
 
     mainView v = mainViewNow();
     const int w = S(winW(v)), h = S(winHeight(v));
@@ -74,8 +74,15 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     wireHAHistory();
     hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
-    updateMainIcon();
+    updateWindowIcon();
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    // Start-up order: the window shows and paints first; what its first paint
+    // does not draw from comes after. Before any fetch there is nothing the
+    // history would forecast; the notification icon waits for the shell; the
+    // timer's first tick starts the release check.
+    UpdateWindow(hwndMain);
+    loadHistory();
+    syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
     startFetch(fetchCycle);
 

@@ -78,6 +78,8 @@ popup mainWin{
     {},
 };
 
+}  // namespace
+
 // The notification-area icon follows "Hinweise": no extra icon while
 // notifications are off.
 void syncTray() {
@@ -86,8 +88,6 @@ void syncTray() {
     else
         trayHide(tray);
 }
-
-}  // namespace
 
 // ================================================================ main window state
 
@@ -142,8 +142,10 @@ void resizeMain() {
     invalidate(hwndMain);
 }
 
+void updateWindowIcon() { updateIcon(icons, hwndMain, iconNow()); }
+
 void updateMainIcon() {
-    updateIcon(icons, hwndMain, iconNow());
+    updateWindowIcon();
     syncTray();
 }
 
