@@ -61,10 +61,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
     msgShellRestarted = RegisterWindowMessageW(L"TaskbarCreated");
 
-    HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
-    registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
-    registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
+    registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);  // its icon follows the first paint
 
     mainView v = mainViewNow();
     const int w = S(winW(v)), h = S(winHeight(v));
@@ -79,8 +76,16 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     // Start-up order: the window shows and paints first; what its first paint
     // does not draw from comes after. Before any fetch there is nothing the
     // history would forecast; the notification icon waits for the shell; the
-    // timer's first tick starts the release check.
+    // timer's first tick starts the release check; the icon resource and the
+    // classes of the other windows come when the window stands.
     UpdateWindow(hwndMain);
+    // The program icon (nine sizes) takes a few milliseconds to load; the
+    // main window already wears its generated icons, the other two classes
+    // are first used later.
+    HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    SetClassLongPtrW(hwndMain, GCLP_HICON, LONG_PTR(appIcon));
+    registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
+    registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
     loadHistory();
     syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
