@@ -3,8 +3,9 @@
 // its first paint, then the history, the notification icon, the one-second
 // timer, the first fetch and the message loop.
 #include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "fetchcycle.h"
 #include "ini.h"
@@ -20,12 +21,11 @@
 
 namespace {
 
+// The C runtime's split of the command line, so that the shell's DLL is not
+// needed before the window shows.
 bool hasAutostartArg() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     bool found = false;
-    for (int i = 1; argv && i < argc; i++) found |= std::wstring_view(argv[i]) == L"--autostart";
-    LocalFree(argv);
+    for (int i = 1; __wargv && i < __argc; i++) found |= std::wstring_view(__wargv[i]) == L"--autostart";
     return found;
 }
 
@@ -41,9 +41,11 @@ bool secondInstance() {
 std::string appDataDir() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
     std::string dir = u8(appdata ? appdata : L"") + "\\Zeigwerk\\";
-    // With any missing parents; a failure shows later as settings and
-    // history that do not stick.
-    SHCreateDirectoryExW(nullptr, u16(dir.substr(0, dir.size() - 1)).c_str(), nullptr);
+    // Each folder along the path, so missing parents come too; those that
+    // exist fail harmlessly, and any other failure shows later as settings
+    // and history that do not stick.
+    for (size_t i = dir.find('\\', 3); i != std::string::npos; i = dir.find('\\', i + 1))
+        CreateDirectoryW(u16(dir.substr(0, i)).c_str(), nullptr);
     return dir;
 }
 
