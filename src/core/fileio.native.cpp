@@ -7,7 +7,9 @@
 
 namespace {
 
-bool renameReplace(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool renameReplace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 
 }  // namespace
 
