@@ -43,6 +43,9 @@ once() {
 class_of() { basename "$1" | tr 'A-Z' 'a-z' | sed 's/\./\\./g'; }
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
+# The prefix's first process starts the Wine server and finishes setting up
+# the prefix copy; that belongs to no program's start.
+timeout 120 $WINE cmd /c exit >/dev/null 2>&1
 zclass=$(class_of "$exe")
 once minimal 'minwin\.exe' "$tmp/minwin.exe" >/dev/null && once zeigwerk "$zclass" "$exe" >/dev/null ||
   exit 1
