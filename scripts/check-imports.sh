@@ -10,7 +10,15 @@ bad=0
 while read -r d; do
   if ! grep -qiE "$allowed" <<<"$d"; then echo "not a Windows system DLL: $d"; bad=1; fi
 done <<<"$dlls"
+# Delay-loaded DLLs (winhttp, crypt32, shell32) are named only in their
+# descriptors, which objdump does not list: every DLL name the file holds
+# must be a system DLL too.
+named=$(x86_64-w64-mingw32-strings -a "$exe" | grep -iE '^[A-Za-z0-9_.+-]+\.dll$' | sort -uf)
+while read -r d; do
+  if ! grep -qiE "$allowed" <<<"$d"; then echo "names a DLL that is not a Windows system DLL: $d"; bad=1; fi
+done <<<"$named"
 sub=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^Subsystem/ {print $2}')
 [ "$sub" = "00000002" ] || { echo "subsystem is $sub, want 2 (GUI)"; bad=1; }
 echo "imports: $(tr '\n' ' ' <<<"$dlls")"
+echo "DLLs named: $(tr '\n' ' ' <<<"$named")"
 exit $bad

@@ -1,13 +1,11 @@
 // Claude Code's credentials file, token choice and the stored token form.
 #include "credentials.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "decimal.h"
 #include "dpapi.h"
+#include "fileio.h"
 #include "jsonread.h"
 
 namespace {
@@ -21,25 +19,6 @@ bool isSep(char c) { return c == '\\' || c == '/'; }
 constexpr char sep = '/';
 bool isSep(char c) { return c == '/'; }
 #endif
-
-// An environment value as UTF-8; unset and empty are alike.
-std::string envText(const char* name) {
-#ifdef _WIN32
-    // The narrow environment is in the ANSI code page; the wide one is exact.
-    try {
-        std::wstring wname(name, name + std::char_traits<char>::length(name));
-        const wchar_t* v = _wgetenv(wname.c_str());
-        if (!v) return "";
-        std::u8string u8 = std::filesystem::path(v).u8string();
-        return std::string(u8.begin(), u8.end());
-    } catch (...) {
-        return "";  // not convertible: as good as unset
-    }
-#else
-    const char* v = std::getenv(name);
-    return v ? v : "";
-#endif
-}
 
 std::string platformHome() {
 #ifdef _WIN32
@@ -81,32 +60,12 @@ std::string joinClean(const std::vector<std::string>& parts) {
 }
 
 // A credentials file holds a few hundred bytes; a larger one is not read.
-constexpr std::streamoff credentialsCap = 1 << 20;  // 1 MiB
+constexpr size_t credentialsCap = 1 << 20;  // 1 MiB
 
-// The whole file, read into a buffer sized once, so no growing copy of the
-// secret is left behind; nothing for a file over the cap.
 std::optional<std::string> readWholeFile(const std::string& path) {
-    try {
-        std::filesystem::path p(std::u8string(path.begin(), path.end()));
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
-        // Unbuffered: the stream's own buffer would keep a copy of the file.
-        std::ifstream f;
-        f.rdbuf()->pubsetbuf(nullptr, 0);
-        f.open(p, std::ios::binary);
-        if (!f) return std::nullopt;
-        f.seekg(0, std::ios::end);
-        std::streamoff size = f.tellg();
-        if (size < 0 || size > credentialsCap) return std::nullopt;
-        f.seekg(0);
-        std::string buf;
-        buf.resize(size_t(size));
-        f.read(buf.data(), size);
-        buf.resize(size_t(f.gcount()));
-        return buf;
-    } catch (...) {
-        return std::nullopt;
-    }
+    std::string buf;
+    if (!fileReadSecret(path, buf, credentialsCap)) return std::nullopt;
+    return buf;
 }
 
 // ---------------------------------------------------------------- file content

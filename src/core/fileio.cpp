@@ -1,10 +1,9 @@
-// Whole-file reads, crash-safe replacement and appends over stdio, with wide
-// paths on Windows and a flush to the disk before a file takes another's place.
+// Whole-file reads, crash-safe replacement and appends over stdio, with a
+// flush to the disk before a file takes another's place.
 #include "fileio.h"
 
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,14 +18,7 @@ struct fileCloser {
 };
 using filePtr = std::unique_ptr<FILE, fileCloser>;
 
-filePtr openFile(const std::filesystem::path& p, const char* mode) {
-#ifdef _WIN32
-    std::wstring m(mode, mode + std::char_traits<char>::length(mode));
-    return filePtr(_wfopen(p.c_str(), m.c_str()));
-#else
-    return filePtr(std::fopen(p.c_str(), mode));
-#endif
-}
+filePtr openFile(const std::string& path, const char* mode) { return filePtr(fileOpen(path, mode)); }
 
 bool syncToDisk(FILE* f) {
     if (std::fflush(f) != 0) return false;
@@ -37,28 +29,18 @@ bool syncToDisk(FILE* f) {
 #endif
 }
 
-bool renameReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
-}
-
 }  // namespace
 
-bool (*fileReplace)(const std::filesystem::path& from, const std::filesystem::path& to) = renameReplace;
-
-std::filesystem::path pathU8(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string u8Path(const std::filesystem::path& p) {
-    std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
+std::string pathJoin(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (!out.empty() && out.back() != pathSep && out.back() != '/') out += pathSep;
+    out += name;
+    return out;
 }
 
 bool fileRead(const std::string& path, std::string& out) {
     out.clear();
-    filePtr f = openFile(pathU8(path), "rb");
+    filePtr f = openFile(path, "rb");
     if (!f) return false;
     // One read of the known size, then whatever a growing file still holds.
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
@@ -75,22 +57,32 @@ bool fileRead(const std::string& path, std::string& out) {
     return !std::ferror(f.get());
 }
 
+bool fileReadSecret(const std::string& path, std::string& out, size_t cap) {
+    out.clear();
+    filePtr f = openFile(path, "rb");
+    if (!f || std::setvbuf(f.get(), nullptr, _IONBF, 0) != 0) return false;
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    long size = std::ftell(f.get());
+    if (size < 0 || size_t(size) > cap) return false;
+    std::rewind(f.get());
+    out.resize(size_t(size));
+    out.resize(std::fread(out.data(), 1, out.size(), f.get()));
+    return !std::ferror(f.get());
+}
+
 bool fileWriteAtomic(const std::string& path, std::string_view data) {
-    std::filesystem::path target = pathU8(path);
-    std::filesystem::path tmp = pathU8(path + ".tmp");
+    const std::string tmp = path + ".tmp";
     {
         filePtr f = openFile(tmp, "wb");
         if (!f) return false;
         bool ok = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size() && syncToDisk(f.get());
         if (!ok || std::fclose(f.release()) != 0) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
+            fileRemove(tmp);
             return false;
         }
     }
-    if (fileReplace(tmp, target)) return true;
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
+    if (fileReplace(tmp, path)) return true;
+    fileRemove(tmp);
     return false;
 }
 
@@ -98,7 +90,7 @@ bool fileAppendLine(const std::string& path, std::string_view line) {
     // A buffer larger than the text, so that the text leaves in one write;
     // it outlives the stream, which is closed first.
     std::string vbuf(line.size() + 64, '\0');
-    filePtr f = openFile(pathU8(path), "a+b");
+    filePtr f = openFile(path, "a+b");
     if (!f) return false;
     std::setvbuf(f.get(), vbuf.data(), _IOFBF, vbuf.size());
     std::string text;

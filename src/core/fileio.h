@@ -2,12 +2,29 @@
 // program's own files (settings stand-in, history). Paths are UTF-8 text, as
 // everywhere in the core; on Windows they become wide paths.
 #pragma once
-#include <filesystem>
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-std::filesystem::path pathU8(std::string_view utf8);
-std::string u8Path(const std::filesystem::path& p);
+// ---------------------------------------------------------------- per platform
+// fileio.native.cpp here, the Windows layer's fsys.cpp there: wide paths and
+// Windows calls stay out of the core, and so does std::filesystem, which
+// would bring its own copy of the locale machinery into the exe.
+
+// Opens a file by its UTF-8 path; null when it cannot be opened.
+FILE* fileOpen(const std::string& path, const char* mode);
+// Removes a file; false when it was not there or could not be removed.
+bool fileRemove(const std::string& path);
+// An environment variable as UTF-8; unset and empty are alike.
+std::string envText(const char* name);
+// The folder separator: '\\' on Windows, '/' elsewhere.
+extern const char pathSep;
+
+// ---------------------------------------------------------------- portable
+
+// A folder and a name in it; the folder may already end with a separator.
+std::string pathJoin(const std::string& dir, std::string_view name);
 
 // The whole file into out; false when it cannot be opened or read.
 bool fileRead(const std::string& path, std::string& out);
@@ -17,10 +34,15 @@ bool fileRead(const std::string& path, std::string& out);
 // the disk, and then takes the old file's place in one step (fileReplace).
 bool fileWriteAtomic(const std::string& path, std::string_view data);
 
-// The one-step replace (std::filesystem::rename: rename(2), or MoveFileEx
-// with MOVEFILE_REPLACE_EXISTING on Windows). Tests swap it to simulate a
-// stop between writing the new file and replacing the old one.
-extern bool (*fileReplace)(const std::filesystem::path& from, const std::filesystem::path& to);
+// The one-step replace (rename(2), or MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING on Windows; defined per platform). Tests swap it
+// to simulate a stop between writing the new file and replacing the old one.
+extern bool (*fileReplace)(const std::string& from, const std::string& to);
+
+// A small file read without any stream buffer, into a string sized once, so
+// that no second copy of a secret is left in memory; false when it cannot be
+// read or is larger than cap bytes.
+bool fileReadSecret(const std::string& path, std::string& out, size_t cap);
 
 // Appends text in one write, creating the file if needed. When the file does
 // not end with a line feed (a line torn by a crash), a line feed goes first

@@ -152,12 +152,11 @@ sample sampleOf(const usage& u) {
 }
 
 std::string historyFile(const std::string& dataDir, std::string_view name) {
-    return u8Path(pathU8(dataDir) / pathU8(name));
+    return pathJoin(dataDir, name);
 }
 
 std::vector<sample> historyInit(const std::string& dataDir, timept now) {
     std::vector<sample> list = historyLoad(historyFile(dataDir, "verlauf.csv"), now);
-    std::error_code ec;
-    std::filesystem::remove(pathU8(historyFile(dataDir, "verlauf_ha.csv")), ec);
+    fileRemove(historyFile(dataDir, "verlauf_ha.csv"));
     return list;
 }

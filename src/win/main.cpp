@@ -1,12 +1,12 @@
 // Entry point of Zeigwerk.exe: single instance, data folder and settings,
-// DPI and GDI+, window classes, the main window at its remembered place, COM
-// for the shell, the one-second timer, the first fetch and the message loop.
+// DPI and GDI+, window classes, the main window at its remembered place and
+// its first paint, then COM for the shell, the history, the notification
+// icon, the one-second timer, the first fetch and the message loop.
 #include <windows.h>
 #include <objbase.h>
-#include <shellapi.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <string_view>
 
 #include "fetchcycle.h"
 #include "ini.h"
@@ -22,12 +22,11 @@
 
 namespace {
 
+// The C runtime's split of the command line, so that the shell's DLL is not
+// needed before the window shows.
 bool hasAutostartArg() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     bool found = false;
-    for (int i = 1; argv && i < argc; i++) found |= std::wstring_view(argv[i]) == L"--autostart";
-    LocalFree(argv);
+    for (int i = 1; __wargv && i < __argc; i++) found |= std::wstring_view(__wargv[i]) == L"--autostart";
     return found;
 }
 
@@ -43,8 +42,11 @@ bool secondInstance() {
 std::string appDataDir() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
     std::string dir = u8(appdata ? appdata : L"") + "\\Zeigwerk\\";
-    std::error_code ec;  // a failure shows later as settings and history that do not stick
-    std::filesystem::create_directories(std::filesystem::path(u16(dir)), ec);
+    // Each folder along the path, so missing parents come too; those that
+    // exist fail harmlessly, and any other failure shows later as settings
+    // and history that do not stick.
+    for (size_t i = dir.find('\\', 3); i != std::string::npos; i = dir.find('\\', i + 1))
+        CreateDirectoryW(u16(dir.substr(0, i)).c_str(), nullptr);
     return dir;
 }
 
@@ -62,11 +64,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
     msgShellRestarted = RegisterWindowMessageW(L"TaskbarCreated");
 
-    HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    registerClass(L"ZeigwerkMain", mainProc, appIcon, nullptr);
-    registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
-    registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
-    loadHistory();
+    registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);  // its icon follows the first paint
 
     // Sized for the primary monitor first; a window that opens on a monitor
     // of another scale takes its size there once it knows its DPI.
@@ -81,12 +79,27 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
     if (mainDpi() != dpi) resizeMain();
-    updateMainIcon();
+    updateWindowIcon();
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    // Start-up order: the window shows and paints first; what its first paint
+    // does not draw from comes after. Before any fetch there is nothing the
+    // history would forecast; the notification icon waits for the shell; the
+    // timer's first tick starts the release check; the icon resource and the
+    // classes of the other windows come when the window stands.
+    UpdateWindow(hwndMain);
     // Before the message loop, so before any click can hand an address to
     // the shell (ShellExecuteW wants COM on the calling thread). Never
     // uninitialised: the apartment lasts as long as the window thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The program icon (nine sizes) takes a few milliseconds to load; the
+    // main window already wears its generated icons, the other two classes
+    // are first used later.
+    HICON appIcon = HICON(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    SetClassLongPtrW(hwndMain, GCLP_HICON, LONG_PTR(appIcon));
+    registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
+    registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
+    loadHistory();
+    syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
     startFetch(fetchCycle);
 

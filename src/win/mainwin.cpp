@@ -115,6 +115,8 @@ void announceFetch() {
     spoken = std::move(now);
 }
 
+}  // namespace
+
 // The notification-area icon follows "Hinweise": no extra icon while
 // notifications are off.
 void syncTray() {
@@ -123,8 +125,6 @@ void syncTray() {
     else
         trayHide(tray);
 }
-
-}  // namespace
 
 // ================================================================ main window state
 
@@ -183,8 +183,10 @@ void resizeMain() {
     invalidate(hwndMain);
 }
 
+void updateWindowIcon() { updateIcon(icons, hwndMain, iconNow(), mainWin.dpi); }
+
 void updateMainIcon() {
-    updateIcon(icons, hwndMain, iconNow(), mainWin.dpi);
+    updateWindowIcon();
     syncTray();
 }
 

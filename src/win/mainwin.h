@@ -28,6 +28,10 @@ void resizeMain();         // to the size of the current layout, then repaint
 // Generated icon, title, taskbar progress and the notification-area icon,
 // which exists only while "Hinweise" is on.
 void updateMainIcon();
+// The two halves of updateMainIcon, for start-up, where the notification icon
+// waits until the window has been painted once.
+void updateWindowIcon();
+void syncTray();
 
 // ================================================================ wiring
 

@@ -154,7 +154,7 @@ TEST_F(historyFixture, OldLineIsCutAndTheFileNormalised) {
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
 }
 
-bool failingReplace(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+bool failingReplace(const std::string&, const std::string&) { return false; }
 
 TEST_F(historyFixture, StopBeforeReplaceKeepsTheOldFile) {
     std::string old = std::to_string(cut - 86400) + ",8,8,0,0,-1\n" + std::to_string(day) + ",42.5,17,0,0\n";

@@ -140,7 +140,7 @@ TEST(IniWrite, KeepsTheFilesEncoding) {
     EXPECT_EQ(readBytes(utf8), "[a]\nx=\u00fc\nk=\u00e4\n");
 }
 
-bool failingReplace(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+bool failingReplace(const std::string&, const std::string&) { return false; }
 
 TEST(IniWrite, StopBeforeReplaceKeepsTheOldFile) {
     tempDir td;

@@ -19,6 +19,9 @@
 //                         others, without activating it
 //   zw_probe com          "com=1" when the main window's thread has joined a
 //                         COM apartment (its hidden OLE window exists), else "com=0"
+//   zw_probe close        asks the main window to close, as its close button
+//                         does (a killed program would leave its notification
+//                         icon behind, which slows every later start)
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -156,6 +159,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("com=%d\n", inApartment(GetWindowThreadProcessId(w, nullptr)) ? 1 : 0);
         return 0;
     }
+    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
     bool top = (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("iconic=%d topmost=%d\n", IsIconic(w) ? 1 : 0, top ? 1 : 0);
     return 0;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Measures how long Zeigwerk.exe takes to its first visible window under Wine,
+# beside a minimal Win32 program (tools/minwin.c) under the same Wine, X
+# display and prefix: 9 runs of each, alternating, after one warm-up run of
+# each; prints every time, the medians and their ratio. A measurement, not a
+# test: the figure depends on the machine and its load.
+# Between runs each program ends cleanly (Zeigwerk is asked to close, as its
+# close button does): under Wine a killed program's notification icon would
+# slow every later start.
+# Usage: scripts/startup.sh [Zeigwerk.exe [zw_probe.exe]]   (default: build-win/)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe=$(realpath "${1:-$root/build-win/Zeigwerk.exe}")
+probe=$(realpath "${2:-$root/build-win/zw_probe.exe}")
+runs=9
+source "$root/scripts/wine-env.sh"
+source "$root/tests/e2e/lib.sh"
+e2e_begin startup
+export ANTHROPIC_BASE_URL=http://127.0.0.1:$dead_port CLAUDE_CONFIG_DIR=$tmp
+x86_64-w64-mingw32-gcc -Os -municode -mwindows -static -o "$tmp/minwin.exe" "$root/tools/minwin.c" ||
+  { echo "the minimal program did not build"; exit 1; }
+
+# once NAME CLASS EXE: starts EXE, prints the milliseconds until a visible
+# window of that X class exists, then ends the program cleanly.
+once() {
+  local name=$1 class=$2 prog=$3 t0 t1 pid
+  t0=$(date +%s%N)
+  $WINE "$prog" >>"$tmp/wine.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  local end=$((SECONDS + 30))
+  until xdotool search --onlyvisible --classname "^$class\$" >/dev/null 2>&1; do
+    [ $SECONDS -ge $end ] && { echo "$name showed no window" >&2; return 1; }
+  done
+  t1=$(date +%s%N)
+  [ "$name" = zeigwerk ] && $WINE "$probe" close >/dev/null 2>&1
+  local stop=$((SECONDS + 30))
+  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $stop ]; do sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { echo "$name did not end" >&2; return 1; }
+  echo $(((t1 - t0) / 1000000))
+}
+# Wine names a program's X windows' class after its file, in lower case.
+class_of() { basename "$1" | tr 'A-Z' 'a-z' | sed 's/\./\\./g'; }
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+# The prefix's first process starts the Wine server and finishes setting up
+# the prefix copy; that belongs to no program's start.
+timeout 120 $WINE cmd /c exit >/dev/null 2>&1
+zclass=$(class_of "$exe")
+once minimal 'minwin\.exe' "$tmp/minwin.exe" >/dev/null && once zeigwerk "$zclass" "$exe" >/dev/null ||
+  exit 1
+mins=() zws=()
+for ((i = 1; i <= runs; i++)); do
+  m=$(once minimal 'minwin\.exe' "$tmp/minwin.exe") || exit 1
+  z=$(once zeigwerk "$zclass" "$exe") || exit 1
+  mins+=("$m") zws+=("$z")
+  echo "run $i: minimal $m ms, Zeigwerk $z ms"
+done
+mm=$(median "${mins[@]}") mz=$(median "${zws[@]}")
+echo "median: minimal $mm ms, Zeigwerk $mz ms, ratio $(awk -v a="$mz" -v b="$mm" 'BEGIN { printf "%.2f", a / b }')"
