@@ -164,25 +164,12 @@ struct accServer final : IAccessible {
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        if (!out) return E_POINTER;
-        VariantInit(out);
-        accElem e;
-        HRESULT hr = elem(child, e);
-        if (FAILED(hr)) return hr;
-        out->vt = VT_I4;
-        out->lVal = hr == S_OK ? roleOf(e.role) : ROLE_SYSTEM_CLIENT;
-        return S_OK;
+        return number(child, out, [](const accElem* e) { return e ? roleOf(e->role) : long(ROLE_SYSTEM_CLIENT); });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        if (!out) return E_POINTER;
-        VariantInit(out);
-        accElem e;
-        HRESULT hr = elem(child, e);
-        if (FAILED(hr)) return hr;
-        out->vt = VT_I4;
-        out->lVal = hr == S_OK ? stateOf(e)
-                               : STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd_ ? STATE_SYSTEM_FOCUSED : 0);
-        return S_OK;
+        return number(child, out, [this](const accElem* e) {
+            return e ? stateOf(*e) : long(STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd_ ? STATE_SYSTEM_FOCUSED : 0));
+        });
     }
 
     // IAccessible: where it is
@@ -301,6 +288,19 @@ private:
         HRESULT hr = elem(child, e);
         if (FAILED(hr)) return hr;
         return bstrOut(of(hr == S_OK ? &e : nullptr), out);
+    }
+
+    // A number about a child, or with no element about the client object.
+    template <typename F>
+    HRESULT number(const VARIANT& child, VARIANT* out, F of) const {
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        accElem e;
+        HRESULT hr = elem(child, e);
+        if (FAILED(hr)) return hr;
+        out->vt = VT_I4;
+        out->lVal = of(hr == S_OK ? &e : nullptr);
+        return S_OK;
     }
 
     std::string title() const {
