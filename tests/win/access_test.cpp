@@ -18,19 +18,12 @@
 #include "options.h"
 #include "popup.h"
 #include "statswin.h"
+#include "testpopup.h"
 #include "testwindow.h"
 #include "winstr.h"
 #include "wintempdir.h"
 
 namespace {
-
-popup* current = nullptr;  // the record the test window's procedure hands on
-
-LRESULT CALLBACK testProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    LRESULT r;
-    if (current && popupMessage(*current, h, m, wp, lp, r)) return r;
-    return DefWindowProcW(h, m, wp, lp);
-}
 
 const wchar_t* const rigTitle = L"Zugriffsprobe";
 
@@ -62,15 +55,15 @@ struct accessRig {
         p.handCursor = [](std::string_view) { return false; };
         p.click = [this](HWND, std::string_view id) { clicks.emplace_back(id); };
         p.access = [this] { return rigElems(p.focus); };
-        registerClass(L"ZwAccessTest", testProc, nullptr, nullptr);
-        current = &p;
+        registerClass(L"ZwAccessTest", testPopupProc, nullptr, nullptr);
+        testPopup = &p;
         const double k = scaleOf(dpi);
         hwnd = createPopup(L"ZwAccessTest", u8(rigTitle), 0, 100, 100, S(200, k), S(150, k));
         p.dpi = dpi;  // as a WM_DPICHANGED would set it: Wine runs every monitor at one DPI
     }
     ~accessRig() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
-        current = nullptr;
+        testPopup = nullptr;
     }
     IAccessible* object() const {
         IAccessible* a = nullptr;

@@ -6,16 +6,9 @@
 #include <windows.h>
 
 #include "popup.h"
+#include "testpopup.h"
 
 namespace {
-
-popup* current = nullptr;  // the record the test window's procedure hands on
-
-LRESULT CALLBACK testProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    LRESULT r;
-    if (current && popupMessage(*current, h, m, wp, lp, r)) return r;
-    return DefWindowProcW(h, m, wp, lp);
-}
 
 // A window at (100, 100): "card" over its top 20 units, "caption" down to
 // 50 (both drag it), "btn" below.
@@ -28,13 +21,13 @@ struct hoverRig {
             {}};
     HWND hwnd = nullptr;
     hoverRig() {
-        registerClass(L"ZwHoverTest", testProc, nullptr, nullptr);
-        current = &p;
+        registerClass(L"ZwHoverTest", testPopupProc, nullptr, nullptr);
+        testPopup = &p;
         hwnd = createPopup(L"ZwHoverTest", "t", 0, 100, 100, 200, 200);
     }
     ~hoverRig() {
         DestroyWindow(hwnd);
-        current = nullptr;
+        testPopup = nullptr;
     }
     // Non-client messages carry screen coordinates, client ones the window's.
     LRESULT send(UINT msg, int x, int y) {
