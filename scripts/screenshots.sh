@@ -52,11 +52,7 @@ with open(hist, "w", newline="") as f:
     for i in range(9):
         f.write("%d,%.2f,61.50,%d,%d,-1.00\r\n" % (recent + i * 300, 50 + 3 * i, sreset, wreset))
 PY
-python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
-  >"$tmp/port" 2>"$tmp/server.err" &
-srv=$!
-until_ok 10 test -s "$tmp/port" || fail "the fake server did not start"
-export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+usage_server || fail "the fake server did not start"
 ini_set Optionen UpdateAuto 0
 ini_set Optionen Hinweise 1
 ini_set Optionen Kompakt 0
@@ -102,9 +98,7 @@ photo "$win" main-compact
 close_main
 
 # ---- the large layout at 144 DPI
-zw_wine_stop
-timeout 60 $WINE reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-timeout 60 $WINE wineboot -r >/dev/null 2>&1
+set_dpi 144
 ini_set Optionen Kompakt 0
 ini_set Fenster X -99999  # the place saved at 96 DPI would leave part of the wider window off screen
 start "$tmp/claude" || fail "no main window"

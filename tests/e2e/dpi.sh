@@ -35,11 +35,7 @@ usage = {"five_hour": {"utilization": 37.5, "resets_at": iso(now + 2 * 3600 + 14
 json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [{"json": usage}]}]},
           open(tmp + "/routes.json", "w"))
 PY
-python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
-  >"$tmp/port" 2>"$tmp/server.err" &
-srv=$!
-until_ok 10 test -s "$tmp/port" || { echo "fake server did not start"; cat "$tmp/server.err"; failed=1; finish; }
-export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+usage_server || { echo "fake server did not start"; failed=1; finish; }
 
 ini_set() { python3 "$here/ini.py" set "$ini" "$1" "$2" "$3"; }
 # S: layout units to pixels as the program rounds (halves away from zero).
@@ -52,11 +48,6 @@ popup=
 find_popup() { popup=$(find_titled "$1"); [ -n "$popup" ]; }
 popup_size_is() { [ "$(win=$popup geometry | cut -d' ' -f3-4)" = "$1 $2" ] ||
                     { echo "  $(win=$popup geometry | cut -d' ' -f3-4), want $1 $2"; return 1; }; }
-set_dpi() {  # the prefix's screen DPI, read by the next program after the restart
-  zw_wine_stop
-  timeout 60 $WINE reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
-    timeout 120 $WINE wineboot -r >/dev/null 2>&1
-}
 
 for dpi in 120 144 192; do
   check "$dpi DPI: set in the prefix" set_dpi "$dpi"

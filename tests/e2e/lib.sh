@@ -63,6 +63,25 @@ e2e_cleanup() {
   rm -rf "$tmp"
 }
 
+# usage_server: the fake usage server answering from $tmp/routes.json and
+# logging to $tmp/requests.jsonl, as srv (ended by e2e_cleanup), with
+# ANTHROPIC_BASE_URL pointing at it; fails, showing why, when it does not start.
+usage_server() {
+  python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
+    >"$tmp/port" 2>"$tmp/server.err" &
+  srv=$!
+  until_ok 10 test -s "$tmp/port" || { cat "$tmp/server.err"; return 1; }
+  export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+}
+
+# set_dpi DPI: the prefix's screen DPI (LogPixels), which the next program
+# reads after Wine's restart.
+set_dpi() {
+  zw_wine_stop
+  timeout 60 $WINE reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+    timeout 120 $WINE wineboot -r >/dev/null 2>&1
+}
+
 # ---------------------------------------------------------------- the main window
 
 app=  # PID of the running Zeigwerk.exe

@@ -47,11 +47,7 @@ json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [
 print(int(now + 2 * 3600 + 14 * 60), int(now + 3 * 86400), file=open(tmp + "/resets", "w"))
 EOF
 read -r session_reset week_reset <"$tmp/resets"
-python3 "$root/tests/fakeserver.py" --script "$tmp/routes.json" --log "$tmp/requests.jsonl" --max-seconds 600 \
-  >"$tmp/port" 2>"$tmp/server.err" &
-srv=$!
-until_ok 10 test -s "$tmp/port" || { echo "fake server did not start"; cat "$tmp/server.err"; failed=1; finish; }
-export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/port")
+usage_server || { echo "fake server did not start"; failed=1; finish; }
 # Every start asks the release sources; unless a section says otherwise they
 # lie on lib.sh's port where nothing listens.
 release_nowhere() {
