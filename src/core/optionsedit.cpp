@@ -44,7 +44,7 @@ constexpr struct {
 // The length of the white space that ends s, 0 when there is none.
 size_t blankBefore(std::string_view s) {
     if (s.empty()) return 0;
-    if (isSpace(s.back())) return 1;
+    if (uint8_t(s.back()) < 0x80) return isSpace(s.back()) ? 1 : 0;
     for (std::string_view b : wideBlanks)
         if (s.ends_with(b)) return b.size();
     return 0;
@@ -235,7 +235,7 @@ bool fieldOn(const workCopy& w, std::string_view key) {
 
 size_t blankAt(std::string_view s, size_t i) {
     if (i >= s.size()) return 0;
-    if (isSpace(s[i])) return 1;
+    if (uint8_t(s[i]) < 0x80) return isSpace(s[i]) ? 1 : 0;
     for (std::string_view b : wideBlanks)
         if (s.substr(i).starts_with(b)) return b.size();
     return 0;
