@@ -26,6 +26,7 @@ struct workCopy {
     bool tokenEdited = false, haTokenEdited = false;
     std::string haURLEdit;
     bool haURLRefused = false;  // the last paste into the address field was no address
+    bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
 };
 
 // A fresh working copy: the live values, whether the autostart entry exists,
@@ -40,29 +41,43 @@ int intOf(const workCopy& w, std::string_view key);    // 0 for an unknown key
 bool fieldOn(const workCopy& w, std::string_view key);
 
 // White space as a paste sees it: the six ASCII blanks and the wide ones a
-// copy from a web page or chat brings along (U+00A0, U+200B, U+2028,
-// U+2029, U+3000). The length of the one at s[i], 0 when there is none.
+// copy from a web page, a chat or a document brings along (U+00A0, U+200B,
+// U+2028, U+2029, U+202F, U+2060, U+3000, and U+FEFF, the byte-order mark
+// some programs put in front). The length of the one at s[i], 0 when there
+// is none.
 size_t blankAt(std::string_view s, size_t i);
 // s without such white space at either end.
 std::string_view trimBlank(std::string_view s);
 // Nothing but such white space: the field counts as empty.
 inline bool isBlank(std::string_view s) { return trimBlank(s).empty(); }
 
+// The most a field takes from the clipboard, in bytes of UTF-8: a token is a
+// few hundred bytes, an address fewer. The clipboard is read no further.
+inline constexpr size_t pasteMax = 4096;
+
 // A pasted text without any white space, inside it too (a token copied
-// across line breaks comes back whole).
-std::string pastedText(std::string_view clip);
+// across line breaks comes back whole). One pass, a step per byte of clip:
+// steps, when given, counts them.
+std::string pastedText(std::string_view clip, size_t* steps = nullptr);
 // A pasted address: "http://" in front when it names no scheme, no "/" at its end.
 std::string pastedURL(std::string_view s);
-// An address the Home Assistant field takes: http or https, a host name of
-// labels of letters, digits and "-" (each at most 63 characters, all at most
-// 253) or a bracketed IPv6 address, an optional port, and a path of the
-// characters an address may hold.
+// An address the Home Assistant field takes: http or https; a host name of
+// labels of letters, digits, "-" and "_" ("-" not at a label's ends), of
+// which a label may also be internationalised (UTF-8; its ASCII form "xn--…"
+// is held to the limits), each at most 63 characters and all at most 253,
+// with an optional dot at the end; or a bracketed IPv6 address; an optional
+// port from 1 to 65535; and a path of the characters an address may hold.
+// A token has a part longer than any label, so it is never an address.
 bool haAddressOK(std::string_view url);
 // "Einfügen" of field "tok", "hatok" or "haurl" with the clipboard's text;
-// an empty paste changes nothing. A paste into the address field that is no
-// address (a token pasted into the wrong field) is dropped and wiped, and
-// marks the field with haURLRefused.
+// an empty paste changes nothing. A paste longer than pasteMax, or one into
+// the address field that is no address (a token pasted into the wrong
+// field), is dropped and marks the field as refused until the next paste
+// that it takes or its clear button; the caller wipes clip.
 void pasteField(workCopy& w, std::string_view key, std::string_view clip);
+// What a field shows in place of its value after a refused paste, nullptr
+// when its last paste was taken.
+const char* refusedNote(const workCopy& w, std::string_view key);
 // "Leeren" of a token field; "Standard" of the address field.
 void clearField(workCopy& w, std::string_view key);
 // Overwrites and empties the plain-text tokens.

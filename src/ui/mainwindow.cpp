@@ -161,6 +161,8 @@ std::string errHelp(const error& e, bool ownSource) {
                            "dann von selbst.\n\nAlternativ in den Optionen (\u2699) einen eigenen Token eintragen.";
     for (const auto& row : table)
         if (e == *row.kind) return row.text;
+    // A status wrapped in errNet is an answer: the server is there.
+    if (errIs(e, errNet) && e.status != 0) return "Der Server meldet einen Fehler. Neuer Versuch automatisch.";
     return "Keine Verbindung zum Server. Neuer Versuch automatisch.";
 }
 
