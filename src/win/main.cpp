@@ -19,6 +19,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "theme.h"
 #include "winstr.h"
 
 namespace {
@@ -72,6 +73,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     dataDir = dataFolderNow();
     iniPath = dataDir + "Zeigwerk.ini";
     optionsLoad(iniPath);
+    themeRefresh();
     wireReleaseCheck();
     updLoad(releaseCheck, opt);
     initDPI();
