@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "theme.h"
 #include "winstr.h"
 
 using namespace Gdiplus;
@@ -277,6 +278,7 @@ canvas paintCanvas(HDC mem, int dpi) {
     canvas c;
     c.measure = dcMeasure(mem, dpi);
     c.sys = highContrastNow();
+    c.light = lightTheme;
     return c;
 }
 
