@@ -27,8 +27,7 @@ saveHost savingHost() {
     saveHost h;
     h.write = [](const char* key, const std::string& value) { iniWrite(iniPath, secOptions, key, value); };
     h.load = [] { optionsLoad(iniPath); };
-    h.autostartOn = autostartOn;
-    h.autostartHere = autostartHere;
+    h.autostartValue = autostartValue;
     h.autostartSet = autostartSet;
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;
