@@ -7,7 +7,9 @@
 
 #include "credentials.h"
 #include "decimal.h"
+#include "fileio.h"
 #include "http.h"
+#include "runvalue.h"
 #include "timept.h"
 #include "utf8.h"
 
@@ -346,10 +348,10 @@ void optionsSave(const workCopy& w, options& live, const saveHost& h) {
     if (w.tokenEdited) h.write(optKey(optToken), encToken(w.tokenEdit));
     if (w.haTokenEdited) h.write(optKey(optHAToken), encToken(w.haTokenEdit));
 
-    // An entry for this executable is left as it is; one that starts another
-    // path (the program was moved since) would start nothing at logon.
-    const bool autostart = flagOf(w, "auto");
-    if (autostart ? !h.autostartHere() : h.autostartOn()) h.autostartSet(autostart);
+    // An entry that starts a program is left as it is, whichever copy it
+    // starts; one whose program is gone (moved since) would start nothing.
+    const autostartStep step = autostartPlan(flagOf(w, "auto"), h.autostartValue(), fileExists);
+    if (step != autostartKeep) h.autostartSet(step == autostartWrite);
 
     const int oldInterval = live.intervalMin;
     h.load();  // every live value back from the file, normalised

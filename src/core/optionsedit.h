@@ -12,6 +12,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,8 +88,7 @@ void wipeTokens(workCopy& w);
 struct saveHost {
     std::function<void(const char* key, const std::string& value)> write;  // one key of "Optionen"
     std::function<void()> load;             // optionsLoad into the live values
-    std::function<bool()> autostartOn;      // the autostart entry exists
-    std::function<bool()> autostartHere;    // ... and starts this executable
+    std::function<std::optional<std::string>()> autostartValue;  // the entry's text, nullopt when there is none
     std::function<void(bool on)> autostartSet;
     std::function<void(bool on)> setOnTop;  // writes "Vordergrund" and sets the window
     std::function<void()> updateIcon;
@@ -100,7 +100,8 @@ struct saveHost {
 
 // Writes the working copy to the settings file and applies it to the live
 // values and the program: written keys, protected edited tokens, the
-// autostart entry (written when it is missing or starts another executable,
-// removed when switched off), reload, keep-on-top, icon and size, then a fetch when
-// the source, a token or a shorter interval asks for one.
+// autostart entry (autostartPlan: written when it is missing or names no
+// file that exists, removed when switched off), reload, keep-on-top, icon
+// and size, then a fetch when the source, a token or a shorter interval asks
+// for one.
 void optionsSave(const workCopy& w, options& live, const saveHost& h);

@@ -1,7 +1,8 @@
-// Entry point of Zeigwerk.exe: single instance, data folder and settings,
-// DPI and GDI+, window classes, the main window at its remembered place and
-// its first paint, then COM for the shell, the history, the notification
-// icon, the one-second timer, the first fetch and the message loop.
+// Entry point of Zeigwerk.exe: where DLLs come from, single instance, data
+// folder and settings, DPI and GDI+, window classes, the main window at its
+// remembered place and its first paint, then COM for the shell, the history,
+// the notification icon, the one-second timer, the first fetch and the
+// message loop.
 #include <windows.h>
 #include <objbase.h>
 
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "datafolder.h"
+#include "dllload.h"
 #include "fetchcycle.h"
 #include "ini.h"
 #include "mainwin.h"
@@ -68,6 +70,7 @@ std::string dataFolderNow() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
+    guardDllLoads();  // before anything loads a DLL on demand
     autostarted = hasAutostartArg();
     if (secondInstance()) return 0;
     dataDir = dataFolderNow();

@@ -38,8 +38,7 @@ saveHost savingHost() {
                     invalidate(w);
                 }
     };
-    h.autostartOn = autostartOn;
-    h.autostartHere = autostartHere;
+    h.autostartValue = autostartValue;
     h.autostartSet = autostartSet;
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;

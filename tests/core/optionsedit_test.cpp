@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -338,12 +339,14 @@ struct saveRig {
     tempDir td;
     std::string ini = td.path("Zeigwerk.ini");
     options live;
-    bool autostart = false;
-    bool autostartHere = true;        // an existing entry starts this executable
+    // This copy of the program, and the autostart entry's text (none: no entry).
+    std::string self = td.path("Zeigwerk.exe");
+    std::optional<std::string> runValue;
     std::vector<std::string> calls;   // host actions, writes as "write <key>"
     std::vector<std::string> written; // keys written, in order
 
     saveRig() {
+        writeBytes(self, "MZ");
         // A file as an earlier save left it, with a stored own token.
         iniWrite(ini, secOptions, "Token", "c3RvcmVk");
         iniWrite(ini, secOptions, "Vordergrund", "0");
@@ -360,11 +363,9 @@ struct saveRig {
             optionsLoad(ini, live);
             calls.push_back("load");
         };
-        h.autostartOn = [this] { return autostart; };
-        h.autostartHere = [this] { return autostart && autostartHere; };
+        h.autostartValue = [this] { return runValue; };
         h.autostartSet = [this](bool on) {
-            autostart = on;
-            autostartHere = true;
+            runValue = on ? std::optional("\"" + self + "\" --autostart") : std::nullopt;
             calls.push_back(on ? "autostart on" : "autostart off");
         };
         h.setOnTop = [this](bool on) {
@@ -380,7 +381,9 @@ struct saveRig {
         return h;
     }
 
-    workCopy open() { return workFrom(live, autostart, ownToken(live.ownTokenStored), haToken(live.haTokenStored)); }
+    workCopy open() {
+        return workFrom(live, runValue.has_value(), ownToken(live.ownTokenStored), haToken(live.haTokenStored));
+    }
     void save(const workCopy& w) { optionsSave(w, live, host()); }
     std::string get(const char* key) { return iniRead(ini, secOptions, key, "<absent>"); }
 };
@@ -493,7 +496,7 @@ TEST(OptionsSave, ClearedTokenLeavesAnEmptyKeyAndCancelLeavesItAlone) {
 
 TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     saveRig r;
-    r.autostart = true;
+    r.runValue = "\"" + r.self + "\" --autostart";
     workCopy w = r.open();
     w.optFlags["top"] = true;
     r.save(w);
@@ -508,19 +511,40 @@ TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     EXPECT_EQ(r.calls, calls({"autostart off", "load", "icon", "resize"}));
     EXPECT_FALSE(r.live.updAuto) << "set at once; loading leaves it alone";
     EXPECT_EQ(r.get("UpdateAuto"), "0");
+}
 
-    // An entry left by the executable before it was moved shows the switch
-    // on; saving with it on writes the entry for this executable, saving
-    // with it off removes it.
-    for (bool on : {true, false}) {
-        r.autostart = true;
-        r.autostartHere = false;
-        w = r.open();
-        EXPECT_TRUE(flagOf(w, "auto"));
-        w.optFlags["auto"] = on;
+// An entry of another copy of the program shows the switch on, and saving
+// with it on leaves that copy's entry alone; an entry whose program is gone
+// (this copy before it was moved) is written for this copy. Off removes either.
+TEST(OptionsSave, AutostartOfAnotherCopyStaysUnlessItsProgramIsGone) {
+    saveRig r;
+    const std::string other = r.td.path("Zeigwerk portabel.exe");
+    writeBytes(other, "MZ");
+    const std::string otherEntry = "\"" + other + "\" --autostart", goneEntry = "\"" + r.td.path("alt.exe") + "\"";
+    const std::string mine = "\"" + r.self + "\" --autostart";
+    const struct {
+        const char* what;
+        std::string before;
+        bool on;
+        const char* call;  // nullptr: the entry is left alone
+        std::optional<std::string> after;
+    } rows[] = {
+        {"another copy, on", otherEntry, true, nullptr, otherEntry},
+        {"another copy, off", otherEntry, false, "autostart off", std::nullopt},
+        {"moved away, on", goneEntry, true, "autostart on", mine},
+        {"moved away, off", goneEntry, false, "autostart off", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        r.runValue = row.before;
+        workCopy w = r.open();
+        EXPECT_TRUE(flagOf(w, "auto")) << row.what;
+        w.optFlags["auto"] = row.on;
         r.calls.clear();
         r.save(w);
-        EXPECT_EQ(r.calls, calls({on ? "autostart on" : "autostart off", "load", "icon", "resize"})) << on;
+        calls want = {"load", "icon", "resize"};
+        if (row.call) want.insert(want.begin(), row.call);
+        EXPECT_EQ(r.calls, want) << row.what;
+        EXPECT_EQ(r.runValue, row.after) << row.what;
     }
 }
 
