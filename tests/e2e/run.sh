@@ -750,4 +750,64 @@ check "Escape closes the statistics window opened by keyboard" until_ok 5 stats_
 click $((340 - 38 + 15)) 20
 check "accessibility: the program ends" wait_end 15
 
+# ---------------------------------------------------------------- a reset beyond the window's length
+
+# Reset times further ahead than the windows last (the session's 5 h 30 min,
+# the week's 7 days and 2 hours; a server that rounds them up, or a clock
+# that runs slow): no sample of the history lies in the stretch the forecast
+# reads, the newest one included. The program shows the numbers, records the
+# sample, keeps running, and starts again with that sample in its history.
+python3 - "$tmp" <<'EOF'
+import json, sys, time
+tmp, now = sys.argv[1], int(time.time())
+iso = lambda t: time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t))
+sreset, wreset = now + 5 * 3600 + 30 * 60, now + 7 * 86400 + 2 * 3600
+usage = {"five_hour": {"utilization": 12, "resets_at": iso(sreset)},
+         "seven_day": {"utilization": 40, "resets_at": iso(wreset)}}
+json.dump({"routes": [{"method": "GET", "path": "/api/oauth/usage", "answers": [{"json": usage}]}]},
+          open(tmp + "/beyond-routes.json", "w"))
+print(sreset, wreset, file=open(tmp + "/beyond-resets", "w"))
+EOF
+read -r beyond_sreset beyond_wreset <"$tmp/beyond-resets"
+python3 "$root/tests/fakeserver.py" --script "$tmp/beyond-routes.json" --log "$tmp/beyond-requests.jsonl" \
+  --max-seconds 300 >"$tmp/beyond-port" 2>"$tmp/beyond-server.err" &
+pids+=($!)
+check "beyond the length: the fake server starts" until_ok 10 test -s "$tmp/beyond-port"
+anthropic_before=$ANTHROPIC_BASE_URL
+export ANTHROPIC_BASE_URL=http://127.0.0.1:$(head -1 "$tmp/beyond-port")
+beyond_requests() { local n; n=$(grep -c '"/api/oauth/usage"' "$tmp/beyond-requests.jsonl" 2>/dev/null); echo "${n:-0}"; }
+beyond_asked() { [ "$(beyond_requests)" -ge "$1" ]; }
+beyond_title="Claude 12 % · Woche 40 %"
+# verlauf.csv holds N lines, each the answer's numbers and reset times.
+beyond_history() {
+  local f="$appdir/verlauf.csv" n
+  n=$(grep -c ",12.00,40.00,$beyond_sreset,$beyond_wreset,-1.00$" "$f" 2>/dev/null)
+  [ "${n:-0}" -eq "$1" ] && [ "$(wc -l <"$f")" -eq "$1" ] || { echo "  verlauf.csv: $(cat "$f" 2>/dev/null)"; return 1; }
+}
+# Alive after painting: the window answers a refresh click with a new fetch.
+beyond_alive() {
+  local before
+  before=$(beyond_requests)
+  sleep 2
+  ! ended && find_window && click 300 $(($(geometry | cut -d' ' -f4) - 20)) && until_ok 15 beyond_asked $((before + 1)) &&
+    until_ok 10 title_is "$beyond_title"
+}
+ini_set Optionen Quelle claude
+ini_set Optionen Kompakt 0
+rm -f "$appdir/verlauf.csv"
+check "beyond the length: window appears" start "$tmp/claude"
+check "beyond the length: the title shows the numbers" until_ok 20 title_is "$beyond_title"
+check "beyond the length: the sample is in verlauf.csv" until_ok 5 beyond_history 1
+check "beyond the length: the program survives painting it" beyond_alive
+check "beyond the length: the refresh recorded a second sample" until_ok 5 beyond_history 2
+click $((340 - 38 + 15)) 20
+check "beyond the length: the program ends by its close button" wait_end 15
+kill "$app" 2>/dev/null
+check "beyond the length: starts again with that history" start "$tmp/claude"
+check "beyond the length: the second start shows the numbers" until_ok 20 title_is "$beyond_title"
+check "beyond the length: the second start survives painting" beyond_alive
+click $((340 - 38 + 15)) 20
+check "beyond the length: the second start ends by its close button" wait_end 15
+export ANTHROPIC_BASE_URL=$anthropic_before
+
 finish
