@@ -173,7 +173,7 @@ def zw(request, exe, prefix, usage, dead_port, tmp_path):
     p.close()
     keep = os.environ.get("ZW_E2E_SHOTS")
     rep = getattr(request.node, "rep_call", None)
-    if keep or (rep and rep.failed):
+    if p.taken and (keep or (rep and rep.failed)):
         folder = Path(keep) / request.node.name if keep else tmp_path / "shots"
         folder.mkdir(parents=True, exist_ok=True)
         for s in p.taken:

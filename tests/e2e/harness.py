@@ -542,7 +542,10 @@ class Window:
                 continue
             elements.append(Element(tuple(j["path"]), j["role"], j["state"], j["name"], j["value"],
                                     j["description"], tuple(j["rect"])))
-        return Tree(elements) if elements else None
+        if not elements:
+            self.program.unread.append(out)
+            return None
+        return Tree(elements)
 
     def element(self, name, within=None, role=None, nth=0, timeout=10):
         """The element of that name once the tree holds it; fails showing the tree."""
@@ -572,9 +575,14 @@ class Window:
         time.sleep(0.3)
 
     def hover(self, name, within=None):
+        """The mouse to the centre of the named element."""
         e = self.element(name, within)
-        self._x("xdotool", "mousemove", *e.centre)
+        self.point_at(*e.centre)
         return e
+
+    def point_at(self, x, y):
+        """The mouse to a point on the screen."""
+        self._x("xdotool", "mousemove", x, y)
 
     def drag(self, start, dx, dy):
         """Presses at a screen point, moves by (dx, dy), lets go; never longer than 10 s."""
@@ -635,6 +643,7 @@ class Program:
         self.shots = workdir / "shots"
         self.shots.mkdir(exist_ok=True)
         self.shot_count, self.taken = 0, collections.deque(maxlen=12)  # the latest pictures
+        self.unread = []  # what the probe said when a tree could not be read
         self.settings = Settings(prefix.appdir / "Zeigwerk.ini")
         self.history_file = prefix.appdir / "verlauf.csv"
 
@@ -642,7 +651,7 @@ class Program:
 
     def launch(self, login, *args, env=None):
         """Starts another instance; returns its process."""
-        e = dict(self.prefix.env, **self.env, **(env or {}))
+        e = {**self.prefix.env, **self.env, **(env or {})}
         if login is not None:
             e["CLAUDE_CONFIG_DIR"] = str(login)
         with open(self.log, "ab") as log:
