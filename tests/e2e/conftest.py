@@ -72,22 +72,9 @@ def displays(scratch):
 
 @pytest.fixture(scope="session")
 def prefixes(scratch, displays):
-    """One prefix per screen DPI, made when a case first asks for it; the
-    higher ones on a screen large enough for the options panel at twice the size."""
-    made = {}
-    settings = []
-
-    def prefix(dpi):
-        if dpi not in made:
-            if not settings:
-                settings.append(harness.wine_settings())
-            template, wine, wine_env = settings[0]
-            display = displays("1280x800" if dpi == 96 else "3200x1800")
-            made[dpi] = harness.Prefix(template, wine, wine_env, scratch / ("prefix-%d" % dpi), display, dpi)
-        return made[dpi]
+    prefix, stop = harness.prefix_maker(scratch, displays)
     yield prefix
-    for p in made.values():
-        p.stop()
+    stop()
 
 
 @pytest.fixture(scope="session")

@@ -12,11 +12,12 @@ the accessible tree · pictures · windows · the program
 import collections
 import json
 import os
+import select
 import shutil
-import signal
 import socket
 import subprocess
 import time
+import urllib.request
 from pathlib import Path
 
 import ini
@@ -54,6 +55,18 @@ def never(fn, seconds, interval=0.3):
 # ---------------------------------------------------------------- processes
 
 
+def read_line(f, timeout):
+    """The first line a child writes to a pipe, or b"" after timeout seconds."""
+    line = b""
+    end = time.monotonic() + timeout
+    while not line.endswith(b"\n") and select.select([f], [], [], max(end - time.monotonic(), 0))[0]:
+        chunk = os.read(f.fileno(), 64)
+        if not chunk:
+            break
+        line += chunk
+    return line
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -63,8 +76,8 @@ def free_port():
 def run(args, timeout, env=None, check=False):
     """Runs a command to its end, at most timeout seconds; its output as text."""
     try:
-        r = subprocess.run([str(a) for a in args], env=env, timeout=timeout, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                           stdin=subprocess.DEVNULL)
+        r = subprocess.run([str(a) for a in args], env=env, timeout=timeout, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
         if check:
             raise
@@ -98,14 +111,8 @@ class Display:
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", size + "x24", "-nolisten", "tcp"],
                                      pass_fds=[w], stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL)
         os.close(w)
-        number = b""
-        end = time.monotonic() + 10
-        while not number.endswith(b"\n") and time.monotonic() < end:
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
+        with os.fdopen(r, "rb", buffering=0) as f:
+            number = read_line(f, 10)
         if not number.strip():
             self.stop()
             raise RuntimeError("Xvfb did not start")
@@ -139,7 +146,7 @@ class Prefix:
     Web addresses the program hands the shell are written to opened.txt in it
     instead of going to a browser."""
 
-    def __init__(self, template, wine, wine_env, path, display, dpi):
+    def __init__(self, template, wine, wine_env, path, display, dpi, managed=False):
         self.path, self.wine_exe, self.display, self.dpi = path, wine, display, dpi
         if path.exists():
             shutil.rmtree(path)
@@ -150,8 +157,10 @@ class Prefix:
             self.appdir = next((path / "drive_c" / "users").glob("*/AppData/Roaming")) / "Zeigwerk"
         self.opened = path / "drive_c" / "opened.txt"
         # Without a window manager, Wine waits 2 s for one to withdraw every
-        # managed window that closes or hides; unmanaged windows go at once.
-        self.wine(["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"], check=True)
+        # managed window that closes or hides; unmanaged windows go at once,
+        # but Wine then draws a frame around its own notification area.
+        self.wine(["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "Y" if managed else "N",
+                   "/f"], check=True)
         for scheme in ("http", "https"):
             self.wine(["reg", "add", "HKCR\\%s\\shell\\open\\command" % scheme, "/ve", "/d",
                        r"C:\windows\system32\cmd.exe /c echo %1>C:\opened.txt", "/f"], check=True)
@@ -193,6 +202,27 @@ class Prefix:
             run(["wineserver", flag], 60, self.env)
 
 
+def prefix_maker(scratch, displays, managed=False):
+    """Makes one prefix per screen DPI when a case first asks for it, the
+    higher ones on a screen large enough for the options panel at twice the
+    size; and ends their Wine servers."""
+    made, settings = {}, []
+
+    def prefix(dpi):
+        if dpi not in made:
+            if not settings:
+                settings.append(wine_settings())
+            template, wine, wine_env = settings[0]
+            display = displays("1280x800" if dpi == 96 else "3200x1800")
+            made[dpi] = Prefix(template, wine, wine_env, scratch / ("prefix-%d" % dpi), display, dpi, managed)
+        return made[dpi]
+
+    def stop():
+        for p in made.values():
+            p.stop()
+    return prefix, stop
+
+
 # ---------------------------------------------------------------- fake servers
 
 
@@ -216,12 +246,12 @@ class FakeServer:
             self._routes = routes
         script = self.log.with_suffix(".routes.json")
         script.write_text(json.dumps({"routes": self._routes}))
-        self.proc = subprocess.Popen(
-            ["python3", str(FAKESERVER), "--port", str(self.port), "--control", "--script", str(script),
-             "--log", str(self.log), "--max-seconds", "900"],
-            stdout=subprocess.PIPE, stderr=open(self.err, "ab"), stdin=subprocess.DEVNULL)
-        line = until(self.proc.stdout.readline, 10)
-        if not line.strip():
+        with open(self.err, "ab") as err:
+            self.proc = subprocess.Popen(
+                ["python3", str(FAKESERVER), "--port", str(self.port), "--control", "--script", str(script),
+                 "--log", str(self.log), "--max-seconds", "900"],
+                stdout=subprocess.PIPE, stderr=err, stdin=subprocess.DEVNULL)
+        if not read_line(self.proc.stdout, 10).strip():
             self.stop()
             raise RuntimeError("the fake %s server did not start: %s" % (self.name, self.err.read_text()))
 
@@ -233,7 +263,6 @@ class FakeServer:
 
     def routes(self, routes):
         """What the next requests get, their answer counts started afresh."""
-        import urllib.request
         self._routes = routes
         req = urllib.request.Request(self.url + "/_fake/routes", json.dumps({"routes": routes}).encode(),
                                      method="PUT")
@@ -330,7 +359,7 @@ def history_rows(path):
 
 ROLES = {10: "client", 17: "chart", 20: "grouping", 37: "pagetab", 40: "graphic", 41: "text", 42: "field",
          43: "button", 44: "checkbox", 45: "radio", 48: "progressbar", 60: "pagetablist"}
-SELECTED, FOCUSED, CHECKED, UNAVAILABLE, READONLY = 0x2, 0x4, 0x10, 0x1, 0x40
+SELECTED, FOCUSED, CHECKED = 0x2, 0x4, 0x10  # STATE_SYSTEM_*
 
 
 class Element(collections.namedtuple("Element", "path role state name value description rect")):
@@ -345,8 +374,9 @@ class Element(collections.namedtuple("Element", "path role state name value desc
         x, y, w, h = self.rect
         return x + w // 2, y + h // 2
 
-    def has(self, bit):
-        return bool(self.state & bit)
+    def has(self, state):
+        """Whether the element has that STATE_SYSTEM_* bit."""
+        return bool(self.state & state)
 
     def __str__(self):
         return "%s %r%s at %s" % (self.kind, self.name, " = %r" % self.value if self.value else "", self.rect)
@@ -387,9 +417,6 @@ class Tree:
         """The first element of a role (see ROLES), in reading order."""
         return next((e for e in self.elements[1:] if e.kind == kind), None)
 
-    def names(self):
-        return [e.name for e in self.elements[1:]]
-
     def __str__(self):
         return "\n".join("  " * (len(e.path) - 1) + str(e) for e in self.elements[1:])
 
@@ -422,16 +449,25 @@ def header_problems(shot, tree):
     return ""
 
 
-
 class Shot:
     """A window's picture as the X server holds it, pixels in window
     coordinates; places come from element rectangles on the screen and are
     taken relative to the window's own top-left corner (origin)."""
 
     def __init__(self, ppm, origin, path):
-        magic, w, h, maxval, data = ppm.split(maxsplit=4)
-        assert magic == b"P6" and maxval == b"255", "not a picture: %r" % ppm[:20]
-        self.width, self.height, self.data, self.origin, self.path = int(w), int(h), data, origin, path
+        # The header is four words; one whitespace byte ends it, whatever the pixels are.
+        words, at = [], 0
+        while len(words) < 4:
+            while ppm[at:at + 1].isspace():
+                at += 1
+            end = at
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            words.append(ppm[at:end])
+            at = end
+        assert words[0] == b"P6" and words[3] == b"255", "not a picture: %r" % ppm[:20]
+        self.width, self.height = int(words[1]), int(words[2])
+        self.data, self.origin, self.path = ppm[at + 1:], origin, path
 
     def box(self, place):
         """Window pixels (x, y, w, h) of an element or a screen rectangle, cut to the picture."""
@@ -556,13 +592,10 @@ class Window:
             trees.append(t)
             return t and t.find(name, within, role, nth)
         e = until(look, timeout)
+        said = trees[-1] if trees and trees[-1] else "(unread; the probe said %r)" % self.program.unread[-1:]
         assert e, "no element %r%s in the tree of %s:\n%s" % (
-            name, " within %r" % within if within else "", self.cls, trees[-1] if trees else "")
+            name, " within %r" % within if within else "", self.cls, said)
         return e
-
-    def has_element(self, name, **kw):
-        t = self.tree()
-        return bool(t and t.find(name, **kw))
 
     def click(self, name, within=None, role=None, nth=0):
         """A left click at the centre of the named element."""
@@ -606,8 +639,8 @@ class Window:
         if not g:
             return None
         try:
-            ppm = subprocess.run(["import", "-window", self.xid, "-depth", "8", "ppm:-"], timeout=10, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL,
+            ppm = subprocess.run(["import", "-window", self.xid, "-depth", "8", "ppm:-"], timeout=10,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                  env=dict(os.environ, DISPLAY=self.display.name)).stdout
         except subprocess.TimeoutExpired:
             return None
@@ -665,7 +698,6 @@ class Program:
         self.proc = self.launch(login, *args, env=env)
         w = until(self.find_main, timeout)
         assert w, "no window appeared; Wine said:\n" + self.wine_said()
-        self.main = w
         return w
 
     def wine_said(self, lines=20):

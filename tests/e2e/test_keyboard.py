@@ -22,12 +22,18 @@ def started(zw, login):
     return main
 
 
+def panel_by(zw, main, key):
+    """The panel, opened by that key with the focus on Optionen."""
+    assert tab_to(main, "Optionen")
+    main.key(key)
+    panel = zw.panel()
+    assert panel, "%s on Optionen opens the panel" % key
+    return panel
+
+
 def test_the_options_panel_opened_changed_and_saved_by_keyboard(zw, login):
     main = started(zw, login)
-    assert tab_to(main, "Optionen")
-    main.key("Return")
-    panel = zw.panel()
-    assert panel, "Enter on Optionen opens the panel"
+    panel = panel_by(zw, main, "Return")
     assert tab_to(panel, "Immer im Vordergrund")
     panel.key("space")
     assert until(lambda: panel.element("Immer im Vordergrund"), 5, lambda e: e.has(CHECKED)).has(CHECKED), \
@@ -40,11 +46,7 @@ def test_the_options_panel_opened_changed_and_saved_by_keyboard(zw, login):
 
 
 def test_space_opens_the_panel_and_escape_closes_it_with_the_focus_inside(zw, login):
-    main = started(zw, login)
-    assert tab_to(main, "Optionen")
-    main.key("space")
-    panel = zw.panel()
-    assert panel, "Space on Optionen opens the panel"
+    panel = panel_by(zw, started(zw, login), "space")
     panel.key("Tab")
     panel.key("Escape")
     assert until(panel.gone, 5)

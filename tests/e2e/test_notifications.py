@@ -8,6 +8,7 @@ import pytest
 from harness import (ACCENT, CHECKED, GREEN, TOOLTIP, USAGE_PATH, route, until, until_eq, never, usage_answer)
 
 SWITCH = "Benachrichtigen bei 80 %, 95 % und Limit"
+OWN_TOKEN_NOTE = "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."
 
 
 @pytest.fixture
@@ -81,7 +82,7 @@ def test_the_switch_in_the_panel_turns_notifications_and_the_icon_off(zw, login,
     panel = zw.panel()
     assert panel.size() == (798, 676), "the panel keeps its size"
     switch = panel.element(SWITCH)
-    note = panel.element("Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft).")
+    note = panel.element(OWN_TOKEN_NOTE)
     assert switch.has(CHECKED)
     assert switch.rect[0] == note.rect[0] and switch.rect[1] >= note.rect[1] + note.rect[3], \
         "in column 2, below the own-token note"
