@@ -360,6 +360,7 @@ def history_rows(path):
 ROLES = {10: "client", 17: "chart", 20: "grouping", 37: "pagetab", 40: "graphic", 41: "text", 42: "field",
          43: "button", 44: "checkbox", 45: "radio", 48: "progressbar", 60: "pagetablist"}
 SELECTED, FOCUSED, CHECKED = 0x2, 0x4, 0x10  # STATE_SYSTEM_*
+CHART = ("graphic", "chart")  # the statistics chart: a picture, or a chart whose bars are its children
 
 
 class Element(collections.namedtuple("Element", "path role state name value description rect")):
@@ -413,9 +414,14 @@ class Tree:
         hits = [e for e in self.elements[1:] if e.name == name and inside(e) and (role is None or e.kind == role)]
         return hits[nth] if len(hits) > nth else None
 
-    def first(self, kind):
-        """The first element of a role (see ROLES), in reading order."""
-        return next((e for e in self.elements[1:] if e.kind == kind), None)
+    def first(self, *kinds):
+        """The first element of one of those roles (see ROLES), in reading order."""
+        return next((e for e in self.elements[1:] if e.kind in kinds), None)
+
+    def before(self, e):
+        """The element's previous sibling, or None."""
+        sib = e.path[:-1] + (e.path[-1] - 1,)
+        return self.by_path.get(sib) if e.path and e.path[-1] > 0 else None
 
     def __str__(self):
         return "\n".join("  " * (len(e.path) - 1) + str(e) for e in self.elements[1:])

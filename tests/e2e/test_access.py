@@ -1,6 +1,6 @@
 """What a screen reader hears: Wine has none, so the probe reads the
 windows' accessible trees the way one does, from another process."""
-from harness import until, until_eq
+from harness import until_eq
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
 

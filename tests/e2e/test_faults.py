@@ -2,7 +2,6 @@
 that nothing is lost, and that the next good answer recovers. One row per
 fault; each starts the program on a good answer, brings the fault with a
 click on "Aktualisieren", then a good answer with another."""
-import json
 import time
 
 import pytest
@@ -106,9 +105,10 @@ def numbers(session):
 
 
 def status_of(main):
-    """The footer's status line (the first text of the large layout), or None while the tree cannot be read."""
+    """The footer's status line, which stands before the chart glyph; None while the tree cannot be read."""
     tree = main.tree()
-    return tree and tree.first("text")
+    glyph = tree and tree.find("Statistik")
+    return glyph and tree.before(glyph)
 
 
 @pytest.mark.parametrize("source, answer, probe, sees", [r[1:] for r in ROWS], ids=[r[0] for r in ROWS])

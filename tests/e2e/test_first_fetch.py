@@ -6,8 +6,7 @@ import time
 
 import pytest
 
-from harness import (AMBER, GREEN, RED, SURFACE, TRACK, USAGE_PATH, headers_of, header_problems, title_band,
-                     until, until_eq)
+from harness import AMBER, GREEN, RED, SURFACE, TRACK, USAGE_PATH, headers_of, header_problems, title_band, until_eq
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
 

@@ -4,7 +4,7 @@ import calendar
 import re
 import time
 
-from harness import BRIGHT, CHART_BLUE, headers_of, until, until_eq
+from harness import BRIGHT, CHART, CHART_BLUE, headers_of, until, until_eq
 
 HA_TOKEN = "e2e-ha-token"
 LOADING = "Lade Verlauf aus Home Assistant \u2026"
@@ -58,18 +58,18 @@ def test_statistics_from_home_assistants_record(zw, login, ha):
     main.click("Statistik")
     stats = zw.stats()
     notice = stats.element(LOADING, timeout=4)
-    assert not stats.tree().first("graphic"), "no chart while the history is asked for"
+    assert not stats.tree().first(*CHART), "no chart while the history is asked for"
     shot = stats.shot_until(lambda s: s.has(notice, BRIGHT), 4)
     assert shot.has(notice, BRIGHT), "the loading notice shows"
-    tree = until(stats.tree, 20, lambda t: t and t.first("graphic"))
-    chart = tree.first("graphic")
+    tree = until(stats.tree, 20, lambda t: t and t.first(*CHART))
+    chart = tree.first(*CHART)
     assert stats.shot_until(lambda s: s.has(chart, CHART_BLUE), 10).has(chart, CHART_BLUE), \
         "then the session line from Home Assistant's record"
     hist = ha.requests(prefix="/api/history/period/")
     assert len(hist) == 1
     assert history_request_problem(hist[0], since) == ""
     stats.click("Wochentage")
-    chart = until(stats.tree, 10, lambda t: t and t.first("graphic")).first("graphic")
+    chart = until(stats.tree, 10, lambda t: t and t.first(*CHART)).first(*CHART)
     assert stats.shot_until(lambda s: s.has(chart, CHART_BLUE), 10).has(chart, CHART_BLUE), "the weekday bars"
     stats.key("Escape")
     assert until(stats.gone, 5)

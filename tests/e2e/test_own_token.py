@@ -5,7 +5,7 @@ import subprocess
 
 import pytest
 
-from harness import BRIGHT, USAGE_PATH, headers_of, until, until_eq
+from harness import BRIGHT, USAGE_PATH, headers_of, until
 
 TOKEN = "e2e-own-token-4711"
 MASK = "e2e-own-toke\u20264711"

@@ -5,7 +5,7 @@ import time
 
 import pytest
 
-from harness import (ACCENT, CHART_BLUE, PRESSED, SELECTED, STATS_TITLE, STATS_CLASS, MAIN_CLASS, until,
+from harness import (ACCENT, CHART, CHART_BLUE, MAIN_CLASS, PRESSED, SELECTED, STATS_CLASS, STATS_TITLE, until,
                      until_eq)
 
 
@@ -39,8 +39,8 @@ def chosen(stats, tab, span):
 
 def chart_drawn(stats):
     """The chart's lines or bars in its place."""
-    tree = until(stats.tree, 10, lambda t: t and t.first("graphic"))
-    chart = tree and tree.first("graphic")
+    tree = until(stats.tree, 10, lambda t: t and t.first(*CHART))
+    chart = tree and tree.first(*CHART)
     assert chart, "a chart in the tree:\n%s" % tree
     return stats.shot_until(lambda s: s.has(chart, CHART_BLUE), 15).has(chart, CHART_BLUE)
 
