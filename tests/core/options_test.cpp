@@ -60,6 +60,8 @@ TEST(OptionsLoad, NormalisesEveryKey) {
         {optModel, "", ""},            {optModel, " claude-x ", "claude-x"},
         {optToken, "QUJD", "QUJD"},    {optHAToken, "REVG", "REVG"},
         {optNotify, "0", "0"},         {optNotify, "ja", "0"},        {optNotify, "1", "1"},
+        {optDesign, "hell", "hell"},   {optDesign, "system", "system"}, {optDesign, "Hell", "dunkel"},
+        {optDesign, "light", "dunkel"}, {optDesign, "", "dunkel"},
     };
     tempDir td;
     std::string p = td.path("Zeigwerk.ini");
@@ -103,6 +105,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     o.hideMin = 0;
     o.updAuto = false;
     o.notifyOn = false;
+    o.design = 2;
     for (int id = 0; id < optCount; ++id) optionWrite(p, o, optId(id));
     options back;
     optionsLoad(p, back);
@@ -112,6 +115,23 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     EXPECT_EQ(iniRead(p, "Optionen", "Quelle", ""), "eigen");
     EXPECT_EQ(iniRead(p, "Optionen", "Vordergrund", ""), "1");
     EXPECT_EQ(b01(false), "0");
+}
+
+// "system" follows Windows' app mode, a missing value counting as light.
+TEST(Design, LightWhenChosenOrWhenWindowsIsLight) {
+    const struct {
+        int design;
+        std::optional<uint32_t> apps;
+        bool light;
+    } rows[] = {
+        {0, std::nullopt, false}, {0, 1u, false}, {1, 0u, true},  {1, std::nullopt, true},
+        {2, 1u, true},            {2, 0u, false}, {2, std::nullopt, true}, {2, 2u, true},
+    };
+    for (const auto& r : rows) {
+        options o;
+        o.design = r.design;
+        EXPECT_EQ(lightWanted(o, r.apps), r.light) << r.design << " " << r.apps.value_or(99);
+    }
 }
 
 }  // namespace
