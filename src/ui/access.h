@@ -17,33 +17,13 @@
 #include <vector>
 
 #include "canvas.h"
+#include "scene.h"
 
 struct mainView;
 struct optView;
 struct statsView;
 
 // ================================================================ elements
-
-// The roles in use; the Windows layer maps them to ROLE_SYSTEM_* values.
-enum class accRole {
-    pushButton,   // title and footer buttons, "Speichern", "Einfügen", …
-    checkBox,     // switches
-    radioButton,  // the options of a choice
-    pageTab,      // the statistics window's tabs and ranges
-    progressBar,  // a limit card: name = label, value = "38 %"
-    staticText,   // status line, headings, notes, the footer
-    graphic,      // the statistics chart
-    text,         // a field; read-only where the state says so
-};
-
-// States, as bits.
-enum : unsigned {
-    accChecked = 1u << 0,    // a switch that is on, the pin while on top
-    accSelected = 1u << 1,   // the chosen option, tab or range
-    accFocused = 1u << 2,    // the element with the keyboard focus
-    accReadOnly = 1u << 3,   // a field the user cannot type into
-    accDisabled = 1u << 4,   // drawn but not usable (a field of an unchosen source)
-};
 
 struct accElem {
     accRole role = accRole::staticText;
@@ -93,14 +73,6 @@ accDiff accCompare(std::span<const accElem> before, std::span<const accElem> now
 // Sets accFocused on the element whose action is `focus`; the three
 // builders call it with their view's focus.
 void markFocus(std::vector<accElem>& elems, std::string_view focus);
-
-enum class accKey { tab, left, right, up, down, space, enter, other };
-
-struct focusStep {
-    std::string focus;  // the action id that has the focus afterwards; empty = none
-    std::string press;  // an action id to run as a click; empty = none
-    bool handled = false;
-};
 
 // One key press over a window's elements with the focus on the element whose
 // action is `focus` (empty: none yet). Tab and Shift+Tab move from stop to

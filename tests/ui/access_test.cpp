@@ -548,7 +548,7 @@ TEST(focusKey, StepsOverStopsGroupsAndPresses) {
     // Nothing to focus: Tab is left to the window.
     const std::vector<accElem> none(3);
     EXPECT_FALSE(focusKey(none, "", accKey::tab, false).handled);
-    EXPECT_FALSE(focusKey({}, "", accKey::tab, false).handled);
+    EXPECT_FALSE(focusKey(std::span<const accElem>{}, "", accKey::tab, false).handled);
 }
 
 // Tab goes once round the options panel: every control once in reading
