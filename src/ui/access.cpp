@@ -76,6 +76,21 @@ accElem accAt(accRole role, std::string name, const area& a, std::string action)
     return e;
 }
 
+std::vector<accElem> accOf(const scene& s) {
+    std::vector<accElem> out;
+    for (const elem& e : s.elems) {
+        accElem a = accAt(e.role, e.name, e.box, e.action);
+        a.value = e.value;
+        a.description = e.description;
+        a.state = e.state & (spokenStates | accFocused);
+        // The options of a choice and the tabs of a row are one stop.
+        if ((e.role == accRole::radioButton || e.role == accRole::pageTab) && !e.parent.empty())
+            a.group = sceneIndex(s, e.parent) + 1;
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
 accDiff accCompare(std::span<const accElem> before, std::span<const accElem> now) {
     accDiff d;
     d.reordered = before.size() != now.size();

@@ -47,11 +47,9 @@ accElem accAt(accRole role, std::string name, const area& a, std::string action 
 
 // ================================================================ the three windows
 
-// What every window's close button is called.
-constexpr const char* closeName = "Schlie\u00dfen";
-
-std::vector<accElem> mainAccess(const mainView& v);
 std::vector<accElem> optAccess(const optView& v);
+// A scene's elements as such a list, while the Windows layer still serves lists.
+std::vector<accElem> accOf(const scene& s);
 std::vector<accElem> statsAccess(const statsView& v);
 
 // ================================================================ changes

@@ -1,10 +1,11 @@
-// The main window without Windows: its two layouts' sizes, the large layout's
-// painter, the title buttons both layouts share, the long error explanations
-// and the hit test. Everything the painters read comes in one `mainView`, so
-// tests build the state directly and the window procedure fills it from the
-// program-wide values.
+// The main window without Windows: its two layouts' sizes, the scene of
+// either layout (the large one here, the compact one in compact.h), the
+// title buttons both layouts share and the long error explanations.
+// Everything the scene is made of comes in one `mainView`, so tests build the
+// state directly and the window procedure fills it from the program-wide
+// values.
 //
-// Sections: view state · geometry · sizes · painters · hit test
+// Sections: view state · geometry · sizes · scene · painters
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "canvas.h"
 #include "errors.h"
 #include "forecast.h"
+#include "scene.h"
 #include "texts.h"
 #include "timept.h"
 #include "usage.h"
@@ -27,7 +29,7 @@ struct mainView {
     error lastErr;
     std::string lastPlan;
     bool fetching = false;     // as read under stateMu
-    std::string hover;         // area id under the mouse; empty elsewhere
+    std::string hover;         // id of the element under the mouse; empty elsewhere
     bool onTop = false;        // "Vordergrund"
     bool compactOpt = false;   // "Kompakt"
     bool ownSource = false;    // the source is a token of the user's own
@@ -36,8 +38,9 @@ struct mainView {
     timept now;                // taken once per paint
     uintptr_t icon = 0;        // the big window icon (HICON), 0 = none
     std::optional<forecast> sessionPace, weekPace;  // paceForecast over the history on show
-    std::string focus;         // action id with the keyboard focus; empty = none
+    std::string focus;         // id of the element with the keyboard focus; empty = none
     bool cues = false;         // focus cues shown: the keyboard was used
+    std::string tip;           // id of the button whose tooltip shows, once the mouse rested on it
 };
 
 // ================================================================ geometry
@@ -52,8 +55,7 @@ struct titleButton {
 extern const titleButton titleButtons[4];
 int titleLeft(const titleButton& b, int w, bool small);
 
-// One layout's controls: the painters draw with these numbers and mainHit
-// tests against them, so the two cannot drift apart.
+// One layout's controls: the scene's boxes and drawing take these numbers.
 struct layoutGeo {
     int width;
     int btnTop, btnH, btnW;
@@ -69,7 +71,7 @@ struct layoutGeo {
 extern const layoutGeo geoLarge, geoCompact;
 
 // The large layout's limit cards (session, week, credits), one under the
-// other from cardTop; the painter and mainHover share them.
+// other from cardTop.
 constexpr int cardX = 12, cardTop = 52, cardStep = 88, cardH = 80;
 // Below the cards, one line of extraRowH per further window from extraTop.
 constexpr int extraRowH = 26;
@@ -125,16 +127,26 @@ winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a);
 // with the main window.
 winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work);
 
+// ================================================================ scene
+
+// The window's elements in the layout on show: the title bar with its four
+// buttons, the cards (the large layout's session and weekly ones show the
+// forecast as a tooltip and carry it in their description), or the
+// explanation box, and the footer.
+scene mainScene(const mainView& v);
+
 // ================================================================ painters
 
-void paintMain(canvas& c, int w, int h, const mainView& v);  // hands over to paintCompact
 void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
           const timept& resets, bool hasData);
 // A card's third line: when it resets, or why no time is known.
 std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData);
 // The card of the extra credits carries this label.
 constexpr std::string_view creditLabel = "Extra-Guthaben (Monat)";
-void drawTitleButtons(canvas& c, int w, bool small, const mainView& v);
+
+// The title bar with its buttons, and the footer, as both layouts have them.
+void titleElems(scene& s, const mainView& v, bool small);
+void footerElems(scene& s, const mainView& v, bool small);
 
 // The footer's status line of either layout, or the update notice in its place.
 statusLine mainStatus(const mainView& v);
@@ -145,19 +157,3 @@ area refreshButton(const mainView& v, int w, int h);
 
 // The long explanation of an error kind for the explanation box.
 std::string errHelp(const error& e, bool ownSource);
-
-// ================================================================ hit test
-
-// The area id under (x, y), layout units from the window's top-left corner:
-// "pin", "opt", "min", "close", "refresh", "stats", "update" or "caption".
-std::string_view mainHit(int x, int y, const mainView& v);
-
-// Ids that show the hand cursor.
-bool isControl(std::string_view id);
-
-// The id whose hover effects show at (x, y): mainHit's, except over the
-// session and weekly cards of the large layout, "card:session" and
-// "card:week", whose forecast shows as a tooltip. Those cards stay
-// "caption" for mainHit, so a press still drags the window and a click does
-// nothing; the mouse over them reaches the window as non-client moves.
-std::string_view mainHover(int x, int y, const mainView& v);

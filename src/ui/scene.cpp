@@ -48,6 +48,31 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
     }
 }
 
+// ================================================================ frame
+
+elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b) {
+    elem e = element("title", accRole::titleBar, std::move(name), {0, 0, w, b.h});
+    e.draw = [w, h, icon, b](canvas& c, const elem& t) {
+        c.rect(0, 0, w, h, colBg);
+        c.rect(0, 0, w, b.h, colBand);
+        c.icon(icon, b.iconX, b.iconY, b.iconSize);
+        c.line(b.text.x, b.text.y, b.text.w, b.text.h, t.name, ui(true, b.pt), colText);
+    };
+    e.after = [w, b](canvas& c, const elem&) { c.rect(0, b.h, w, 2, colAccent); };
+    return e;
+}
+
+elem closeButton(const area& box) {
+    elem e = element("close", accRole::pushButton, closeName, box, "close");
+    e.parent = "title";
+    e.draw = [](canvas& c, const elem& x) {
+        const area& b = x.box;
+        if (x.state & stHot) c.round(b.x, b.y, b.w, b.h, 7, colClose);
+        c.line(b.x, b.y, b.w, b.h, "\u2715", ui(false, 9), colDim, align::center);
+    };
+    return e;
+}
+
 // ================================================================ painting
 
 namespace {

@@ -12,7 +12,7 @@
 // Elements stand in reading order, which is also the order they are drawn
 // in; a group comes before its members, which follow it without a gap.
 //
-// Sections: elements · scenes · painting · hit test · changes · keyboard focus
+// Sections: elements · scenes · frame · painting · hit test · changes · keyboard focus
 #pragma once
 #include <functional>
 #include <span>
@@ -33,6 +33,7 @@ enum class accRole {
     pageTabList,  // the row of tabs, the row of ranges
     grouping,     // a choice (named by its row label), a field with its buttons
     titleBar,     // the band at the top with the window's name and its buttons
+    statusBar,    // the main window's footer: the status line as its value, and its buttons
     progressBar,  // a limit card: name = label, value = "38 %"
     staticText,   // status line, headings, notes, the footer, a tile
     graphic,      // the statistics chart; its bars and lines are its members
@@ -107,6 +108,26 @@ std::vector<int> membersOf(const scene& s, std::string_view parent);
 // has a tooltip that shows now: at once, or for a tipLater one when its id
 // is tip), the element with the focus accFocused. Builders call it last.
 void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::string_view tip, bool cues);
+
+// ================================================================ frame
+
+// What every window's close button is called.
+constexpr const char* closeName = "Schlie\u00dfen";
+
+// The band every window opens with, and where its parts go.
+struct bandStyle {
+    int h;                          // the band's height; the accent rule lies under it
+    int iconX, iconY, iconSize;     // the program icon
+    area text;                      // the window's name
+    double pt;                      // its size, bold
+};
+// The title bar: drawn as the whole window's background, the band, the icon
+// and the window's name; once its buttons are drawn, the accent rule under
+// it. Named by the name it shows.
+elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b);
+// The close button of the options panel and the statistics window, in the
+// title bar: red under the mouse.
+elem closeButton(const area& box);
 
 // ================================================================ painting
 

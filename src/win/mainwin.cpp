@@ -62,25 +62,28 @@ void clickAction(HWND hwnd, std::string_view id) {
         if (id == a.id) a.run(hwnd);
 }
 
-// The forecasts only for painting: hit tests run on every mouse move.
-void paintNow(canvas& c, int w, int h) {
-    mainView v = mainViewNow();
-    paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
-    v.sessionPace = p.session;
-    v.weekPace = p.week;
-    paintMain(c, w, h, v);
-}
+scene mainNow() { return mainScene(mainViewNow()); }
 
 void dpiMoved(HWND, const RECT& suggested);
 
 popup mainWin{
-    .hit = [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
-    .paint = paintNow,
-    .handCursor = isControl,
+    .hit = [](int x, int y) { return std::string(hitAction(mainNow(), x, y)); },
+    .paint = [](canvas& c, int, int) { paintScene(c, mainNow()); },
+    .handCursor =
+        [](std::string_view id) {
+            const scene s = mainNow();
+            const elem* e = sceneFind(s, id);
+            return e && !e->action.empty();
+        },
     .click = clickAction,
-    .hoverAt = [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
+    .hoverAt =
+        [](int x, int y) {
+            const scene s = mainNow();
+            const elem* e = sceneHit(s, x, y);
+            return e ? e->id : std::string("caption");
+        },
     .dpiMoved = dpiMoved,
-    .access = [] { return mainAccess(mainViewNow()); },
+    .access = [] { return accOf(mainNow()); },
 };
 
 // The size of the current layout in device pixels at the window's DPI.
@@ -110,7 +113,7 @@ void dpiMoved(HWND hwnd, const RECT& suggested) {
 std::vector<accElem> spoken;
 
 void announceFetch() {
-    std::vector<accElem> now = mainAccess(mainViewNow());
+    std::vector<accElem> now = accOf(mainNow());
     accAnnounce(hwndMain, spoken, now);
     spoken = std::move(now);
 }
@@ -144,6 +147,10 @@ mainView mainViewNow() {
     if (v.updAvail) v.latest = releaseCheck.latest->version;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    // Once for the snapshot: the cards' tooltips and their descriptions read the same.
+    const paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
+    v.sessionPace = p.session;
+    v.weekPace = p.week;
     return v;
 }
 

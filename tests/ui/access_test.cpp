@@ -71,169 +71,6 @@ optView panel(const workCopy& w, updRowState upd = {"Installiert: v1.5.1", colDi
     return v;
 }
 
-// ================================================================ main window
-
-struct Main : ::testing::Test {
-    scopedTZ tz{"Europe/Berlin"};
-    timept now = localAt(2025, 3, 10, 14, 26);
-
-    mainView base() const {
-        mainView v;
-        v.now = now;
-        return v;
-    }
-    std::shared_ptr<usage> full() const {
-        auto u = sampleUsage(now, 37.5, 62);
-        u->session.resets = addSeconds(now, 3600 + 60 * 20);
-        u->credits = credits{12.5, 50, 25};
-        u->extra = {win("seven_day_opus", "Woche \u00b7 Opus", 81)};
-        return u;
-    }
-    // Snapshots that bring out every element: no data, data with extras and
-    // credits, errors, compact, an update, kept on top.
-    std::vector<std::pair<std::string, mainView>> views() const {
-        std::vector<std::pair<std::string, mainView>> out;
-        for (bool small : {false, true}) {
-            const std::string L = small ? "compact " : "large ";
-            mainView v = base();
-            v.compactOpt = small;
-            out.push_back({L + "loading", v});
-            mainView e = v;
-            e.lastErr = errNet;
-            out.push_back({L + "error without data", e});
-            mainView d = v;
-            d.lastUsage = full();
-            out.push_back({L + "full", d});
-            d.lastErr = errRate;
-            d.onTop = true;
-            out.push_back({L + "error over data, on top", d});
-            mainView u = v;
-            u.lastUsage = sampleUsage(now);
-            u.updAvail = true;
-            u.latest = "1.6.0";
-            out.push_back({L + "update", u});
-        }
-        return out;
-    }
-};
-
-TEST_F(Main, EveryElementLiesWhereMainHitFindsIt) {
-    for (const auto& [what, v] : views())
-        expectHitsMatch(
-            mainAccess(v), winW(v), winHeight(v), [&v](int x, int y) { return std::string(mainHit(x, y, v)); },
-            isControl, what);
-}
-
-TEST_F(Main, LargeLayoutWithCreditsAndExtras) {
-    mainView v = base();
-    v.lastUsage = full();
-    const std::vector<accElem> es = mainAccess(v);
-    using enum accRole;
-    const std::string p = std::to_string(int(pushButton)) + " ", b = std::to_string(int(progressBar)) + " ",
-                      t = std::to_string(int(staticText)) + " ";
-    const std::vector<std::string> want = {
-        p + "Immer im Vordergrund |  | 0 pin",
-        p + "Optionen |  | 0 opt",
-        p + "Minimieren |  | 0 min",
-        p + "Schlie\u00dfen |  | 0 close",
-        b + "Session (5 Std.) | 38 % | 0 ",
-        b + "Woche (alle Modelle) | 62 % | 0 ",
-        b + "Extra-Guthaben (Monat) | 25 % | 0 ",
-        b + "Woche \u00b7 Opus | 81 % | 0 ",
-        t + statusText({false, v.lastUsage.get(), {}, ""}).text + " |  | 0 ",
-        p + "Statistik |  | 0 stats",
-        p + "Aktualisieren |  | 0 refresh",
-    };
-    EXPECT_EQ(lines(es), want);
-    // The descriptions are the cards' third lines as drawn.
-    const canvas c = paint(v);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(findText(c, es[4 + i].description)) << es[4 + i].description;
-    EXPECT_EQ(es[4].description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
-    EXPECT_EQ(es[5].description, "Reset-Zeit unbekannt");
-    EXPECT_EQ(es[6].description, creditSub(*v.lastUsage->credits, false));
-    // The forecast the mouse sees in a tooltip follows the reset line.
-    v.weekPace = forecast{10, addSeconds(now, 3600), addSeconds(now, 7200)};
-    EXPECT_EQ(mainAccess(v)[5].description,
-              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
-}
-
-TEST_F(Main, CompactRowsAreNamedAsDrawn) {
-    mainView v = base();
-    v.compactOpt = true;
-    v.lastUsage = full();
-    const std::vector<accElem> es = mainAccess(v);
-    const canvas c = paint(v);
-    const struct {
-        const char* name;
-        const char* value;
-    } rows[] = {{"Session", "38 %"}, {"Woche", "62 %"}, {"Extra", "25 %"}, {"Opus", "81 %"}};
-    for (const auto& r : rows) {
-        const accElem* e = byName(es, r.name);
-        ASSERT_TRUE(e) << r.name;
-        EXPECT_EQ(e->role, accRole::progressBar);
-        EXPECT_EQ(e->value, r.value) << r.name;
-        EXPECT_TRUE(findText(c, r.name) && findText(c, r.value)) << r.name;
-        if (!e->description.empty()) {
-            EXPECT_TRUE(findText(c, e->description)) << e->description;
-        }
-    }
-    EXPECT_EQ(byName(es, "Session")->description, "Reset in 1 Std. 20 Min.");
-    EXPECT_EQ(byName(es, "Extra")->description, creditSub(*v.lastUsage->credits, true));
-}
-
-TEST_F(Main, StatesTextsAndTheUpdateNotice) {
-    const struct {
-        std::string what;
-        std::function<void(mainView&)> set;
-        const char* name;  // an element that must be there
-        accRole role;
-        const char* action;
-        unsigned state;
-    } rows[] = {
-        {"pin while on top", [](mainView& v) { v.onTop = true; }, "Immer im Vordergrund", accRole::pushButton, "pin",
-         accChecked},
-        {"loading", [](mainView&) {}, "Lade Nutzungsdaten \u2026", accRole::staticText, "", 0},
-        {"compact loading", [](mainView& v) { v.compactOpt = true; }, "Lade \u2026", accRole::staticText, "", 0},
-        {"error", [](mainView& v) { v.lastErr = errNet; }, "Keine Verbindung", accRole::staticText, "", 0},
-        {"update large",
-         [](mainView& v) {
-             v.lastUsage = sampleUsage(v.now);
-             v.updAvail = true, v.latest = "1.6.0";
-         },
-         "\u2b06 Update v1.6.0 verf\u00fcgbar", accRole::pushButton, "update", 0},
-        {"update compact",
-         [](mainView& v) {
-             v.lastUsage = sampleUsage(v.now);
-             v.compactOpt = true, v.updAvail = true, v.latest = "1.6.0";
-         },
-         "\u2b06 Update v1.6.0", accRole::pushButton, "update", 0},
-        {"compact status", [this](mainView& v) { v.lastUsage = sampleUsage(now), v.compactOpt = true; }, "Stand 14:26",
-         accRole::staticText, "", 0},
-    };
-    for (const auto& r : rows) {
-        mainView v = base();
-        r.set(v);
-        const std::vector<accElem> es = mainAccess(v);
-        const accElem* e = byName(es, r.name);
-        ASSERT_TRUE(e) << r.what << ": " << ::testing::PrintToString(lines(es));
-        EXPECT_EQ(e->role, r.role) << r.what;
-        EXPECT_EQ(e->action, r.action) << r.what;
-        EXPECT_EQ(e->state, r.state) << r.what;
-        // The pin is a glyph; every other name is a text on show.
-        if (r.role != accRole::pushButton || r.action == std::string("update")) {
-            EXPECT_TRUE(findText(paint(v), r.name)) << r.what << ": spoken but not drawn";
-        }
-    }
-    // The error's explanation comes as the description.
-    mainView v = base();
-    v.lastErr = errNet;
-    EXPECT_EQ(byName(mainAccess(v), "Keine Verbindung")->description, errHelp(errNet, false));
-    // Before the first data the compact layout draws no footer, and offers none.
-    v = base();
-    v.compactOpt = true;
-    EXPECT_FALSE(byAction(mainAccess(v), "stats"));
-}
-
 // ================================================================ options panel
 
 struct Opt : ::testing::Test {
@@ -445,33 +282,6 @@ TEST_F(Stat, ChartDescriptionSumsUpWhatIsDrawn) {
 
 // ================================================================ changes
 
-// A fetch changes the cards' values and the status line's name; an update
-// notice turns the status line into a button: the list as a whole changed.
-TEST_F(Main, ChangesBetweenTwoSnapshots) {
-    mainView before = base();
-    before.lastUsage = sampleUsage(now, 37.5, 62);
-    mainView after = before;
-    after.lastUsage = sampleUsage(now, 40, 62);
-    after.fetching = true;
-    const std::vector<accElem> a = mainAccess(before), b = mainAccess(after);
-    const accDiff d = accCompare(a, b);
-    EXPECT_FALSE(d.reordered);
-    ASSERT_EQ(d.values, std::vector<size_t>{4});
-    EXPECT_EQ(b[4].name, "Session (5 Std.)");
-    ASSERT_EQ(d.names, std::vector<size_t>{6});
-    EXPECT_EQ(b[6].role, accRole::staticText);
-    EXPECT_EQ(accCompare(a, a), accDiff{});
-
-    mainView upd = before;
-    upd.updAvail = true, upd.latest = "1.6.0";
-    EXPECT_EQ(accCompare(a, mainAccess(upd)), (accDiff{{}, {}, true})) << "a text became a button";
-    mainView credit = before;
-    auto u = sampleUsage(now, 37.5, 62);
-    u->credits = credits{1, 50, 2};
-    credit.lastUsage = u;
-    EXPECT_EQ(accCompare(a, mainAccess(credit)), (accDiff{{}, {}, true})) << "a card more";
-}
-
 // ================================================================ keyboard focus
 
 // A window in miniature: a button, a group of three with the middle one
@@ -576,46 +386,6 @@ TEST(focusKey, OnceRoundTheOptionsPanel) {
 
 // ================================================================ focus ring
 
-TEST(focusRing, AnOutlineAroundTheFocusOnlyWithCues) {
-    scopedTZ tz{"Europe/Berlin"};
-    mainView v;
-    v.now = localAt(2025, 3, 10, 14, 26);
-    v.lastUsage = sampleUsage(v.now);
-    const canvas plain = paint(v);
-    // No cues, or cues without a focus on show: exactly as before.
-    const struct {
-        const char* focus;
-        bool cues;
-    } quiet[] = {{"stats", false}, {"", true}, {"update", true}};
-    for (const auto& q : quiet) {
-        mainView f = v;
-        f.focus = q.focus, f.cues = q.cues;
-        EXPECT_EQ(paint(f).cmds, plain.cmds) << q.focus << " " << q.cues;
-    }
-    for (bool small : {false, true}) {
-        mainView f = v;
-        f.compactOpt = small;
-        f.focus = "stats", f.cues = true;
-        mainView g = f;
-        g.cues = false;
-        const canvas c = paint(f), before = paint(g);
-        ASSERT_EQ(c.cmds.size(), before.cmds.size() + 4) << small;
-        const area b = statsButton(f, winW(f), winHeight(f));
-        const box want[4] = {{float(b.x), float(b.y), float(b.w), 2},
-                             {float(b.x), float(b.y + b.h - 2), float(b.w), 2},
-                             {float(b.x), float(b.y + 2), 2, float(b.h - 4)},
-                             {float(b.x + b.w - 2), float(b.y + 2), 2, float(b.h - 4)}};
-        for (int i = 0; i < 4; ++i) {
-            const drawCmd& d = c.cmds[before.cmds.size() + size_t(i)];
-            EXPECT_EQ(d.kind, op::rect);
-            EXPECT_EQ(d.color, colAccent);
-            EXPECT_TRUE(sameBox(d, want[i])) << small << " side " << i << ": " << d.x << "," << d.y << " " << d.w
-                                             << "x" << d.h;
-        }
-        EXPECT_TRUE(byAction(mainAccess(f), "stats")->state & accFocused);
-    }
-}
-
 TEST(focusRing, OptionsAndStatisticsDrawItToo) {
     const workCopy w = workFrom(options{}, false, "", "");
     optView o = panel(w);
@@ -672,7 +442,7 @@ TEST(highContrast, EveryWindowPaintsOnlySystemColours) {
             mainView s = v;
             s.compactOpt = small;
             s.focus = "opt", s.cues = true;
-            paints.push_back({"main", [s](canvas& c) { paintMain(c, winW(s), winHeight(s), s); }});
+            paints.push_back({"main", [s](canvas& c) { paintScene(c, mainScene(s)); }});
         }
     static const workCopy w = workFrom(options{}, false, "x", "");
     for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
@@ -766,7 +536,7 @@ TEST(highContrast, BarsAndTracksInTheMainWindow) {
     v.lastUsage = sampleUsage(v.now, 85, 20);
     canvas c;
     c.sys = hc;
-    paintMain(c, winW(v), winHeight(v), v);
+    paintScene(c, mainScene(v));
     // Track then fill of both bars: grey track, highlight fill whatever the level.
     std::vector<uint32_t> bars;
     for (const drawCmd* d : allOf(c, op::round))

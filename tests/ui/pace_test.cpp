@@ -110,26 +110,27 @@ TEST_F(Pace, CardHoverIdsLeaveHitAndCursorAlone) {
         {12, 140, "card:week"},    {327, 219, "card:week"},    {11, 90, "caption"},
         {328, 90, "caption"},      {170, 132, "caption"},      {170, 139, "caption"},
         {170, 220, "caption"},     {170, 51, "caption"},       {306, 20, "close"},
-        {250, 240, "refresh"},     {190, 240, "stats"},        {10, 240, "update"},
+        {250, 240, "refresh"},     {190, 240, "stats"},        {20, 240, "update"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(mainHover(r.x, r.y, v), r.hover) << r.x << "," << r.y;
-        const std::string_view hit = mainHit(r.x, r.y, v);
+        EXPECT_EQ(mainHoverAt(r.x, r.y, v), r.hover) << r.x << "," << r.y;
+        const std::string hit = mainHitAt(r.x, r.y, v);
         EXPECT_EQ(hit, std::string_view(r.hover).starts_with("card:") ? "caption" : r.hover) << r.x << "," << r.y;
     }
-    EXPECT_FALSE(isControl("card:session"));
-    EXPECT_FALSE(isControl("card:week"));
+    const scene s = mainScene(v);
+    EXPECT_TRUE(sceneFind(s, "card:session")->action.empty());
+    EXPECT_TRUE(sceneFind(s, "card:week")->action.empty());
     // The credit card and the explanation box have no forecast to show;
     // the compact layout has no room for one.
     auto u = sampleUsage(now);
     u->credits = credits{1, 50, 2};
     v.lastUsage = u;
-    EXPECT_EQ(mainHover(170, 250, v), "caption");
+    EXPECT_EQ(mainHoverAt(170, 250, v), "caption");
     v.lastUsage.reset();
-    EXPECT_EQ(mainHover(170, 90, v), "caption");
+    EXPECT_EQ(mainHoverAt(170, 90, v), "caption");
     mainView c = view(false);
     c.compactOpt = true;
-    EXPECT_EQ(mainHover(90, 60, c), mainHit(90, 60, c));
+    EXPECT_EQ(mainHoverAt(90, 60, c), mainHitAt(90, 60, c));
 }
 
 // ================================================================ statistics window

@@ -169,7 +169,7 @@ TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
     // The pin, at the centre of its place in the layout on show.
     const layoutGeo& g = geo(v);
     const int pinX = winW(v) - (compact(v) ? titleButtons[0].fromRightCompact : titleButtons[0].fromRightLarge);
-    ASSERT_EQ(mainHit(pinX + g.btnW / 2, g.btnTop + g.btnH / 2, v), "pin");
+    ASSERT_EQ(hitAction(mainScene(v), pinX + g.btnW / 2, g.btnTop + g.btnH / 2), "pin");
     const bool wasOnTop = opt.onTop;
     pressAt(hwndMain, pinX + g.btnW / 2, g.btnTop + g.btnH / 2, 144);
     EXPECT_NE(opt.onTop, wasOnTop) << "the pin answered at its place at 144 DPI";

@@ -1,0 +1,306 @@
+// The windows' scenes: sound in every state of each window's table (see
+// scenecheck.h), the tree a screen reader gets (roles, names, groups, states),
+// ids that stay, the events between two snapshots, the keyboard going once
+// round, and the focus ring.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compact.h"
+#include "drawfind.h"
+#include "mainwindow.h"
+#include "scene.h"
+#include "scenecheck.h"
+#include "testutil.h"
+#include "texts.h"
+
+namespace {
+
+// One line per element: id, role, name, value, state, parent, action.
+std::vector<std::string> tree(const scene& s) {
+    std::vector<std::string> out;
+    for (const elem& e : s.elems)
+        out.push_back(e.id + " " + std::to_string(int(e.role)) + " " + e.name + " | " + e.value + " | " +
+                      std::to_string(e.state & (spokenStates | accFocused)) + " <" + e.parent + "> " + e.action);
+    return out;
+}
+
+// ================================================================ main window
+
+struct MainScene : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    timept now = localAt(2025, 3, 10, 14, 26);
+
+    mainView base() const {
+        mainView v;
+        v.now = now;
+        v.icon = 0x1234;
+        return v;
+    }
+    std::shared_ptr<usage> full() const {
+        auto u = sampleUsage(now, 37.5, 62);
+        u->session.resets = addSeconds(now, 3600 + 60 * 20);
+        u->credits = credits{12.5, 50, 25};
+        u->extra = {win("seven_day_opus", "Woche \u00b7 Opus", 81)};
+        return u;
+    }
+    forecast pace() const { return forecast{10, addSeconds(now, 3600), addSeconds(now, 7200)}; }
+    // Snapshots that bring out every element and every look of it: no data,
+    // errors, data with extras and credits, kept on top, an update, each
+    // control under the mouse, a card's forecast, a button's tooltip, the
+    // focus with cues.
+    std::vector<std::pair<std::string, mainView>> views() const {
+        std::vector<std::pair<std::string, mainView>> out;
+        for (bool small : {false, true}) {
+            const std::string L = small ? "compact " : "large ";
+            mainView v = base();
+            v.compactOpt = small;
+            out.push_back({L + "loading", v});
+            for (const error& e : {error(errNet), error(errNoToken), error(errHANoSensor)}) {
+                mainView x = v;
+                x.lastErr = e;
+                out.push_back({L + "error without data " + e.message(), x});
+            }
+            mainView d = v;
+            d.lastUsage = full();
+            d.sessionPace = pace();
+            out.push_back({L + "full", d});
+            for (const char* id : {"pin", "opt", "min", "close", "stats", "refresh", "card:session", "card:week"}) {
+                mainView h = d;
+                h.hover = id;
+                out.push_back({L + "hover " + id, h});
+                h.tip = id;
+                out.push_back({L + "tooltip " + id, h});
+                h.focus = id, h.cues = true;
+                out.push_back({L + "focus " + id, h});
+            }
+            mainView e = d;
+            e.lastErr = errRate;
+            e.onTop = true;
+            out.push_back({L + "error over data, on top", e});
+            mainView u = v;
+            u.lastUsage = sampleUsage(now);
+            u.updAvail = true;
+            u.latest = "1.6.0";
+            u.hover = u.tip = u.focus = "update";
+            u.cues = true;
+            out.push_back({L + "update", u});
+        }
+        return out;
+    }
+};
+
+TEST_F(MainScene, SoundInEveryState) {
+    for (const auto& [what, v] : views()) {
+        const scene s = mainScene(v);
+        EXPECT_EQ(s.w, winW(v));
+        EXPECT_EQ(s.h, winHeight(v));
+        expectSound(s, what);
+    }
+}
+
+TEST_F(MainScene, TheLargeLayoutsTree) {
+    mainView v = base();
+    v.lastUsage = full();
+    v.onTop = true;
+    using enum accRole;
+    auto r = [](accRole x) { return " " + std::to_string(int(x)) + " "; };
+    const std::string status = statusText({false, v.lastUsage.get(), {}, ""}).text;
+    const std::vector<std::string> want = {
+        "title" + r(titleBar) + "Zeigwerk |  | 0 <> ",
+        "pin" + r(pushButton) + "Immer im Vordergrund |  | 1 <title> pin",
+        "opt" + r(pushButton) + "Optionen |  | 0 <title> opt",
+        "min" + r(pushButton) + "Minimieren |  | 0 <title> min",
+        "close" + r(pushButton) + "Schlie\u00dfen |  | 0 <title> close",
+        "card:session" + r(progressBar) + "Session (5 Std.) | 38 % | 0 <> ",
+        "card:week" + r(progressBar) + "Woche (alle Modelle) | 62 % | 0 <> ",
+        "card:credits" + r(progressBar) + "Extra-Guthaben (Monat) | 25 % | 0 <> ",
+        "card:seven_day_opus" + r(progressBar) + "Woche \u00b7 Opus | 81 % | 0 <> ",
+        "footer" + r(statusBar) + "Statusleiste | " + status + " | 0 <> ",
+        "stats" + r(pushButton) + "Statistik |  | 0 <footer> stats",
+        "refresh" + r(pushButton) + "Aktualisieren |  | 0 <footer> refresh",
+    };
+    EXPECT_EQ(tree(mainScene(v)), want);
+}
+
+// The forecast the mouse sees in a tooltip is the card's description too,
+// after the reset line: what a screen reader says of the card.
+TEST_F(MainScene, CardsDescribeResetAndForecast) {
+    mainView v = base();
+    v.lastUsage = full();
+    const scene plain = mainScene(v);
+    EXPECT_EQ(sceneFind(plain, "card:session")->description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
+    EXPECT_EQ(sceneFind(plain, "card:week")->description, "Reset-Zeit unbekannt");
+    EXPECT_EQ(sceneFind(plain, "card:credits")->description, creditSub(*v.lastUsage->credits, false));
+    v.weekPace = pace();
+    const scene s = mainScene(v);
+    EXPECT_EQ(sceneFind(s, "card:week")->description,
+              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
+    EXPECT_TRUE(sceneFind(s, "card:week")->tooltip);
+    EXPECT_FALSE(sceneFind(s, "card:session")->tooltip) << "no forecast, no tooltip";
+}
+
+TEST_F(MainScene, CompactRowsAreNamedAsDrawn) {
+    mainView v = base();
+    v.compactOpt = true;
+    v.lastUsage = full();
+    const scene s = mainScene(v);
+    const struct {
+        const char *id, *name, *value;
+    } rows[] = {{"card:session", "Session", "38 %"},
+                {"card:week", "Woche", "62 %"},
+                {"card:credits", "Extra", "25 %"},
+                {"card:seven_day_opus", "Opus", "81 %"}};
+    for (const auto& r : rows) {
+        const elem* e = sceneFind(s, r.id);
+        ASSERT_TRUE(e) << r.id;
+        EXPECT_EQ(e->role, accRole::progressBar);
+        EXPECT_EQ(e->name, r.name);
+        EXPECT_EQ(e->value, r.value) << r.name;
+    }
+    EXPECT_EQ(sceneFind(s, "card:session")->description, "Reset in 1 Std. 20 Min.");
+    EXPECT_EQ(sceneFind(s, "card:credits")->description, creditSub(*v.lastUsage->credits, true));
+}
+
+TEST_F(MainScene, StatesTextsAndTheUpdateNotice) {
+    const struct {
+        std::string what;
+        std::function<void(mainView&)> set;
+        const char* id;
+        accRole role;
+        const char* name;
+        const char* value;
+        const char* action;
+    } rows[] = {
+        {"loading", [](mainView&) {}, "explain", accRole::staticText, "Lade Nutzungsdaten \u2026", "", ""},
+        {"compact loading", [](mainView& v) { v.compactOpt = true; }, "loading", accRole::staticText,
+         "Lade \u2026", "", ""},
+        {"error", [](mainView& v) { v.lastErr = errNet; }, "explain", accRole::staticText, "Keine Verbindung", "", ""},
+        {"error: the status line says nothing", [](mainView& v) { v.lastErr = errNet; }, "footer",
+         accRole::statusBar, "Statusleiste", "", ""},
+        {"update large",
+         [](mainView& v) {
+             v.lastUsage = sampleUsage(v.now);
+             v.updAvail = true, v.latest = "1.6.0";
+         },
+         "update", accRole::pushButton, "\u2b06 Update v1.6.0 verf\u00fcgbar", "", "update"},
+        {"update compact",
+         [](mainView& v) {
+             v.lastUsage = sampleUsage(v.now);
+             v.compactOpt = true, v.updAvail = true, v.latest = "1.6.0";
+         },
+         "update", accRole::pushButton, "\u2b06 Update v1.6.0", "", "update"},
+        {"compact status", [this](mainView& v) { v.lastUsage = sampleUsage(now), v.compactOpt = true; }, "footer",
+         accRole::statusBar, "Statusleiste", "Stand 14:26", ""},
+    };
+    for (const auto& r : rows) {
+        mainView v = base();
+        r.set(v);
+        const scene s = mainScene(v);
+        const elem* e = sceneFind(s, r.id);
+        ASSERT_TRUE(e) << r.what << ": " << ::testing::PrintToString(tree(s));
+        EXPECT_EQ(e->role, r.role) << r.what;
+        EXPECT_EQ(e->name, r.name) << r.what;
+        EXPECT_EQ(e->value, r.value) << r.what;
+        EXPECT_EQ(e->action, r.action) << r.what;
+    }
+    // The error's explanation comes as the description.
+    mainView v = base();
+    v.lastErr = errNet;
+    EXPECT_EQ(sceneFind(mainScene(v), "explain")->description, errHelp(errNet, false));
+    // Before the first data the compact layout draws no footer, and offers none.
+    v = base();
+    v.compactOpt = true;
+    EXPECT_FALSE(sceneFind(mainScene(v), "stats"));
+}
+
+// The same state gives the same ids, whatever the mouse, the keyboard and
+// the clock do meanwhile.
+TEST_F(MainScene, IdsStayAcrossSnapshotsOfOneState) {
+    for (const auto& [what, v] : views()) {
+        mainView later = v;
+        later.now = addSeconds(v.now, 61);
+        later.hover = "min", later.focus = "close", later.tip = "min", later.cues = !v.cues;
+        EXPECT_EQ(idsOf(mainScene(later)), idsOf(mainScene(v))) << what;
+    }
+}
+
+// What a screen reader is told between two snapshots of the main window.
+TEST_F(MainScene, EventsBetweenTwoSnapshots) {
+    mainView before = base();
+    before.lastUsage = sampleUsage(now, 37.5, 62);
+    using enum change;
+    const struct {
+        const char* what;
+        std::function<void(mainView&)> set;
+        std::vector<sceneEvent> want;
+    } rows[] = {
+        {"the same snapshot", [](mainView&) {}, {}},
+        {"a fetch: a card's value and the status line",
+         [this](mainView& v) {
+             v.lastUsage = sampleUsage(now, 40, 62);
+             v.fetching = true;
+         },
+         {{value, "card:session"}, {value, "footer"}}},
+        {"kept on top", [](mainView& v) { v.onTop = true; }, {{state, "pin"}}},
+        {"an update: a button in the footer", [](mainView& v) { v.updAvail = true, v.latest = "1.6.0"; },
+         {{reorder, "footer"}, {value, "footer"}}},
+        {"a credit card more",
+         [this](mainView& v) {
+             auto u = sampleUsage(now, 37.5, 62);
+             u->credits = credits{1, 50, 2};
+             v.lastUsage = u;
+         },
+         {{reorder, ""}}},
+        {"the focus on the gear", [](mainView& v) { v.focus = "opt"; }, {{focus, "opt"}}},
+        {"the mouse over a card and a tooltip: nothing to say",
+         [](mainView& v) { v.hover = "card:session", v.tip = "card:session"; }, {}},
+    };
+    for (const auto& r : rows) {
+        mainView after = before;
+        r.set(after);
+        EXPECT_EQ(sceneDiff(mainScene(before), mainScene(after)), r.want) << r.what;
+    }
+}
+
+// The ring with cues only, around the focused element, the rest as before.
+TEST_F(MainScene, FocusRingOnlyWithCues) {
+    mainView v = base();
+    v.lastUsage = sampleUsage(now);
+    const canvas plain = paint(v);
+    const struct {
+        const char* focus;
+        bool cues;
+    } quiet[] = {{"stats", false}, {"", true}, {"update", true}, {"card:session", true}};
+    for (const auto& q : quiet) {
+        mainView f = v;
+        f.focus = q.focus, f.cues = q.cues;
+        EXPECT_EQ(paint(f).cmds, plain.cmds) << q.focus << " " << q.cues;
+    }
+    for (bool small : {false, true}) {
+        mainView f = v;
+        f.compactOpt = small;
+        f.focus = "stats", f.cues = true;
+        mainView g = f;
+        g.cues = false;
+        const canvas c = paint(f), before = paint(g);
+        ASSERT_EQ(c.cmds.size(), before.cmds.size() + 4) << small;
+        EXPECT_TRUE(std::equal(before.cmds.begin(), before.cmds.end(), c.cmds.begin()));
+        // 3 units out all round, cut off by the window's bottom edge.
+        const area b = statsButton(f, winW(f), winHeight(f));
+        const float l = float(b.x - 3), t = float(b.y - 3), r = float(b.x + b.w + 3), btm = float(winHeight(f));
+        const box want[4] = {{l, t, r - l, 2}, {l, btm - 2, r - l, 2}, {l, t + 2, 2, btm - t - 4}, {r - 2, t + 2, 2, btm - t - 4}};
+        for (int i = 0; i < 4; ++i) {
+            const drawCmd& d = c.cmds[before.cmds.size() + size_t(i)];
+            EXPECT_EQ(d.kind, op::rect);
+            EXPECT_EQ(d.color, colRing);
+            EXPECT_TRUE(sameBox(d, want[i])) << small << " side " << i << ": " << d.x << "," << d.y << " " << d.w
+                                             << "x" << d.h;
+        }
+        EXPECT_TRUE(sceneFind(mainScene(f), "stats")->state & accFocused);
+    }
+}
+
+}  // namespace
