@@ -47,7 +47,6 @@ accElem accAt(accRole role, std::string name, const area& a, std::string action 
 
 // ================================================================ the three windows
 
-std::vector<accElem> optAccess(const optView& v);
 // A scene's elements as such a list, while the Windows layer still serves lists.
 std::vector<accElem> accOf(const scene& s);
 std::vector<accElem> statsAccess(const statsView& v);

@@ -44,16 +44,23 @@ saveHost savingHost() {
 
 optView panelView();
 
+scene panelNow() { return optScene(panelView()); }
+
 popup panelWin{
-    .hit = [](int x, int y) { return optHit(x, y, panelWork); },
-    .paint = [](canvas& c, int w, int h) { paintOptions(c, w, h, panelView()); },
-    .handCursor = [](std::string_view id) { return !id.empty() && id != "caption"; },
+    .hit = [](int x, int y) { return std::string(hitAction(panelNow(), x, y)); },
+    .paint = [](canvas& c, int, int) { paintScene(c, panelNow()); },
+    .handCursor =
+        [](std::string_view id) {
+            const scene s = panelNow();
+            const elem* e = sceneFind(s, id);
+            return e && !e->action.empty();
+        },
     .click = [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
-    .access = [] { return optAccess(panelView()); },
+    .access = [] { return accOf(panelNow()); },
 };
 
 optView panelView() {
-    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues};
+    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues, ""};
 }
 
 void onKey(WPARAM key) {

@@ -71,108 +71,6 @@ optView panel(const workCopy& w, updRowState upd = {"Installiert: v1.5.1", colDi
     return v;
 }
 
-// ================================================================ options panel
-
-struct Opt : ::testing::Test {
-    const std::string own = "sk-ant-oat01-SECRETSECRETSECRET-tail", ha = "eyJhbGciOiJIUzI1NiJ9.SECRET.sig";
-    workCopy copy(int src) const {
-        workCopy w = workFrom(options{}, false, own, ha);
-        w.optInts["src"] = src;
-        return w;
-    }
-};
-
-TEST_F(Opt, EveryElementLiesWhereOptHitFindsIt) {
-    for (int src : {0, 1, 2})
-        for (bool avail : {false, true}) {
-            const workCopy w = copy(src);
-            optView v = panel(w, {"Installiert: v1.5.1", colDim, avail});
-            expectHitsMatch(
-                optAccess(v), optWidth, optPanelH(), [&w](int x, int y) { return optHit(x, y, w); },
-                [](std::string_view id) { return id != "caption"; }, "source " + std::to_string(src));
-        }
-}
-
-TEST_F(Opt, RolesStatesAndNeverATokenItself) {
-    workCopy w = copy(1);  // own token: its field on, Home Assistant's off
-    w.optFlags["top"] = true;
-    w.optFlags["taskbar"] = false;
-    w.optInts["interval"] = 10;
-    optView v = panel(w, {"Installiert: v1.5.1", colDim, false});
-    const std::vector<accElem> es = optAccess(v);
-    const struct {
-        const char* action;
-        accRole role;
-        const char* name;
-        unsigned state;
-        int group;  // 0: none; 1: any group
-    } rows[] = {
-        {"close", accRole::pushButton, "Schlie\u00dfen", 0, 0},
-        {"tog:top", accRole::checkBox, "Immer im Vordergrund", accChecked, 0},
-        {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, 0},
-        {"seg:interval:2", accRole::radioButton, "10 Min", accSelected, 1},
-        {"seg:interval:1", accRole::radioButton, "5 Min", 0, 1},
-        {"seg:src:2", accRole::radioButton, "Token", accSelected, 1},
-        {"paste:tok", accRole::pushButton, "Einf\u00fcgen", 0, 0},
-        {"clear:tok", accRole::pushButton, "Leeren", 0, 0},
-        {"updbtn", accRole::pushButton, "Jetzt pr\u00fcfen", 0, 0},
-        {"save", accRole::pushButton, "Speichern", 0, 0},
-        {"cancel", accRole::pushButton, "Abbrechen", 0, 0},
-    };
-    for (const auto& r : rows) {
-        const accElem* e = byAction(es, r.action);
-        ASSERT_TRUE(e) << r.action;
-        EXPECT_EQ(e->role, r.role) << r.action;
-        EXPECT_EQ(e->name, r.name) << r.action;
-        EXPECT_EQ(e->state, r.state) << r.action;
-        EXPECT_EQ(e->group != 0, r.group != 0) << r.action;
-    }
-    // One group per choice, shared by its options only.
-    EXPECT_EQ(byAction(es, "seg:interval:0")->group, byAction(es, "seg:interval:3")->group);
-    EXPECT_NE(byAction(es, "seg:interval:0")->group, byAction(es, "seg:src:0")->group);
-    EXPECT_EQ(byAction(es, "seg:src:0")->description, "Quelle");
-    // The fields: read-only, masked as drawn; the unchosen source's disabled with inert buttons.
-    const struct {
-        const char* name;
-        std::string value;
-        unsigned state;
-    } fields[] = {
-        {"Eigener Token", maskToken(own), accReadOnly},
-        {"Home Assistant: Zugangstoken", maskToken(ha), accReadOnly | accDisabled},
-        {"Home Assistant: Adresse", w.haURLEdit, accReadOnly | accDisabled},
-    };
-    for (const auto& f : fields) {
-        const accElem* e = byName(es, f.name);
-        ASSERT_TRUE(e) << f.name;
-        EXPECT_EQ(e->role, accRole::text);
-        EXPECT_EQ(e->value, f.value) << f.name;
-        EXPECT_EQ(e->state, f.state) << f.name;
-    }
-    EXPECT_FALSE(byAction(es, "paste:hatok"));
-    int inert = 0;
-    for (const accElem& e : es)
-        if (e.role == accRole::pushButton && (e.state & accDisabled)) inert += e.action.empty();
-    EXPECT_EQ(inert, 4) << "both buttons of both Home Assistant fields";
-    // Headings, notes and the footer are static texts.
-    for (const char* t : {"AKTUALISIERUNG", "EIGENER TOKEN", "Abruf alle", "Quelle"})
-        EXPECT_EQ(byName(es, t) ? byName(es, t)->role : accRole::graphic, accRole::staticText) << t;
-    // No part of either token anywhere.
-    for (int src : {0, 1, 2}) {
-        const workCopy ws = copy(src);
-        for (const accElem& e : optAccess(panel(ws)))
-            for (const std::string* s : {&e.name, &e.value, &e.description, &e.action})
-                EXPECT_EQ(s->find("SECRET"), std::string::npos) << *s;
-    }
-}
-
-TEST_F(Opt, UpdateRowNamesItsButtonAsDrawn) {
-    const workCopy w = copy(0);
-    optView v = panel(w, {"Neue Version v1.6.0", colAccent, true});
-    const std::vector<accElem> es = optAccess(v);
-    EXPECT_EQ(byAction(es, "updbtn")->name, "Zum Download");
-    EXPECT_EQ(byName(es, "Neue Version v1.6.0")->role, accRole::staticText);
-}
-
 // ================================================================ statistics window
 
 struct Stat : ::testing::Test {
@@ -361,42 +259,9 @@ TEST(focusKey, StepsOverStopsGroupsAndPresses) {
     EXPECT_FALSE(focusKey(std::span<const accElem>{}, "", accKey::tab, false).handled);
 }
 
-// Tab goes once round the options panel: every control once in reading
-// order, a choice once at its selected option, disabled buttons never.
-TEST(focusKey, OnceRoundTheOptionsPanel) {
-    workCopy w = workFrom(options{}, false, "", "");
-    w.optInts["src"] = 0;  // Claude Code: no field is on
-    w.optInts["interval"] = 5;
-    const optView v = panel(w, {});
-    const std::vector<accElem> es = optAccess(v);
-    std::vector<std::string> order;
-    std::string focus;
-    for (int i = 0; i < 40; ++i) {
-        focus = focusKey(es, focus, accKey::tab, false).focus;
-        if (!order.empty() && focus == order.front()) break;
-        order.push_back(focus);
-    }
-    const std::vector<std::string> want = {
-        "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
-        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:auto",        "tog:startmin", "seg:src:1", "tog:notify",
-        "save",        "cancel",
-    };
-    EXPECT_EQ(order, want);
-}
-
 // ================================================================ focus ring
 
-TEST(focusRing, OptionsAndStatisticsDrawItToo) {
-    const workCopy w = workFrom(options{}, false, "", "");
-    optView o = panel(w);
-    canvas before;
-    paintOptions(before, optWidth, optPanelH(), o);
-    o.focus = "save", o.cues = true;
-    canvas c;
-    paintOptions(c, optWidth, optPanelH(), o);
-    ASSERT_EQ(c.cmds.size(), before.cmds.size() + 4);
-    EXPECT_TRUE(sameBox(c.cmds[before.cmds.size()], {558, float(optHeight() + 144), 104, 2}));
-
+TEST(focusRing, StatisticsDrawItToo) {
     statsView s;
     s.focus = "rng2", s.cues = true;
     canvas sc;
@@ -448,8 +313,7 @@ TEST(highContrast, EveryWindowPaintsOnlySystemColours) {
     for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
         for (bool avail : {false, true})
             paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
-                                  paintOptions(c, optWidth, optPanelH(),
-                                               panel(w, {"v", avail ? colAccent : colGreen, avail}, hover));
+                                  paintScene(c, optScene(panel(w, {"v", avail ? colAccent : colGreen, avail}, hover)));
                               }});
     for (int tab = 0; tab < 3; ++tab)
         paints.push_back({"stats " + std::to_string(tab), [&, tab](canvas& c) {
@@ -474,7 +338,7 @@ TEST(highContrast, RolesOfTheMainColours) {
     const workCopy w = workFrom(options{}, false, "", "");
     canvas c;
     c.sys = hc;
-    paintOptions(c, optWidth, optPanelH(), panel(w));
+    paintScene(c, optScene(panel(w)));
     const struct {
         const char* text;
         uint32_t want;
@@ -524,7 +388,7 @@ TEST(highContrast, RolesOfTheMainColours) {
     EXPECT_EQ(findText(st, "24 Std.")->color, hc.windowText);
     // Without a theme the palette stays as drawn.
     canvas plain;
-    paintOptions(plain, optWidth, optPanelH(), panel(w));
+    paintScene(plain, optScene(panel(w)));
     EXPECT_EQ(findText(plain, "Speichern")->color, colText);
     EXPECT_EQ(plain.cmds.size(), c.cmds.size());
 }

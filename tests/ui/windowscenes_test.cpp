@@ -11,8 +11,10 @@
 #include "compact.h"
 #include "drawfind.h"
 #include "mainwindow.h"
+#include "optionspanel.h"
 #include "scene.h"
 #include "scenecheck.h"
+#include "appinfo.h"
 #include "testutil.h"
 #include "texts.h"
 
@@ -300,6 +302,218 @@ TEST_F(MainScene, FocusRingOnlyWithCues) {
                                              << "x" << d.h;
         }
         EXPECT_TRUE(sceneFind(mainScene(f), "stats")->state & accFocused);
+    }
+}
+
+// ================================================================ options panel
+
+// A panel over w with the update row's state.
+optView panelOf(const workCopy& w, updRowState upd = {"Installiert", colDim, false}) {
+    optView v;
+    v.work = &w;
+    v.upd = std::move(upd);
+    return v;
+}
+
+struct OptScene : ::testing::Test {
+    const std::string own = "sk-ant-oat01-SECRETSECRETSECRET-tail", ha = "eyJhbGciOiJIUzI1NiJ9.SECRET.sig";
+    workCopy copy(int src) const {
+        workCopy w = workFrom(options{}, false, own, ha);
+        w.optInts["src"] = src;
+        return w;
+    }
+};
+
+// Every source (which fields are on), with and without an update, each
+// control under the mouse, with its tooltip, and with the focus; a refused
+// address paste.
+TEST_F(OptScene, SoundInEveryState) {
+    for (int src : {0, 1, 2})
+        for (bool avail : {false, true}) {
+            workCopy w = copy(src);
+            w.haURLRefused = src == 2 && avail;
+            const optView v = panelOf(w, {avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail});
+            const std::string what = "source " + std::to_string(src) + (avail ? " update" : "");
+            const scene s = optScene(v);
+            EXPECT_EQ(s.w, optWidth);
+            EXPECT_EQ(s.h, optPanelH());
+            expectSound(s, what);
+            for (const elem& e : s.elems) {
+                if (e.action.empty()) continue;
+                optView h = v;
+                h.hover = h.tip = h.focus = e.id;
+                h.cues = true;
+                expectSound(optScene(h), what + " at " + e.id);
+            }
+        }
+}
+
+// A choice is a group named by its row label whose options are radio
+// buttons, the chosen one checked: "5 Min" is heard as that of "Abruf alle"
+// or of "Danach minimieren".
+TEST_F(OptScene, ChoicesAreNamedGroupsOfCheckedRadioButtons) {
+    workCopy w = copy(1);
+    w.optInts["interval"] = 10;
+    w.optInts["hide"] = 5;
+    const scene s = optScene(panelOf(w));
+    const struct {
+        const char *group, *name;
+        std::vector<std::string> options;
+        int chosen;
+    } rows[] = {
+        {"choice:interval", "Abruf alle", {"2 Min", "5 Min", "10 Min", "15 Min"}, 2},
+        {"choice:icon", "Icon zeigt", {"Session", "Woche", "Beides"}, 0},
+        {"choice:size", "Fenster", {"Kompakt", "Gro\u00df"}, 0},
+        {"choice:hide", "Danach minimieren", {"nie", "1 Min", "5 Min", "15 Min"}, 2},
+        {"choice:src", "Quelle", {"Home Assistant", "Claude Code", "Token"}, 2},
+    };
+    for (const auto& r : rows) {
+        const elem* g = sceneFind(s, r.group);
+        ASSERT_TRUE(g) << r.group;
+        EXPECT_EQ(g->role, accRole::grouping);
+        EXPECT_EQ(g->name, r.name);
+        std::vector<std::string> names;
+        for (int i : membersOf(s, r.group)) {
+            const elem& o = s.elems[size_t(i)];
+            EXPECT_EQ(o.role, accRole::radioButton) << o.id;
+            const unsigned want = int(names.size()) == r.chosen ? accChecked | accSelected : 0u;
+            EXPECT_EQ(o.state & spokenStates, want) << o.id;
+            names.push_back(o.name);
+        }
+        EXPECT_EQ(names, r.options) << r.group;
+    }
+}
+
+// A field's buttons sit in the field's group, so that "Einfügen" is the
+// address's, the token's or the own token's; the field is read-only, shows
+// the token only masked, and is off with inert buttons for another source.
+TEST_F(OptScene, FieldsGroupTheirButtonsAndNeverShowAToken) {
+    const workCopy w = copy(1);  // own token: its field on, Home Assistant's off
+    const scene s = optScene(panelOf(w));
+    const struct {
+        const char *key, *name;
+        std::string value;
+        const char* clear;
+        bool on;
+    } rows[] = {
+        {"tok", "Eigener Token", maskToken(own), "Leeren", true},
+        {"hatok", "Home Assistant: Zugangstoken", maskToken(ha), "Leeren", false},
+        {"haurl", "Home Assistant: Adresse", w.haURLEdit, "Standard", false},
+    };
+    for (const auto& r : rows) {
+        const std::string key = r.key;
+        const elem* g = sceneFind(s, "field:" + key);
+        ASSERT_TRUE(g) << key;
+        EXPECT_EQ(g->role, accRole::grouping);
+        EXPECT_EQ(g->name, r.name);
+        std::vector<std::string> members;
+        for (int i : membersOf(s, g->id)) members.push_back(s.elems[size_t(i)].id + " " + s.elems[size_t(i)].name);
+        EXPECT_EQ(members, (std::vector<std::string>{"text:" + key + " " + r.name, "paste:" + key + " Einf\u00fcgen",
+                                                     "clear:" + key + " " + r.clear}));
+        const elem* t = sceneFind(s, "text:" + key);
+        EXPECT_EQ(t->role, accRole::text);
+        EXPECT_EQ(t->value, r.value) << key;
+        EXPECT_EQ(t->state, accReadOnly | (r.on ? 0u : accDisabled)) << key;
+        for (const char* b : {"paste:", "clear:"}) {
+            const elem* e = sceneFind(s, b + key);
+            EXPECT_EQ(e->action, r.on ? e->id : "") << e->id;
+            EXPECT_EQ(e->state, r.on ? 0u : accDisabled) << e->id;
+        }
+    }
+    // No part of either token anywhere.
+    for (int src : {0, 1, 2}) {
+        const workCopy ws = copy(src);
+        for (const elem& e : optScene(panelOf(ws)).elems)
+            for (const std::string* t : {&e.name, &e.value, &e.description, &e.action, &e.id})
+                EXPECT_EQ(t->find("SECRET"), std::string::npos) << *t;
+    }
+}
+
+TEST_F(OptScene, SwitchesButtonsAndTexts) {
+    workCopy w = copy(0);
+    w.optFlags["top"] = true;
+    w.optFlags["taskbar"] = false;
+    const scene s = optScene(panelOf(w, {"Neue Version v1.6.0", colAccent, true}));
+    const struct {
+        const char* id;
+        accRole role;
+        const char* name;
+        unsigned state;
+        const char* parent;
+    } rows[] = {
+        {"title", accRole::titleBar, "Optionen", 0, ""},
+        {"close", accRole::pushButton, "Schlie\u00dfen", 0, "title"},
+        {"row:1", accRole::staticText, "AKTUALISIERUNG", 0, ""},
+        {"tog:top", accRole::checkBox, "Immer im Vordergrund", accChecked, ""},
+        {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, ""},
+        {"updtext", accRole::staticText, "Neue Version v1.6.0", 0, ""},
+        {"updbtn", accRole::pushButton, "Zum Download", 0, ""},
+        {"version", accRole::staticText, (std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows").c_str(), 0, ""},
+        {"save", accRole::pushButton, "Speichern", 0, ""},
+        {"cancel", accRole::pushButton, "Abbrechen", 0, ""},
+    };
+    for (const auto& r : rows) {
+        const elem* e = sceneFind(s, r.id);
+        ASSERT_TRUE(e) << r.id;
+        EXPECT_EQ(e->role, r.role) << r.id;
+        EXPECT_EQ(e->name, r.name) << r.id;
+        EXPECT_EQ(e->state & spokenStates, r.state) << r.id;
+        EXPECT_EQ(e->parent, r.parent) << r.id;
+    }
+}
+
+// Tab goes once round the options panel: every control once in reading
+// order, a choice once at its selected option, disabled buttons never.
+TEST_F(OptScene, TabGoesOnceRoundInReadingOrder) {
+    workCopy w = workFrom(options{}, false, "", "");
+    w.optInts["src"] = 0;  // Claude Code: no field is on
+    w.optInts["interval"] = 5;
+    const scene s = optScene(panelOf(w));
+    std::vector<std::string> order;
+    std::string focus;
+    for (int i = 0; i < 40; ++i) {
+        focus = focusKey(s, focus, accKey::tab, false).focus;
+        if (!order.empty() && focus == order.front()) break;
+        order.push_back(focus);
+    }
+    const std::vector<std::string> want = {
+        "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
+        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:auto",        "tog:startmin", "seg:src:1", "tog:notify",
+        "save",        "cancel",
+    };
+    EXPECT_EQ(order, want);
+    // Shift+Tab the same way back.
+    std::vector<std::string> back;
+    focus = "";
+    for (size_t i = 0; i < want.size(); ++i) back.insert(back.begin(), focus = focusKey(s, focus, accKey::tab, true).focus);
+    EXPECT_EQ(back, want);
+}
+
+// A press on a switch or an option, as optClick runs it, tells a screen
+// reader by id.
+TEST_F(OptScene, EventsOfPresses) {
+    using enum change;
+    const panelHost host{[] { return std::string("http://ha.lan:8123"); }, [] {}, [] {}, [] { return updRowState{}; },
+                         [] {}, [] {}};
+    const struct {
+        const char* press;
+        int src;
+        std::vector<sceneEvent> want;
+    } rows[] = {
+        {"tog:top", 0, {{state, "tog:top"}}},
+        {"seg:interval:0", 0, {{state, "seg:interval:0"}, {selection, "seg:interval:0"}, {state, "seg:interval:1"}}},
+        {"seg:src:0", 0,
+         {{state, "text:haurl"}, {state, "paste:haurl"}, {state, "clear:haurl"}, {state, "text:hatok"},
+          {state, "paste:hatok"}, {state, "clear:hatok"}, {state, "seg:src:0"}, {selection, "seg:src:0"},
+          {state, "seg:src:1"}}},
+        {"paste:haurl", 2, {{value, "text:haurl"}}},
+    };
+    for (const auto& r : rows) {
+        workCopy w = copy(r.src);
+        w.haURLEdit = "http://x.lan";
+        const scene before = optScene(panelOf(w));
+        optClick(r.press, w, host);
+        EXPECT_EQ(sceneDiff(before, optScene(panelOf(w))), r.want) << r.press;
     }
 }
 
