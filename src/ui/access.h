@@ -19,10 +19,6 @@
 #include "canvas.h"
 #include "scene.h"
 
-struct mainView;
-struct optView;
-struct statsView;
-
 // ================================================================ elements
 
 struct accElem {
@@ -49,7 +45,6 @@ accElem accAt(accRole role, std::string name, const area& a, std::string action 
 
 // A scene's elements as such a list, while the Windows layer still serves lists.
 std::vector<accElem> accOf(const scene& s);
-std::vector<accElem> statsAccess(const statsView& v);
 
 // ================================================================ changes
 

@@ -19,15 +19,21 @@ HWND statsHwnd = nullptr;
 namespace {
 
 statsState stats;  // lives for the whole run: tab and range survive closing
+int mouseX = -1, mouseY = -1;  // the mouse over the chart, layout units; else -1
 
 statsView statsViewNow();
+scene statsNow() { return statsScene(statsViewNow()); }
 
-// Mouse moves and leaving are the window's own (the chart follows the mouse);
-// the popup base reads the hover id kept here for the hand cursor.
+// Mouse moves and leaving are the window's own (the chart follows the mouse).
 popup statsWin{
-    .hit = [](int x, int y) { return std::string(statHit(x, y)); },
-    .paint = [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
-    .handCursor = statsHand,
+    .hit = [](int x, int y) { return std::string(hitAction(statsNow(), x, y)); },
+    .paint = [](canvas& c, int, int) { paintScene(c, statsNow()); },
+    .handCursor =
+        [](std::string_view id) {
+            const scene s = statsNow();
+            const elem* e = sceneFind(s, id);
+            return e && !e->action.empty();
+        },
     .click =
         [](HWND, std::string_view id) {
             if (id == "close")
@@ -35,7 +41,7 @@ popup statsWin{
             else
                 statsSelect(stats, id);
         },
-    .access = [] { return statsAccess(statsViewNow()); },
+    .access = [] { return accOf(statsNow()); },
 };
 
 statsView statsViewNow() {
@@ -49,6 +55,8 @@ statsView statsViewNow() {
     v.haErr = haHistCycle.err;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    v.hover = statsWin.hover;
+    v.hoverX = mouseX, v.hoverY = mouseY;
     v.focus = statsWin.focus;
     v.cues = statsWin.cues;
     return v;
@@ -56,13 +64,20 @@ statsView statsViewNow() {
 
 void mouseMove(HWND hwnd, LPARAM lp) {
     POINT pt = layoutPoint(lp, statsWin.dpi);
-    if (statsMove(stats, pt.x, pt.y)) invalidate(hwnd);
-    statsWin.hover = stats.hover;
+    const scene s = statsNow();
+    const elem* e = sceneHit(s, pt.x, pt.y);
+    const bool track = e && e->mouse == mouseUse::track;
+    const std::string id = e ? e->id : "caption";
+    if (id != statsWin.hover || (track && (pt.x != mouseX || pt.y != mouseY)) || (!track && mouseX >= 0)) {
+        statsWin.hover = id;
+        mouseX = track ? pt.x : -1, mouseY = track ? pt.y : -1;
+        invalidate(hwnd);
+    }
     trackLeave(hwnd);
 }
 
 void mouseLeave(HWND hwnd) {
-    statsLeave(stats);
+    mouseX = mouseY = -1;
     statsWin.hover.clear();
     invalidate(hwnd);
 }
@@ -74,7 +89,7 @@ void statsOpen() {
         bringUp(statsHwnd);
         return;
     }
-    statsLeave(stats);
+    mouseX = mouseY = -1;
     statsWin.hover.clear();
     statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, statsW, statsH);
     if (!statsHwnd) return;

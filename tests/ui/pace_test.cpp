@@ -145,8 +145,8 @@ TEST_F(Pace, ChartTitleLineCarriesTheForecast) {
         hist.push_back(s);
     }
     canvas without, with;
-    paintLines(without, 640, since, now, {hist, 0, 300, 300});
-    paintLines(with, 640, since, now, {hist, 0, 300, 300, sess});
+    paintLines(without, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, {}});
+    paintLines(with, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, sess});
     // One text more, and every other command as before.
     std::vector<drawCmd> rest;
     const drawCmd* p = nullptr;
@@ -188,7 +188,7 @@ TEST_F(Pace, StatisticsWindowShowsItOnTheLineChartOnly) {
     v.st.range = 0;
     auto prognosis = [](const statsView& sv) {
         canvas c;
-        paintStats(c, statsW, statsH, sv);
+        paintScene(c, statsScene(sv));
         for (const std::string& t : texts(c))
             if (t.starts_with("Prognose")) return t;
         return std::string();

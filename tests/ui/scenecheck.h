@@ -106,6 +106,9 @@ inline void expectSound(const scene& s, const std::string& what) {
     }
 }
 
+// An event as gtest prints it.
+inline void PrintTo(const sceneEvent& e, std::ostream* os) { *os << int(e.what) << ":" << e.id; }
+
 // The ids of a scene in order.
 inline std::vector<std::string> idsOf(const scene& s) {
     std::vector<std::string> out;

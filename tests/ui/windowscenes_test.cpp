@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "charts.h"
 #include "compact.h"
 #include "drawfind.h"
 #include "mainwindow.h"
 #include "optionspanel.h"
 #include "scene.h"
 #include "scenecheck.h"
+#include "statswindow.h"
 #include "appinfo.h"
 #include "testutil.h"
 #include "texts.h"
@@ -437,7 +439,7 @@ TEST_F(OptScene, SwitchesButtonsAndTexts) {
     const struct {
         const char* id;
         accRole role;
-        const char* name;
+        std::string name;
         unsigned state;
         const char* parent;
     } rows[] = {
@@ -448,7 +450,7 @@ TEST_F(OptScene, SwitchesButtonsAndTexts) {
         {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, ""},
         {"updtext", accRole::staticText, "Neue Version v1.6.0", 0, ""},
         {"updbtn", accRole::pushButton, "Zum Download", 0, ""},
-        {"version", accRole::staticText, (std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows").c_str(), 0, ""},
+        {"version", accRole::staticText, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", 0, ""},
         {"save", accRole::pushButton, "Speichern", 0, ""},
         {"cancel", accRole::pushButton, "Abbrechen", 0, ""},
     };
@@ -503,9 +505,9 @@ TEST_F(OptScene, EventsOfPresses) {
         {"tog:top", 0, {{state, "tog:top"}}},
         {"seg:interval:0", 0, {{state, "seg:interval:0"}, {selection, "seg:interval:0"}, {state, "seg:interval:1"}}},
         {"seg:src:0", 0,
-         {{state, "text:haurl"}, {state, "paste:haurl"}, {state, "clear:haurl"}, {state, "text:hatok"},
-          {state, "paste:hatok"}, {state, "clear:hatok"}, {state, "seg:src:0"}, {selection, "seg:src:0"},
-          {state, "seg:src:1"}}},
+         {{state, "seg:src:0"}, {selection, "seg:src:0"}, {state, "seg:src:1"}, {state, "text:haurl"},
+          {state, "paste:haurl"}, {state, "clear:haurl"}, {state, "text:hatok"}, {state, "paste:hatok"},
+          {state, "clear:hatok"}}},
         {"paste:haurl", 2, {{value, "text:haurl"}}},
     };
     for (const auto& r : rows) {
@@ -515,6 +517,178 @@ TEST_F(OptScene, EventsOfPresses) {
         optClick(r.press, w, host);
         EXPECT_EQ(sceneDiff(before, optScene(panelOf(w))), r.want) << r.press;
     }
+}
+
+// ================================================================ statistics window
+
+struct StatScene : ::testing::Test {
+    scopedTZ tz{"Europe/Berlin"};
+    timept now = localAt(2025, 3, 10, 14, 26);  // a Monday
+    std::vector<sample> hist;
+
+    StatScene() {
+        for (int i = 0; i < 12; ++i) {
+            sample s;
+            s.t = addSeconds(now, -3600 * (11 - i));
+            s.sess = 3.0 * i + 5, s.week = 30 + i, s.extra = i < 6 ? -1 : 10 + i;
+            s.sReset = addSeconds(now, 3600);
+            hist.push_back(s);
+        }
+    }
+    statsView view(int tab, int range) const {
+        statsView v;
+        v.hist = hist;
+        v.now = now;
+        v.st.tab = tab, v.st.range = range;
+        return v;
+    }
+};
+
+// Every tab and range, the mouse over the plot, a bar and the controls,
+// tooltips and the focus; the panel's notices; five tiles.
+TEST_F(StatScene, SoundInEveryState) {
+    std::vector<std::pair<std::string, statsView>> views;
+    for (int tab = 0; tab < 3; ++tab)
+        for (int range = 0; range < 3; ++range)
+            for (auto [x, y] : {std::pair{-1, -1}, {300, 300}, {100, 420}, {600, 250}}) {
+                statsView v = view(tab, range);
+                v.hoverX = x, v.hoverY = y;
+                v.hover = x < 0 ? "" : "chart";
+                views.push_back({"tab " + std::to_string(tab) + " range " + std::to_string(range) + " mouse " +
+                                     std::to_string(x),
+                                 v});
+            }
+    for (const char* id : {"close", "tab1", "rng2"}) {
+        statsView v = view(1, 1);
+        v.hover = v.tip = v.focus = id;
+        v.cues = true;
+        views.push_back({std::string("at ") + id, v});
+    }
+    statsView empty = view(0, 1);
+    empty.hist = {};
+    views.push_back({"too little", empty});
+    empty.haSource = true;
+    views.push_back({"Home Assistant loading", empty});
+    empty.haLoaded = true, empty.haErr = errHANoSensor;
+    views.push_back({"Home Assistant failed", empty});
+    statsView credit = view(0, 1);
+    auto u = sampleUsage(now);
+    u->credits = credits{12.5, 50, 25};
+    credit.lastUsage = u;
+    views.push_back({"five tiles", credit});
+    for (const auto& [what, v] : views) {
+        const scene s = statsScene(v);
+        EXPECT_EQ(s.w, statsW);
+        EXPECT_EQ(s.h, statsH);
+        expectSound(s, what);
+    }
+}
+
+TEST_F(StatScene, TabsAndRangesArePageTabLists) {
+    const scene s = statsScene(view(2, 0));
+    const struct {
+        const char *group, *name;
+        std::vector<std::string> tabs;
+        int selected;
+    } rows[] = {
+        {"tabs", "Ansicht", {"Verlauf", "Wochentage", "Tageszeit"}, 2},
+        {"ranges", "Zeitraum", {"24 Std.", "7 Tage", "30 Tage"}, 0},
+    };
+    for (const auto& r : rows) {
+        const elem* g = sceneFind(s, r.group);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->role, accRole::pageTabList);
+        EXPECT_EQ(g->name, r.name);
+        std::vector<std::string> names;
+        for (int i : membersOf(s, r.group)) {
+            const elem& t = s.elems[size_t(i)];
+            EXPECT_EQ(t.role, accRole::pageTab);
+            EXPECT_EQ(t.state & spokenStates, int(names.size()) == r.selected ? accSelected : 0u) << t.id;
+            names.push_back(t.name);
+        }
+        EXPECT_EQ(names, r.tabs);
+    }
+    const elem* tile = sceneFind(s, "tile:2");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->name, "Spitze Session");
+    EXPECT_EQ(tile->value, "38 % (14:26)");
+    EXPECT_TRUE(s.elems.back().name.starts_with("Seit 10.03. 03:26")) << s.elems.back().name;
+}
+
+// The charts are graphics whose members are what they draw.
+TEST_F(StatScene, ChartsHaveTheirBarsAndLinesAsMembers) {
+    // Weekdays: seven bars, named by the day, the percentage as value.
+    scene s = statsScene(view(1, 1));
+    const elem* chart = sceneFind(s, "chart");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->role, accRole::graphic);
+    EXPECT_EQ(chart->name, "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo");
+    EXPECT_EQ(chart->mouse, mouseUse::track);
+    std::vector<std::string> bars;
+    for (int i : membersOf(s, "chart")) bars.push_back(s.elems[size_t(i)].name + " " + s.elems[size_t(i)].value);
+    EXPECT_EQ(bars, (std::vector<std::string>{"Montag 33 %", "Dienstag 0 %", "Mittwoch 0 %", "Donnerstag 0 %",
+                                              "Freitag 0 %", "Samstag 0 %", "Sonntag 0 %"}));
+    EXPECT_EQ(sceneFind(s, "bar:0")->description, "Montag \u00b7 \u00d8 33 Session-% \u00b7 an 1 Tag beobachtet");
+    // Hours: 24 bars, "13–14 Uhr".
+    s = statsScene(view(2, 0));
+    EXPECT_EQ(membersOf(s, "chart").size(), 24u);
+    EXPECT_EQ(sceneFind(s, "bar:13")->name, "13\u201314 Uhr");
+    EXPECT_EQ(sceneFind(s, "bar:13")->value, "3 %");
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std."), std::string::npos);
+    // The line chart: each line's latest and highest value, the forecast on
+    // the session's: 20 an hour to 80 % now, the limit before the reset.
+    std::vector<sample> climb;
+    for (int m = 0; m <= 90; m += 5) {
+        sample x;
+        x.t = addSeconds(now, (m - 90) * 60);
+        x.sess = 50 + m / 3.0, x.week = 60 - m / 10.0, x.extra = m < 45 ? -1 : 7;
+        x.sReset = addSeconds(now, 7200);
+        climb.push_back(x);
+    }
+    statsView lv = view(0, 0);
+    lv.hist = climb;
+    s = statsScene(lv);
+    std::vector<std::string> lines;
+    for (int i : membersOf(s, "chart"))
+        lines.push_back(s.elems[size_t(i)].name + " " + s.elems[size_t(i)].value + " | " + s.elems[size_t(i)].description);
+    const std::optional<forecast> f = paceForecast(climb, limitWindow::session, now);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Session 80 % | h\u00f6chster Wert 80 % \u00b7 " + paceText(*f, now),
+                                               "Woche 51 % | h\u00f6chster Wert 60 %",
+                                               "Extra 7 % | h\u00f6chster Wert 7 %"}));
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std. \u00b7 Session 80 %, Woche 51 %, Extra 7 % \u00b7 Prognose"),
+              std::string::npos)
+        << sceneFind(s, "chart")->description;
+    // Without a chart the panel's notice is spoken instead.
+    statsView v = view(0, 1);
+    v.hist = {};
+    s = statsScene(v);
+    EXPECT_FALSE(sceneFind(s, "chart"));
+    const elem* notice = sceneFind(s, "notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->name, "Noch zu wenig Daten");
+    EXPECT_FALSE(notice->description.empty());
+}
+
+// The bar under the mouse is lit, and its tooltip is its description.
+TEST_F(StatScene, TheBarUnderTheMouse) {
+    statsView v = view(1, 1);
+    v.hoverX = 100, v.hoverY = 300;  // over Monday
+    v.hover = "chart";
+    const scene s = statsScene(v);
+    std::vector<std::string> lit;
+    for (const elem& e : s.elems)
+        if (e.state & stHot) lit.push_back(e.id);
+    EXPECT_EQ(lit, (std::vector<std::string>{"chart", "bar:0"}));
+    EXPECT_TRUE(holds(sceneFind(s, "bar:0")->box, 100, 300));
+}
+
+TEST_F(StatScene, EventsOfChoosingATab) {
+    statsView before = view(0, 1), after = view(1, 1);
+    const std::vector<sceneEvent> got = sceneDiff(statsScene(before), statsScene(after));
+    using enum change;
+    EXPECT_EQ(got, (std::vector<sceneEvent>{{reorder, "chart"}, {state, "tab0"}, {state, "tab1"}, {selection, "tab1"},
+                                            {name, "chart"}}));
 }
 
 }  // namespace
