@@ -1,12 +1,11 @@
-// The main window on Windows: its popup record (hit test, painter, cursor
-// rule, clicks), its own messages (size, timer, position, background
-// results) and the fetch cycle's wiring.
+// The main window on Windows: its popup record (scene and clicks), its own
+// messages (size, timer, position, background results) and the fetch
+// cycle's wiring.
 #include "mainwin.h"
 
 #include <ctime>
 #include <optional>
 
-#include "access.h"
 #include "accserver.h"
 #include "anthropic.h"
 #include "credentials.h"
@@ -62,28 +61,12 @@ void clickAction(HWND hwnd, std::string_view id) {
         if (id == a.id) a.run(hwnd);
 }
 
-scene mainNow() { return mainScene(mainViewNow()); }
-
 void dpiMoved(HWND, const RECT& suggested);
 
 popup mainWin{
-    .hit = [](int x, int y) { return std::string(hitAction(mainNow(), x, y)); },
-    .paint = [](canvas& c, int, int) { paintScene(c, mainNow()); },
-    .handCursor =
-        [](std::string_view id) {
-            const scene s = mainNow();
-            const elem* e = sceneFind(s, id);
-            return e && !e->action.empty();
-        },
+    .build = [] { return mainScene(mainViewNow()); },
     .click = clickAction,
-    .hoverAt =
-        [](int x, int y) {
-            const scene s = mainNow();
-            const elem* e = sceneHit(s, x, y);
-            return e ? e->id : std::string("caption");
-        },
     .dpiMoved = dpiMoved,
-    .access = [] { return accOf(mainNow()); },
 };
 
 // The size of the current layout in device pixels at the window's DPI.
@@ -108,16 +91,6 @@ void dpiMoved(HWND hwnd, const RECT& suggested) {
     updateMainIcon();
 }
 
-// The window as screen readers last heard of it: a fetch that changes a
-// card's value tells them, so that a reader announces it.
-std::vector<accElem> spoken;
-
-void announceFetch() {
-    std::vector<accElem> now = accOf(mainNow());
-    accAnnounce(hwndMain, spoken, now);
-    spoken = std::move(now);
-}
-
 }  // namespace
 
 // The notification-area icon follows "Hinweise": no extra icon while
@@ -140,6 +113,7 @@ mainView mainViewNow() {
     v.hover = mainWin.hover;
     v.focus = mainWin.focus;
     v.cues = mainWin.cues;
+    v.tip = mainWin.tip;
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;
     v.ownSource = opt.ownSource;
@@ -308,7 +282,7 @@ void wireFetchCycle() {
         const timept now = nowLocal();
         const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
-        announceFetch();
+        invalidate(hwndMain);  // a screen reader hears what changed
     };
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };

@@ -2,7 +2,6 @@
 // program behind optionsSave.
 #include "optionswin.h"
 
-#include "access.h"
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
@@ -44,23 +43,14 @@ saveHost savingHost() {
 
 optView panelView();
 
-scene panelNow() { return optScene(panelView()); }
-
 popup panelWin{
-    .hit = [](int x, int y) { return std::string(hitAction(panelNow(), x, y)); },
-    .paint = [](canvas& c, int, int) { paintScene(c, panelNow()); },
-    .handCursor =
-        [](std::string_view id) {
-            const scene s = panelNow();
-            const elem* e = sceneFind(s, id);
-            return e && !e->action.empty();
-        },
+    .build = [] { return optScene(panelView()); },
     .click = [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
-    .access = [] { return accOf(panelNow()); },
 };
 
 optView panelView() {
-    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues, ""};
+    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
+            panelWin.tip};
 }
 
 void onKey(WPARAM key) {
@@ -89,7 +79,6 @@ void optionsOpen() {
     }
     wipeTokens(panelWork);
     panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
-    panelWin.hover.clear();
 
     panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST,
                              optWidth, optPanelH());

@@ -2,7 +2,6 @@
 // base, its snapshot, and the wiring of the Home Assistant history side.
 #include "statswin.h"
 
-#include "access.h"
 #include "app.h"
 #include "mainwin.h"
 #include "credentials.h"
@@ -19,21 +18,11 @@ HWND statsHwnd = nullptr;
 namespace {
 
 statsState stats;  // lives for the whole run: tab and range survive closing
-int mouseX = -1, mouseY = -1;  // the mouse over the chart, layout units; else -1
 
 statsView statsViewNow();
-scene statsNow() { return statsScene(statsViewNow()); }
 
-// Mouse moves and leaving are the window's own (the chart follows the mouse).
 popup statsWin{
-    .hit = [](int x, int y) { return std::string(hitAction(statsNow(), x, y)); },
-    .paint = [](canvas& c, int, int) { paintScene(c, statsNow()); },
-    .handCursor =
-        [](std::string_view id) {
-            const scene s = statsNow();
-            const elem* e = sceneFind(s, id);
-            return e && !e->action.empty();
-        },
+    .build = [] { return statsScene(statsViewNow()); },
     .click =
         [](HWND, std::string_view id) {
             if (id == "close")
@@ -41,7 +30,6 @@ popup statsWin{
             else
                 statsSelect(stats, id);
         },
-    .access = [] { return accOf(statsNow()); },
 };
 
 statsView statsViewNow() {
@@ -56,30 +44,11 @@ statsView statsViewNow() {
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
     v.hover = statsWin.hover;
-    v.hoverX = mouseX, v.hoverY = mouseY;
+    v.hoverX = statsWin.mouseX, v.hoverY = statsWin.mouseY;
     v.focus = statsWin.focus;
     v.cues = statsWin.cues;
+    v.tip = statsWin.tip;
     return v;
-}
-
-void mouseMove(HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp, statsWin.dpi);
-    const scene s = statsNow();
-    const elem* e = sceneHit(s, pt.x, pt.y);
-    const bool track = e && e->mouse == mouseUse::track;
-    const std::string id = e ? e->id : "caption";
-    if (id != statsWin.hover || (track && (pt.x != mouseX || pt.y != mouseY)) || (!track && mouseX >= 0)) {
-        statsWin.hover = id;
-        mouseX = track ? pt.x : -1, mouseY = track ? pt.y : -1;
-        invalidate(hwnd);
-    }
-    trackLeave(hwnd);
-}
-
-void mouseLeave(HWND hwnd) {
-    mouseX = mouseY = -1;
-    statsWin.hover.clear();
-    invalidate(hwnd);
 }
 
 }  // namespace
@@ -89,8 +58,6 @@ void statsOpen() {
         bringUp(statsHwnd);
         return;
     }
-    mouseX = mouseY = -1;
-    statsWin.hover.clear();
     statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, statsW, statsH);
     if (!statsHwnd) return;
     attachIcons(icons, statsHwnd);  // the icon owner keeps them valid while the window shows them
@@ -106,14 +73,6 @@ void statsClose() {
 }
 
 LRESULT CALLBACK statsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        mouseMove(hwnd, lp);
-        return 0;
-    case WM_MOUSELEAVE:
-        mouseLeave(hwnd);
-        return 0;
-    }
     LRESULT r;
     if (popupMessage(statsWin, hwnd, msg, wp, lp, r)) return r;
     switch (msg) {

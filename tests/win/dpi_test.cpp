@@ -19,8 +19,8 @@
 #include "render.h"
 #include "statswin.h"
 #include "statswindow.h"
+#include "programrig.h"
 #include "tray.h"
-#include "wintempdir.h"
 
 namespace {
 
@@ -56,38 +56,16 @@ int iconWidth(HICON ic) {
     return bm.bmWidth;
 }
 
-// The program's three window classes and its main window, as start-up makes
-// them, in the right half of the work area (so that it keeps its right edge
-// when it grows), without a notification-area icon.
-struct programRig {
-    winTempDir td;
-    programRig() {
-        iniPath = td.file("Zeigwerk.ini");
-        dataDir = td.path + "\\";
-        opt = options{};
-        opt.notifyOn = false;
-        tray = trayIcon{[](DWORD, const NOTIFYICONDATAW&) { return true; }};
-        registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);
-        registerClass(L"ZeigwerkPanel", panelProc, nullptr, nullptr);
-        registerClass(L"ZeigwerkStats", statsProc, nullptr, nullptr);
-        wireFetchCycle();
-        wireHAHistory();
+// The program's main window, as start-up makes it, in the right half of the
+// work area (so that it keeps its right edge when it grows).
+struct dpiRig : programRig {
+    dpiRig() {
         const pxbox work = workAreaOf(RECT{0, 0, 1, 1});
         const int w = S(winW(mainViewNow()), 1.0), h = S(winHeight(mainViewNow()), 1.0);
         hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, work.right - w - 40, work.top + 40, w, h);
         if (!hwndMain) return;
         updateMainIcon();
         ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
-    }
-    ~programRig() {
-        optClose();
-        statsClose();
-        DestroyWindow(hwndMain);
-        MSG m;
-        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}  // the main window's PostQuitMessage
-        hwndMain = nullptr;
-        tray = trayIcon{};
-        icons.windows.clear();
     }
 };
 
@@ -96,7 +74,7 @@ struct programRig {
 // The options panel and the statistics window take the rectangle Windows
 // suggests, and their clicks land where their controls now are.
 TEST(Dpi, PopupsTakeTheSuggestedRectangleAndHitAtTheNewScale) {
-    programRig rig;
+    dpiRig rig;
     ASSERT_NE(hwndMain, nullptr);
     ASSERT_EQ(mainDpi(), 96) << "Wine reports 96 DPI in the test prefix";
 
@@ -135,7 +113,7 @@ TEST(Dpi, PopupsTakeTheSuggestedRectangleAndHitAtTheNewScale) {
 // fonts at the new height, and its title buttons answer at their new place.
 // A popup opened afterwards opens at the main window's DPI.
 TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
-    programRig rig;
+    dpiRig rig;
     ASSERT_NE(hwndMain, nullptr);
     const RECT before = rectOf(hwndMain);
     const mainView v = mainViewNow();
