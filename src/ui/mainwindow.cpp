@@ -158,12 +158,6 @@ void drawTitleButton(canvas& c, const elem& e, const layoutGeo& g) {
         c.line(left, g.btnTop, g.btnW, g.btnH, "\u2715", ui(false, 9 * k), colDim, align::center);
 }
 
-// An icon-only button says its name in a tooltip once the mouse rests on it.
-void nameTipOf(elem& e, int w, int h) {
-    e.tooltip = [w, h](canvas& c, const elem& x) { nameTip(c, x, w, h); };
-    e.tipLater = true;
-}
-
 // The footer's lit controls draw in the main text colour, else dimmed.
 uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim; }
 

@@ -322,7 +322,7 @@ scene optScene(const optView& v) {
     const int w = optWidth, h = optPanelH();
     scene s{w, h, {}};
     s.elems.push_back(titleBar("Optionen", w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
-    s.elems.push_back(closeButton(optCloseArea()));
+    s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
 

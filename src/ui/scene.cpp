@@ -62,8 +62,9 @@ elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b
     return e;
 }
 
-elem closeButton(const area& box) {
+elem closeButton(const area& box, int w, int h) {
     elem e = element("close", accRole::pushButton, closeName, box, "close");
+    nameTipOf(e, w, h);
     e.parent = "title";
     e.draw = [](canvas& c, const elem& x) {
         const area& b = x.box;
@@ -126,6 +127,11 @@ void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
     const bool below = b.y + b.h + 4 + bh <= windowH;
     const int top = below ? b.y + b.h + 4 : b.y - 4 - bh;
     c.tooltip(b.x, top + bh / 2, lines, {}, 4, windowW - 4, top, top + bh);
+}
+
+void nameTipOf(elem& e, int windowW, int windowH) {
+    e.tooltip = [windowW, windowH](canvas& c, const elem& x) { nameTip(c, x, windowW, windowH); };
+    e.tipLater = true;
 }
 
 // ================================================================ hit test

@@ -126,8 +126,9 @@ struct bandStyle {
 // it. Named by the name it shows.
 elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b);
 // The close button of the options panel and the statistics window, in the
-// title bar: red under the mouse.
-elem closeButton(const area& box);
+// title bar of a window w x h: red under the mouse, its name in a tooltip
+// once the mouse rests on it.
+elem closeButton(const area& box, int w, int h);
 
 // ================================================================ painting
 
@@ -142,9 +143,10 @@ void paintScene(canvas& c, const scene& s);
 void focusRing(canvas& c, const scene& s, const elem& e);
 constexpr uint32_t colRing = colText;
 
-// A tooltip with one line, below the element, or above it where the window
-// ends first: what the icon-only buttons show.
+// The tooltip of an icon-only button: its name, below the button or above
+// it where the window ends first, shown once the mouse rests on it.
 void nameTip(canvas& c, const elem& e, int windowW, int windowH);
+void nameTipOf(elem& e, int windowW, int windowH);
 
 // ================================================================ hit test
 

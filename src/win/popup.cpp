@@ -140,14 +140,32 @@ LRESULT hitTest(popup& p, HWND hwnd, LPARAM lp) {
     return e && (!e->action.empty() || e->mouse == mouseUse::track) ? HTCLIENT : HTCAPTION;
 }
 
-// A new hover id repaints the window and asks for the leave message of
-// the area the mouse is in (TME_NONCLIENT for dragging areas).
+// A new hover id repaints the window. A tooltip on show goes; a button
+// whose tooltip waits for the mouse to rest starts the wait.
+void hoverTo(popup& p, HWND hwnd, std::string id) {
+    p.hover = std::move(id);
+    p.tip.clear();
+    KillTimer(hwnd, tipTimer);
+    const elem* e = sceneFind(popupScene(p), p.hover);
+    if (e && e->tooltip && e->tipLater) SetTimer(hwnd, tipTimer, tipDelayMs, nullptr);
+    invalidate(hwnd);
+}
+
+// The mouse over another element: the hover moves, and the window asks for
+// the leave message of the area the mouse is in (TME_NONCLIENT for
+// dragging areas).
 void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
     if (id == p.hover) return;
-    p.hover = std::move(id);
     p.hoverNC = area == TME_NONCLIENT;
-    invalidate(hwnd);
+    hoverTo(p, hwnd, std::move(id));
     trackLeave(hwnd, area);
+}
+
+// The mouse rested on the button: its tooltip shows until the mouse moves off.
+void tipDue(popup& p, HWND hwnd) {
+    KillTimer(hwnd, tipTimer);
+    p.tip = p.hover;
+    invalidate(hwnd);
 }
 
 // The point of the mouse while it is over an element that tracks it.
@@ -182,8 +200,7 @@ void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
 void clearHover(popup& p, HWND hwnd, bool nc) {
     if (!nc) setTracked(p, hwnd, nullptr, {});
     if (p.hover.empty() || p.hoverNC != nc) return;
-    p.hover.clear();
-    invalidate(hwnd);
+    hoverTo(p, hwnd, std::string());
 }
 
 bool handOver(popup& p) {
@@ -377,6 +394,10 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
         return true;
     case WM_ERASEBKGND:
         result = 1;  // the paint covers every pixel
+        return true;
+    case WM_TIMER:
+        if (wp != tipTimer) return false;
+        tipDue(p, hwnd);
         return true;
     case WM_PAINT:
         paintWindow(hwnd, [&p](canvas& c, int, int) { paintScene(c, popupScene(p)); }, p.dpi);

@@ -80,6 +80,10 @@ POINT layoutPoint(LPARAM lp, int dpi);
 // Posted to a popup whose snapshot changed, so that its new scene is made
 // and announced even while nothing paints it (a window in the background).
 constexpr UINT msgSceneChanged = WM_APP + 5;
+// The timer of a button's tooltip: shown once the mouse rested on the
+// button this long, as Windows shows them on toolbar buttons.
+constexpr UINT_PTR tipTimer = 0x7A11;
+constexpr UINT tipDelayMs = 500;
 
 struct popup {
     std::function<scene()> build{};  // the window's scene from its current snapshot
@@ -128,7 +132,7 @@ popup* popupOf(HWND hwnd);
 // WM_PAINT, the left-button press and double click, the window's DPI
 // (WM_NCCREATE, WM_DPICHANGED), WM_GETOBJECT, the keys of the focus
 // (WM_KEYDOWN; a key it does not use is left to the window), the focus cues
-// and msgSceneChanged; it repaints on WM_SETTINGCHANGE, WM_SYSCOLORCHANGE
+// msgSceneChanged and the tooltip's timer; it repaints on WM_SETTINGCHANGE, WM_SYSCOLORCHANGE
 // and WM_THEMECHANGED (high contrast) and lets those pass.
 // Returns whether it handled the message; result is then the procedure's result.
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);

@@ -269,6 +269,43 @@ TEST_F(MainScene, EventsBetweenTwoSnapshots) {
     }
 }
 
+// The icon-only buttons say their name in the card-style tooltip once the
+// mouse rested on them: one line in a box of the tooltip colour, inside the
+// window and clear of the button; nothing while the mouse only arrived, and
+// nothing for the large layout's refresh, which has its word.
+TEST_F(MainScene, TooltipsOfTheIconOnlyButtons) {
+    for (bool small : {false, true}) {
+        mainView v = base();
+        v.compactOpt = small;
+        v.lastUsage = sampleUsage(now);
+        std::vector<std::string> shown;
+        for (const char* id : {"pin", "opt", "min", "close", "stats", "refresh"}) {
+            mainView arrived = v;
+            arrived.hover = id;
+            mainView rested = arrived;
+            rested.tip = id;
+            const canvas before = paint(arrived), after = paint(rested);
+            ASSERT_GE(after.cmds.size(), before.cmds.size());
+            EXPECT_TRUE(std::equal(before.cmds.begin(), before.cmds.end(), after.cmds.begin())) << id;
+            const std::vector<drawCmd> extra(after.cmds.begin() + long(before.cmds.size()), after.cmds.end());
+            if (extra.empty()) continue;
+            shown.push_back(id);
+            ASSERT_EQ(extra.size(), 2u) << id;
+            const scene s = mainScene(rested);
+            const drawCmd& box = extra[0];
+            EXPECT_EQ(box.kind, op::round);
+            EXPECT_EQ(box.color, colTooltip);
+            EXPECT_EQ(extra[1].text, sceneFind(s, id)->name);
+            const area b = sceneFind(s, id)->box;
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= s.w && box.y + box.h <= s.h) << id;
+            EXPECT_TRUE(box.y >= b.y + b.h || box.y + box.h <= b.y) << id << ": the tooltip covers its button";
+        }
+        EXPECT_EQ(shown, small ? (std::vector<std::string>{"pin", "opt", "min", "close", "stats", "refresh"})
+                               : (std::vector<std::string>{"pin", "opt", "min", "close", "stats"}))
+            << small;
+    }
+}
+
 // The ring with cues only, around the focused element, the rest as before.
 TEST_F(MainScene, FocusRingOnlyWithCues) {
     mainView v = base();

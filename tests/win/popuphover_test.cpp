@@ -2,11 +2,15 @@
 // something on hover while it drags the window (the main window's cards) is
 // followed through non-client moves; each leave message clears only a hover
 // of its own area, in whichever order Wine delivers them; an element that
-// tracks the mouse (a chart) gets the point and keeps the client area.
+// tracks the mouse (a chart) gets the point and keeps the client area; a
+// button's tooltip shows once the mouse rested on it and goes when it moves
+// off; and the main window's pin says its name so.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "mainwin.h"
 #include "popup.h"
+#include "programrig.h"
 #include "testpopup.h"
 
 namespace {
@@ -22,6 +26,7 @@ struct hoverRig {
             s.elems.push_back(element("card", accRole::progressBar, "Karte", {0, 0, 200, 20}));
             s.elems.back().mouse = mouseUse::hover;
             s.elems.push_back(element("btn", accRole::pushButton, "Knopf", {0, 50, 200, 50}, "press"));
+            nameTipOf(s.elems.back(), 200, 200);
             s.elems.push_back(element("chart", accRole::graphic, "Diagramm", {0, 100, 200, 100}));
             s.elems.back().mouse = mouseUse::track;
             sceneMark(s, p.hover, p.focus, p.tip, p.cues);
@@ -94,6 +99,70 @@ TEST(PopupHover, TheTrackedPoint) {
         popupScene(g.p);
         EXPECT_EQ(g.p.builds, builds + 1);
     }
+}
+
+// Processes this thread's messages (the timer's among them) for at most ms
+// or until done() holds.
+template <class cond>
+bool pumpUntil(DWORD ms, cond done) {
+    const DWORD end = GetTickCount() + ms;
+    while (!done()) {
+        if (LONG(GetTickCount() - end) >= 0) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    return true;
+}
+
+bool tipShown(popup& p, std::string_view id) {
+    const elem* e = sceneFind(popupScene(p), id);
+    return e && (e->state & stTip);
+}
+
+TEST(PopupTooltip, ShowsOnceTheMouseRestedAndGoesWhenItMoves) {
+    hoverRig g;
+    g.send(WM_MOUSEMOVE, 10, 60);
+    EXPECT_EQ(g.p.hover, "btn");
+    EXPECT_EQ(g.p.tip, "") << "not at once";
+    EXPECT_FALSE(tipShown(g.p, "btn"));
+    ASSERT_TRUE(pumpUntil(3000, [&] { return g.p.tip == "btn"; })) << "the timer never came";
+    EXPECT_TRUE(tipShown(g.p, "btn"));
+    g.send(WM_MOUSEMOVE, 12, 62);  // a move on the same button keeps it
+    EXPECT_EQ(g.p.tip, "btn");
+    g.send(WM_MOUSEMOVE, 10, 150);  // onto the chart
+    EXPECT_EQ(g.p.tip, "");
+    EXPECT_FALSE(tipShown(g.p, "btn"));
+    pumpUntil(tipDelayMs + 300, [] { return false; });
+    EXPECT_EQ(g.p.tip, "") << "the chart has no tooltip; the button's timer ended";
+    // Leaving the window while it shows ends it too.
+    g.send(WM_MOUSEMOVE, 10, 60);
+    ASSERT_TRUE(pumpUntil(3000, [&] { return g.p.tip == "btn"; }));
+    g.send(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(g.p.tip, "");
+    EXPECT_EQ(g.p.hover, "");
+}
+
+// The main window's pin, rested on: its scene draws the card-style tooltip
+// with the pin's accessible name.
+TEST(PopupTooltip, ThePinSaysItsName) {
+    programRig rig;
+    opt.compactOpt = false;
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    popup* p = popupOf(hwndMain);
+    ASSERT_NE(p, nullptr);
+    const elem* pin = sceneFind(popupScene(*p), "pin");
+    ASSERT_NE(pin, nullptr);
+    const std::string name = pin->name;
+    SendMessageW(hwndMain, WM_MOUSEMOVE, 0, MAKELPARAM(pin->box.x + 5, pin->box.y + 5));
+    EXPECT_EQ(p->hover, "pin");
+    ASSERT_TRUE(pumpUntil(3000, [&] { return p->tip == "pin"; }));
+    canvas c;
+    paintScene(c, popupScene(*p));
+    ASSERT_GE(c.cmds.size(), 2u);
+    EXPECT_EQ(c.cmds[c.cmds.size() - 2].color, colTooltip);
+    EXPECT_EQ(c.cmds.back().text, name);
 }
 
 }  // namespace
