@@ -728,4 +728,91 @@ TEST_F(StatScene, EventsOfChoosingATab) {
                                             {name, "chart"}}));
 }
 
+// ================================================================ focus ring
+
+// The colour a point shows after the first n commands: the last shape drawn
+// over it (0 when none).
+uint32_t colourAt(const canvas& c, size_t n, float x, float y) {
+    uint32_t col = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const drawCmd& d = c.cmds[i];
+        if ((d.kind == op::rect || d.kind == op::round || d.kind == op::circle) && x >= d.x && x < d.x + d.w &&
+            y >= d.y && y < d.y + d.h)
+            col = d.color;
+    }
+    return col;
+}
+
+// Around every element that takes the focus, with cues: four rects in one
+// colour after everything else the window draws, none on the element or on
+// its own labels but where the window's edge cuts the ring off, all within 3
+// units of it, and no unit of it on its own colour: neither on the
+// element's fill nor on what lies around it.
+void expectRingStandsOut(const scene& plain, const std::string& what, const std::optional<sysColors>& sys) {
+    for (const elem& e : plain.elems) {
+        if (e.action.empty()) continue;
+        SCOPED_TRACE(what + " at " + e.id);
+        scene f = plain;
+        sceneMark(f, "", e.id, "", true);
+        canvas without, with;
+        without.sys = with.sys = sys;
+        paintScene(without, plain);
+        paintScene(with, f);
+        ASSERT_EQ(with.cmds.size(), without.cmds.size() + 4);
+        const size_t n = without.cmds.size();
+        const area& b = e.box;
+        for (size_t k = n; k < with.cmds.size(); ++k) {
+            const drawCmd& r = with.cmds[k];
+            EXPECT_EQ(r.kind, op::rect);
+            EXPECT_EQ(r.color, with.cmds[n].color);
+            EXPECT_TRUE(r.x >= b.x - 3 && r.y >= b.y - 3 && r.x + r.w <= b.x + b.w + 3 && r.y + r.h <= b.y + b.h + 3);
+            const bool atEdge = r.x <= 0 || r.y <= 0 || r.x + r.w >= f.w || r.y + r.h >= f.h;
+            const bool onIt = r.x < b.x + b.w && r.x + r.w > b.x && r.y < b.y + b.h && r.y + r.h > b.y;
+            if (!atEdge) {
+                EXPECT_FALSE(onIt) << "a side lies on the element: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            }
+            for (float y = r.y + 0.5f; y < r.y + r.h; y += 1)
+                for (float x = r.x + 0.5f; x < r.x + r.w; x += 1)
+                    ASSERT_NE(colourAt(without, n, x, y), r.color) << "the ring on its own colour at " << x << "," << y;
+        }
+        // The element's fill: the last shape under the whole of it.
+        uint32_t fill = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const drawCmd& d = without.cmds[i];
+            if ((d.kind == op::rect || d.kind == op::round) && d.x <= b.x && d.y <= b.y && d.x + d.w >= b.x + b.w &&
+                d.y + d.h >= b.y + b.h)
+                fill = d.color;
+        }
+        EXPECT_NE(fill, with.cmds[n].color) << "the element's fill";
+    }
+}
+
+TEST_F(MainScene, FocusRingStandsOutOfEverythingAroundIt) {
+    const sysColors hc{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+    for (bool small : {false, true}) {
+        mainView v = base();
+        v.compactOpt = small;
+        v.lastUsage = full();
+        v.onTop = true;  // the pin on its hover shade
+        v.updAvail = true, v.latest = "1.6.0";
+        for (const auto& sys : {std::optional<sysColors>{}, std::optional<sysColors>{hc}})
+            expectRingStandsOut(mainScene(v), small ? "compact" : "large", sys);
+    }
+}
+
+TEST_F(OptScene, FocusRingStandsOutOfEverythingAroundIt) {
+    const sysColors hc{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+    for (int src : {1, 2}) {  // the own token's field on, or Home Assistant's
+        const workCopy w = copy(src);
+        for (const auto& sys : {std::optional<sysColors>{}, std::optional<sysColors>{hc}})
+            expectRingStandsOut(optScene(panelOf(w, {"Neu", colAccent, true})), "source " + std::to_string(src), sys);
+    }
+}
+
+TEST_F(StatScene, FocusRingStandsOutOfEverythingAroundIt) {
+    const sysColors hc{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+    for (const auto& sys : {std::optional<sysColors>{}, std::optional<sysColors>{hc}})
+        expectRingStandsOut(statsScene(view(1, 2)), "statistics", sys);
+}
+
 }  // namespace
