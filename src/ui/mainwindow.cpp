@@ -58,10 +58,13 @@ int winW(const mainView& v) { return geo(v).width; }
 
 int winHeight(const mainView& v) {
     const usage* u = v.lastUsage.get();
-    bool cr = u && u->credits;
-    int n = u ? int(u->extra.size()) : 0;
-    if (compact(v)) return (cr ? 202 : 156) + (n > 0 ? 18 * n + 4 : 0);
-    return (cr ? 356 : 268) + (n > 0 ? 26 * n + 6 : 0);
+    const int cards = u && u->credits ? 3 : 2, n = u ? int(u->extra.size()) : 0;
+    // The rows end a little above the footer: more with further windows,
+    // whose lines have no card around them. Before the first data the
+    // explanation box takes the two cards' place.
+    if (compact(v)) return compactTop + compactBarStep * cards + compactLineH * n + (n > 0 ? 6 : 2) + geoCompact.footerH;
+    const int body = n > 0 ? extraTop(*u) + extraRowH * n + 8 : cardTop + cardStep * cards;
+    return body + geoLarge.footerH;
 }
 
 // ================================================================ error explanations

@@ -9,7 +9,7 @@
 
 winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW, double scale,
                 const std::function<bool(int x, int y)>& onScreen) {
-    constexpr int64_t unset = -99999;
+    const int64_t unset = iniInt(posUnset);
     // A hand-edited value far beyond any screen must not overflow the test point.
     auto sane = [](int64_t v) { return v > -1'000'000'000 && v < 1'000'000'000; };
     int64_t x = iniInt(xs), y = iniInt(ys);

@@ -6,6 +6,11 @@
 #include <functional>
 #include <string_view>
 
+// The settings section of the main window's corner (keys "X" and "Y"), and
+// what a key never written reads as there.
+inline constexpr const char* secWindow = "Fenster";
+inline constexpr const char* posUnset = "-99999";
+
 // Where the main window opens, in device pixels: the stored corner (the
 // settings texts "X" and "Y") when the point S(40) right and S(20) below it
 // lies on a monitor, else S(40) from the right edge of the primary screen and

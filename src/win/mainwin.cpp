@@ -45,10 +45,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         const char* id;
         void (*run)(HWND);
     } actions[] = {
-        {"close", [](HWND h) {
-             savePos();
-             DestroyWindow(h);
-         }},
+        {"close", [](HWND h) { SendMessageW(h, WM_CLOSE, 0, 0); }},
         {"min", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
@@ -131,8 +128,8 @@ mainView mainViewNow() {
 void savePos() {
     RECT r;
     if (!GetWindowRect(hwndMain, &r) || r.left < -9999) return;  // minimised: Windows parks it far left
-    iniWrite(iniPath, "Fenster", "X", std::to_string(r.left));
-    iniWrite(iniPath, "Fenster", "Y", std::to_string(r.top));
+    iniWrite(iniPath, secWindow, "X", std::to_string(r.left));
+    iniWrite(iniPath, secWindow, "Y", std::to_string(r.top));
 }
 
 void setOnTop(bool on) {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "appinfo.h"
 #include "drawfind.h"
 #include "mainwindow.h"
 #include "texts.h"
@@ -186,7 +187,10 @@ TEST(optClick, ButtonsReachTheHost) {
 
 // ================================================================ painter
 
-canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {"Installiert: v1.5.1", colDim, false}) {
+// The update row as a panel of this version shows it before any check.
+const std::string installed = std::string("Installiert: v") + appVersion;
+
+canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {installed, colDim, false}) {
     canvas c;
     paintScene(c, optScene(optView{&w, std::move(hover), std::move(upd), 0, "", false, ""}));
     return c;
@@ -287,9 +291,9 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     EXPECT_EQ(knobs[1]->x, 24 + 317) << "top off";
     EXPECT_EQ(knobs[6]->x, 414 + 339) << "notifications on";
 
-    EXPECT_TRUE(findText(c, "Installiert: v1.5.1"));
+    EXPECT_TRUE(findText(c, installed));
     EXPECT_TRUE(findText(c, "Jetzt pr\u00fcfen"));
-    EXPECT_TRUE(findText(c, "v1.5.1 \u00b7 Zeigwerk f\u00fcr Windows"));
+    EXPECT_TRUE(findText(c, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows"));
     c = paintPanel(w, "updbtn", {"Neu: v1.6.0 (installiert: v1.5.1)", colAccent, true});
     EXPECT_TRUE(findText(c, "Neu: v1.6.0 (installiert: v1.5.1)")->font.bold);
     EXPECT_TRUE(findText(c, "Zum Download"));
@@ -323,8 +327,12 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
         if (!inside(d)) rest.push_back(cmdLine(d));
     std::ifstream f(ZW_UI_FIXTURES "/optionspanel-pinned.txt");
     ASSERT_TRUE(f) << "fixture missing";
+    // The fixture names this version as @VERSION@, so that a new one keeps it.
     std::vector<std::string> pinned;
-    for (std::string l; std::getline(f, l);) pinned.push_back(l);
+    for (std::string l; std::getline(f, l);) {
+        if (const size_t at = l.find("@VERSION@"); at != std::string::npos) l.replace(at, 9, appVersion);
+        pinned.push_back(l);
+    }
     EXPECT_EQ(rest, pinned);
     EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
     const drawCmd* heading = findText(c, "HINWEISE");
