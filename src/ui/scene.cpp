@@ -1,7 +1,7 @@
 // Scenes: looking elements up, marking the mouse and the focus, painting,
 // the hit test, comparing two scenes and moving the keyboard focus.
 //
-// Sections: elements · painting · hit test · changes · keyboard focus
+// Sections: elements · frame · painting · hit test · changes · keyboard focus
 #include "scene.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ elem closeButton(const area& box, int w, int h) {
 
 namespace {
 
-// Whether element i lies inside the group of that id, at any depth.
+// Whether e lies inside the group of that id, at any depth.
 bool within(const scene& s, const elem& e, std::string_view group) {
     for (std::string_view p = e.parent; !p.empty();) {
         if (p == group) return true;

@@ -196,9 +196,9 @@ canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {insta
     return c;
 }
 
-// The hovered control is the only shape in its hover colour; optHit must
+// The hovered control is the only shape in its hover colour; the hit test must
 // find the same id at the shape's centre.
-TEST(paintOptions, EveryHoveredControlIsWhereOptHitFindsIt) {
+TEST(paintOptions, EveryHoveredControlIsWhereTheHitTestFindsIt) {
     const struct {
         const char* id;
         int src;

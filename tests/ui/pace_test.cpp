@@ -97,8 +97,8 @@ TEST_F(Pace, CardTooltipPlace) {
     EXPECT_EQ(appended(paint(view(false, "card:session")), paint(s)).front().y, 76);  // centred on y 108
 }
 
-// The cards carry hover ids for the tooltip only: mainHit, and with it the
-// press, the drag and the cursor, stays as it was.
+// The cards carry hover ids for the tooltip only: the press, the drag and
+// the cursor stay as they were.
 TEST_F(Pace, CardHoverIdsLeaveHitAndCursorAlone) {
     mainView v = view(false);
     v.updAvail = true;  // two cards, 268 high, footer from 228
