@@ -800,6 +800,37 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
     a->Release();
 }
 
+// The forecast reaches a screen reader as the session card's description,
+// as the mouse sees it in the card's tooltip: computed once for the
+// snapshot the scene is made of, from the history on show.
+TEST(AccessMain, TheSessionCardDescribesTheForecast) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    const timept now = nowLocal();
+    for (int m = 0; m <= 90; m += 5) {  // 20 an hour, 80 % now: the limit before the reset
+        sample s;
+        s.t = addSeconds(now, (m - 90) * 60);
+        s.sess = 50 + m / 3.0, s.week = 20;
+        s.sReset = addSeconds(now, 7200);
+        historyInsert(localHist, s);
+    }
+    auto u = std::make_shared<usage>();
+    u->session = {"five_hour", "Session (5 Std.)", 80, addSeconds(now, 7200), true};
+    u->week = {"seven_day", "Woche (alle Modelle)", 20, addSeconds(now, 86400), true};
+    fetchCycle.lastUsage = u;
+    invalidate(hwndMain);
+    IAccessible* a = nullptr;
+    AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    IAccessible* owner = nullptr;
+    long card = 0;
+    ASSERT_TRUE(findNamed(a, "Session (5 Std.)", owner, card));
+    const std::string d = bstrText(owner, card, &IAccessible::get_accDescription);
+    EXPECT_NE(d.find(" \u00b7 Bei diesem Tempo Limit "), std::string::npos) << d;
+    owner->Release();
+    a->Release();
+}
+
 // The options panel by keyboard: a Space on a focused switch turns it on
 // and raises EVENT_OBJECT_STATECHANGE for it (hooked out of context), and
 // the focused switch that is on reports checked as well as focused.
