@@ -1,7 +1,7 @@
-// One paint of the statistics window per tab, analysis and downsampling
-// included, over 100 days of samples every 2 minutes (72,000) with the
-// 30-day range and the mouse over the chart. The draw list is built anew
-// each time, as at every WM_PAINT.
+// One scene and one paint of the statistics window per tab, analysis and
+// downsampling included, over 100 days of samples every 2 minutes (72,000)
+// with the 30-day range and the mouse over the chart: what every move of the
+// mouse over the chart costs.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
@@ -16,11 +16,11 @@ void paintStatsTab(benchmark::State& st) {
     v.now = benchNow();
     v.st.tab = int(st.range(0));
     v.st.range = 2;
-    v.st.hoverX = 400, v.st.hoverY = 300;
+    v.hoverX = 400, v.hoverY = 300;
     size_t cmds = 0;
     for (auto _ : st) {
         canvas c;
-        paintStats(c, statsW, statsH, v);
+        paintScene(c, statsScene(v));
         cmds = c.cmds.size();
         benchmark::DoNotOptimize(c.cmds.data());
     }

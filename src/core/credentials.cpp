@@ -161,19 +161,6 @@ struct credReader {
     bool usable() const { return oauth == present && token == present && !r.token.empty() && plan != wrongType; }
 };
 
-// The file's bytes to a token, without leaving a copy of a secret anywhere
-// but in the result.
-tokenResult readCredentials(std::string_view bytes) {
-    tokenResult r;
-    credReader rd{r};
-    std::string scratch;
-    bool ok = jsonStreamSecret(bytes, scratch, rd) && rd.usable();
-    secureWipe(scratch);
-    if (ok) return r;
-    secureWipe(r.token);
-    return noToken();
-}
-
 std::string unprotectStored(const std::string& stored) {
     std::optional<std::string> blob = base64Decode(stored);
     if (!blob) return "";
@@ -206,12 +193,23 @@ std::string credentialsPath() {
 tokenResult tokenFromCredentials() {
     std::optional<std::string> bytes = readWholeFile(credentialsPath());
     if (!bytes) return noToken();
-    tokenResult r = readCredentials(*bytes);
+    tokenResult r = parseCredentials(*bytes);
     secureWipe(*bytes);
     return r;
 }
 
-tokenResult parseCredentials(std::string_view bytes) { return readCredentials(bytes); }
+// The file's bytes to a token, without leaving a copy of a secret anywhere
+// but in the result.
+tokenResult parseCredentials(std::string_view bytes) {
+    tokenResult r;
+    credReader rd{r};
+    std::string scratch;
+    bool ok = jsonStreamSecret(bytes, scratch, rd) && rd.usable();
+    secureWipe(scratch);
+    if (ok) return r;
+    secureWipe(r.token);
+    return noToken();
+}
 
 tokenResult currentToken(const std::string& source, const std::string& ownStored) {
     if (source != "eigen") return tokenFromCredentials();

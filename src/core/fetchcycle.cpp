@@ -157,12 +157,3 @@ void forgetSource(fetchState& st) {
     st.shared->haEnts = {};
     if (st.shared->fetch.running) st.staleNo = st.shared->fetch.pendingNo + 1;  // the running task's result
 }
-
-statusLine statusText(fetchState& st) {
-    statusIn in;
-    in.fetching = fetchRunning(st);
-    in.lastUsage = st.lastUsage.get();
-    in.lastErr = st.lastErr;
-    in.lastPlan = st.lastPlan;
-    return statusText(in);
-}

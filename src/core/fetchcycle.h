@@ -108,5 +108,3 @@ void hideTick(fetchState& st, const timept& now);
 // when it arrives, and the new source is asked at once instead.
 void forgetSource(fetchState& st);
 
-// The status line from the fetch state (reads `fetching` under stateMu).
-statusLine statusText(fetchState& st);

@@ -1,4 +1,5 @@
-// The line chart and the bar chart of the statistics window.
+// The line chart and the bar chart of the statistics window, and what each
+// draws in words.
 //
 // Sections: plot geometry · line chart · bar chart
 #include "charts.h"
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "chartdata.h"
 #include "texts.h"
 
 // ================================================================ plot geometry
@@ -28,6 +28,8 @@ void gridLine(canvas& c, int W, double f, const std::string& label) {
 }
 
 }  // namespace
+
+area plotArea(int W) { return {plotLeft, plotTop, plotRight(W) - plotLeft, plotH}; }
 
 int bestIndex(std::span<const double> values) {
     int best = -1;
@@ -113,27 +115,31 @@ int legend(canvas& c, int W, bool extra) {
     return x + 14;
 }
 
-std::string paceText(const forecast& f, const timept& now) { return "Prognose: Limit " + paceAtText(f, now); }
-
 // The forecast in the free part of the title line, after the title.
 void paceLine(canvas& c, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
     const int x = 32 + c.textWidth(title, ui(true, 9)) + 16;
     c.line(x, titleY, legendLeft - 16 - x, 24, paceText(f, now), ui(false, 8.5), colAmber);
 }
 
-void timeTicks(canvas& c, const plotMap& m, int range) {
+// Calls f(t, label) for every tick of the range's time axis in since…now.
+template <class F>
+void eachTick(const timept& since, const timept& now, int range, F&& f) {
     const timeAxis& ax = axes[range == 0 || range == 2 ? range : 1];
-    for (timept t = ax.first(m.since); t < m.now; t = ax.next(t)) {
-        if (t < m.since) continue;
+    for (timept t = ax.first(since); t < now; t = ax.next(t))
+        if (!(t < since)) f(t, ax.label(t));
+}
+
+void timeTicks(canvas& c, const plotMap& m, int range) {
+    eachTick(m.since, m.now, range, [&](const timept& t, const std::string& label) {
         const int x = int(m.X(t));
         c.rect(x, plotBottom, 1, 4, colGrid);
-        c.line(x - 30, 416, 60, 18, ax.label(t), ui(false, 7.5), colMuted, align::center);
-    }
+        c.line(x - 30, 416, 60, 18, label, ui(false, 7.5), colMuted, align::center);
+    });
 }
 
 // One series as unbroken runs: a gap or a missing value ends a run; a run of
 // one point shows as a dot.
-void seriesLines(canvas& c, const std::vector<pt>& pts, const plotMap& m, const seriesDef& s) {
+void seriesLines(canvas& c, std::span<const pt> pts, const plotMap& m, const seriesDef& s) {
     std::vector<pointf> run;
     auto flush = [&] {
         if (run.size() == 1) c.circle(int(run[0].x) - 2, int(run[0].y) - 2, 4, s.col);
@@ -159,16 +165,28 @@ int64_t maxGapSec(const timept& since, const timept& now, int n) {
 
 std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(std::lround(v)) + " %"; }
 
-void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, const chartCtx& cx) {
-    // 1. The point nearest to the mouse; the earliest of equal distances.
+// The point nearest to the mouse; the earliest of equal distances.
+const pt& nearest(std::span<const pt> pts, const plotMap& m, int hoverX) {
     const pt* best = &pts[0];
-    double bestD = std::abs(m.X(best->t) - cx.hoverX);
+    double bestD = std::abs(m.X(best->t) - hoverX);
     for (const pt& p : pts)
-        if (double d = std::abs(m.X(p.t) - cx.hoverX); d < bestD) {
+        if (double d = std::abs(m.X(p.t) - hoverX); d < bestD) {
             bestD = d;
             best = &p;
         }
-    const pt& p = *best;
+    return *best;
+}
+
+// The tooltip of a point: the time, then one line per series.
+std::vector<std::string> tipLines(const pt& p, const timept& now) {
+    std::vector<std::string> lines{whenText(p.t, now)};
+    for (int s = 0; s < (p.extra >= 0 ? 3 : 2); ++s) lines.push_back(pctLine(series[s].name, p.*series[s].val));
+    return lines;
+}
+
+void hoverPoint(canvas& c, int W, std::span<const pt> pts, const plotMap& m, const chartCtx& cx) {
+    // 1. The point nearest to the mouse.
+    const pt& p = nearest(pts, m, cx.hoverX);
     const bool extra = p.extra >= 0;
     // 2. Crosshair; 3. markers, session on top.
     const int x = int(m.X(p.t));
@@ -179,59 +197,112 @@ void hoverPoint(canvas& c, int W, const std::vector<pt>& pts, const plotMap& m, 
         c.circle(x - 4, y - 4, 8, series[s].col);
     }
     // 4. Tooltip: the time, then one line per series with its swatch.
-    std::vector<std::string> lines{whenText(p.t, m.now)};
     std::vector<uint32_t> cols{0};
-    for (int s = 0; s < (extra ? 3 : 2); ++s) {
-        lines.push_back(pctLine(series[s].name, p.*series[s].val));
-        cols.push_back(series[s].col);
-    }
-    c.tooltip(x, int(plotMap::Y(p.sess)), lines, cols, 20, W - 20);
+    for (int s = 0; s < (extra ? 3 : 2); ++s) cols.push_back(series[s].col);
+    c.tooltip(x, int(plotMap::Y(p.sess)), tipLines(p, m.now), cols, 20, W - 20);
+}
+
+bool overLines(int W, const chartCtx& cx) {
+    return cx.hoverX >= plotLeft && cx.hoverX <= plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 420;
 }
 
 }  // namespace
 
-namespace {
-
-// At most one point per two layout columns.
-std::vector<pt> linePoints(int W, const timept& since, const timept& now, const chartCtx& cx) {
+std::vector<pt> linePoints(int W, const timept& since, const timept& now, std::span<const sample> hist) {
     const int n = (W - 96) / 2;
-    return downsample(cx.hist, since, now, n, maxGapSec(since, now, n));
+    return downsample(hist, since, now, n, maxGapSec(since, now, n));
 }
 
-}  // namespace
+std::string paceText(const forecast& f, const timept& now) { return "Prognose: Limit " + paceAtText(f, now); }
 
-std::string linesLatest(int W, const timept& since, const timept& now, const chartCtx& cx) {
-    const std::vector<pt> pts = linePoints(W, since, now, cx);
-    if (pts.empty()) return {};
-    const pt& p = pts.back();
-    std::string out;
-    for (int s = 0; s < (p.extra >= 0 ? 3 : 2); ++s) out += (s ? ", " : "") + pctLine(series[s].name, p.*series[s].val);
-    if (cx.pace) out += " \u00b7 " + paceText(*cx.pace, now);
+std::vector<seriesText> linesSeries(std::span<const pt> pts) {
+    std::vector<seriesText> out;
+    for (const seriesDef& s : series) {
+        double last = -1, top = -1;
+        for (const pt& p : pts)
+            if (p.*s.val >= 0) last = p.*s.val, top = std::max(top, p.*s.val);
+        // The extra series only where some value exists, as the legend has it.
+        if (top < 0 && s.val == &pt::extra) continue;
+        if (!pts.empty())
+            out.push_back({s.name, std::to_string(std::lround(last)) + " %", std::to_string(std::lround(top)) + " %"});
+    }
     return out;
 }
 
-void paintLines(canvas& c, int W, const timept& since, const timept& now, const chartCtx& cx) {
-    // 1. Title; 2. the points.
+std::string linesLatest(std::span<const pt> pts, const timept& now, const chartCtx& cx) {
+    std::string out;
+    for (const seriesText& s : linesSeries(pts)) out += (out.empty() ? "" : ", ") + s.name + " " + s.latest;
+    if (!out.empty() && cx.pace) out += " \u00b7 " + paceText(*cx.pace, now);
+    return out;
+}
+
+std::vector<std::string> linesGrid() { return {"0 %", "50 %", "100 %"}; }
+
+std::vector<std::string> linesTicks(const timept& since, const timept& now, int range) {
+    std::vector<std::string> out;
+    eachTick(since, now, range, [&](const timept&, const std::string& label) { out.push_back(label); });
+    return out;
+}
+
+std::vector<std::string> linesTip(int W, const timept& since, const timept& now, std::span<const pt> pts,
+                                  const chartCtx& cx) {
+    if (!overLines(W, cx) || pts.empty()) return {};
+    return tipLines(nearest(pts, {since, now, W}, cx.hoverX), now);
+}
+
+void paintLines(canvas& c, int W, const timept& since, const timept& now, std::span<const pt> pts,
+                const chartCtx& cx) {
+    // 1. Title; 2. the points, as given.
     const std::string title(linesTitle);
     c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
-    const std::vector<pt> pts = linePoints(W, since, now, cx);
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
     for (const pt& p : pts) extra = extra || p.extra >= 0;
     const int legendLeft = legend(c, W, extra);
     if (cx.pace) paceLine(c, title, legendLeft, *cx.pace, now);
     // 4. Grid; 5. time axis.
-    for (int v : {0, 50, 100}) gridLine(c, W, v / 100.0, std::to_string(v) + " %");
+    const std::vector<std::string> grid = linesGrid();
+    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, W, 0.5 * double(i), grid[i]);
     const plotMap m{since, now, W};
     timeTicks(c, m, cx.range);
     // 6./7. Series, session last.
     for (int s = extra ? 2 : 1; s >= 0; --s) seriesLines(c, pts, m, series[s]);
     // 8. Hover.
-    if (cx.hoverX >= plotLeft && cx.hoverX <= plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 420 && !pts.empty())
-        hoverPoint(c, W, pts, m, cx);
+    if (overLines(W, cx) && !pts.empty()) hoverPoint(c, W, pts, m, cx);
 }
 
 // ================================================================ bar chart
+
+namespace {
+
+// The axis maximum: the best bar's value with some headroom.
+double barsTop(std::span<const double> values) {
+    const int best = bestIndex(values);
+    return niceMax(best < 0 ? 0 : values[size_t(best)] * 1.12);
+}
+
+double slotOf(int W, int n) { return double(W - 96) / n; }
+
+}  // namespace
+
+std::vector<std::string> barsGrid(std::span<const double> values) {
+    const double top = barsTop(values);
+    std::vector<std::string> out;
+    for (double f : {0.0, 0.5, 1.0}) out.push_back(num1(f * top) + " %");
+    return out;
+}
+
+int barAt(int W, int n, const chartCtx& cx) {
+    if (n <= 0 || cx.hoverX < plotLeft || cx.hoverX >= plotRight(W) || cx.hoverY < 194 || cx.hoverY > 434) return -1;
+    const int i = int((cx.hoverX - plotLeft) / slotOf(W, n));
+    return i < n ? i : -1;
+}
+
+area barSlot(int W, int n, int i) {
+    const double slot = slotOf(W, n);
+    const int l = plotLeft + int(i * slot), r = plotLeft + int((i + 1) * slot);
+    return {l, 196, r - l, 238};
+}
 
 void paintBars(canvas& c, int W, std::string_view title, std::span<const double> values, const tipFn& tip, int step,
                std::span<const std::string> labels, const chartCtx& cx) {
@@ -240,15 +311,14 @@ void paintBars(canvas& c, int W, std::string_view title, std::span<const double>
     // 1. Title; 2. best bar; 3. axis maximum with some headroom.
     c.line(32, titleY, W - 64, 24, title, ui(true, 9), colText);
     const int best = bestIndex(values);
-    const double top = niceMax(best < 0 ? 0 : values[size_t(best)] * 1.12);
+    const double top = barsTop(values);
     // 4. Grid.
-    for (double f : {0.0, 0.5, 1.0}) gridLine(c, W, f, num1(f * top) + " %");
+    const std::vector<std::string> grid = barsGrid(values);
+    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, W, 0.5 * double(i), grid[i]);
     // 5. Slots and bar width; 6. the bar under the mouse.
-    const double slot = double(W - 96) / n;
+    const double slot = slotOf(W, n);
     const int bw = std::max(4, int(0.62 * slot));
-    int hov = -1;
-    if (cx.hoverX >= plotLeft && cx.hoverX < plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 434)
-        hov = int((cx.hoverX - plotLeft) / slot);
+    const int hov = barAt(W, n, cx);
     // 7. Bars, the best one's value, every step-th label.
     for (int j = 0; j < n; ++j) {
         const int bx = int((slot - bw) * 0.5 + j * slot);
@@ -262,7 +332,7 @@ void paintBars(canvas& c, int W, std::string_view title, std::span<const double>
             c.line(bx + 42, 416, bw + 40, 18, labels[size_t(j)], ui(false, 7.5), colMuted, align::center);
     }
     // 8. Tooltip, also over a bar of 0.
-    if (hov >= 0 && hov < n && tip) {
+    if (hov >= 0 && tip) {
         const double v = values[size_t(hov)];
         c.tooltip(int(0.5 * slot + hov * slot) + plotLeft, 400 - int(v * plotH / top), tip(hov), {}, 20, W - 20);
     }

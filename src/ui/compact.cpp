@@ -19,15 +19,12 @@ void row(canvas& c, int w, int y, std::string_view name, std::string_view value,
     c.line(12, y + 27, w - 24, 15, sub, ui(false, 7.5), colMuted);
 }
 
-void paintFooter(canvas& c, int w, int h, const mainView& v) {
-    const layoutGeo& g = geoCompact;
-    c.rect(0, h - g.footerH, w, 1, colSep);
-    const statusLine st = mainStatus(v);
-    const area sa = statusArea(v, w, h);
-    c.line(sa.x, sa.y, sa.w, sa.h, st.text, ui(v.updAvail, 7.5), st.colour);
-    c.chartGlyph(statsButton(v, w, h).x + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
-    c.line(w - 32, h - 24, 22, 24, "\u21bb", font(false, "Segoe UI Symbol", 10),
-           v.hover == "refresh" ? colText : colDim, align::center);
+// The row ids as the large layout's cards have them.
+std::string rowId(const usage& u, size_t i) {
+    if (i == 0) return "card:session";
+    if (i == 1) return "card:week";
+    if (u.credits && i == 2) return "card:credits";
+    return "card:" + u.extra[i - (u.credits ? 3 : 2)].key;
 }
 
 }  // namespace
@@ -58,24 +55,32 @@ std::vector<compactRow> compactRows(const usage& u, const timept& now) {
     return rows;
 }
 
-void paintCompact(canvas& c, int w, int h, const mainView& v) {
-    c.rect(0, 0, w, h, colBg);
-    c.rect(0, 0, w, 30, colBand);
-    c.icon(v.icon, 8, 7, 16);
-    c.line(30, 0, 70, 30, "Claude", ui(true, 9), colText);
-    drawTitleButtons(c, w, true, v);
-    c.rect(0, 30, w, 2, colAccent);
+void compactElems(scene& s, const mainView& v) {
+    const int w = s.w;
     if (!v.lastUsage) {
-        c.line(0, 32, w, h - 32, compactLoading, ui(false, 9), colDim, align::center);
+        elem e = element("loading", accRole::staticText, std::string(compactLoading), {0, 32, w, s.h - 32});
+        e.draw = [](canvas& c, const elem& x) {
+            c.line(x.box.x, x.box.y, x.box.w, x.box.h, x.name, ui(false, 9), colDim, align::center);
+        };
+        s.elems.push_back(std::move(e));
         return;
     }
-    for (const compactRow& r : compactRows(*v.lastUsage, v.now)) {
-        if (r.bar) {
-            row(c, w, r.y, r.name, r.value, r.pct, r.sub);
-            continue;
-        }
-        c.line(12, r.y, w - 70, compactLineH, r.name, ui(false, 7.5), colDim);
-        c.line(w - 60, r.y, 48, compactLineH, r.value, ui(true, 7.5), colText, align::right);
+    const std::vector<compactRow> rows = compactRows(*v.lastUsage, v.now);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const compactRow& r = rows[i];
+        elem e = element(rowId(*v.lastUsage, i), accRole::progressBar, r.name,
+                         {12, r.y, w - 24, r.bar ? compactBarH : compactLineH});
+        e.value = r.value;
+        e.description = r.sub;
+        if (r.bar)
+            e.draw = [w, pct = r.pct](canvas& c, const elem& x) {
+                row(c, w, x.box.y, x.name, x.value, pct, x.description);
+            };
+        else
+            e.draw = [w](canvas& c, const elem& x) {
+                c.line(12, x.box.y, w - 70, compactLineH, x.name, ui(false, 7.5), colDim);
+                c.line(w - 60, x.box.y, 48, compactLineH, x.value, ui(true, 7.5), colText, align::right);
+            };
+        s.elems.push_back(std::move(e));
     }
-    paintFooter(c, w, h, v);
 }

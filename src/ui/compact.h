@@ -1,6 +1,6 @@
 // The compact layout of the main window: 184 layout units wide, two rows with
 // bars, the extra-credit row, one bar-less line per further weekly window and
-// a short footer. paintMain hands over to it while `compact` holds.
+// a short footer. mainScene takes its rows from here while `compact` holds.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,12 +9,12 @@
 #include "canvas.h"
 #include "mainwindow.h"
 
-void paintCompact(canvas& c, int w, int h, const mainView& v);
+// The rows between the title bar and the footer, or the loading notice.
+void compactElems(scene& s, const mainView& v);
 
 // The rows as drawn, from compactTop: two with a bar for the session and
 // the week (and one for the credits), each compactBarStep apart, then one
-// line of compactLineH per further window. The painter and the accessible
-// tree read the same list.
+// line of compactLineH per further window.
 constexpr int compactTop = 38, compactBarStep = 46, compactBarH = 42, compactLineH = 18;
 struct compactRow {
     std::string name, value, sub;

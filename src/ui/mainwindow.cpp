@@ -1,10 +1,9 @@
-// The main window's large layout, its title buttons, sizes, error
-// explanations and hit test.
+// The main window's large layout, its title buttons and footer, sizes and
+// error explanations.
 #include "mainwindow.h"
 
 #include <algorithm>
 
-#include "access.h"
 #include "compact.h"
 #include "options.h"
 #include "texts.h"
@@ -47,9 +46,7 @@ statusLine mainStatus(const mainView& v) {
     // The short footer names only the time; the error and fetch notices stay.
     if (small && v.lastUsage && !v.lastErr && st.text.rfind("Aktual", 0) != 0)
         st.text = "Stand " + clockText(v.lastUsage->at);
-    if (v.updAvail)
-        st = {"\u2b06 Update v" + v.latest + (small ? "" : " verf\u00fcgbar"),
-              v.hover == "update" ? lighter(colAccent) : colAccent};
+    if (v.updAvail) st = {"\u2b06 Update v" + v.latest + (small ? "" : " verf\u00fcgbar"), colAccent};
     return st;
 }
 
@@ -61,64 +58,13 @@ int winW(const mainView& v) { return geo(v).width; }
 
 int winHeight(const mainView& v) {
     const usage* u = v.lastUsage.get();
-    bool cr = u && u->credits;
-    int n = u ? int(u->extra.size()) : 0;
-    if (compact(v)) return (cr ? 202 : 156) + (n > 0 ? 18 * n + 4 : 0);
-    return (cr ? 356 : 268) + (n > 0 ? 26 * n + 6 : 0);
-}
-
-winPos startPos(std::string_view xs, std::string_view ys, int width, int screenW, double scale,
-                const std::function<bool(int x, int y)>& onScreen) {
-    constexpr int64_t unset = -99999;
-    // A hand-edited value far beyond any screen must not overflow the test point.
-    auto sane = [](int64_t v) { return v > -1'000'000'000 && v < 1'000'000'000; };
-    int64_t x = iniInt(xs), y = iniInt(ys);
-    if (x != unset && sane(x) && sane(y) && onScreen(int(x) + S(40, scale), int(y) + S(20, scale)))
-        return {int(x), int(y)};
-    return {screenW - width - S(40, scale), S(60, scale)};
-}
-
-namespace {
-
-bool inFarHalf(int lo, int hi, int workLo, int workHi) { return int64_t(lo) + hi > int64_t(workLo) + workHi; }
-
-// One axis of growInside: keep the anchored edge, and keep a window that lay
-// inside the work area inside it as far as it fits.
-int alongAxis(int lo, int hi, int size, bool farEdge, int workLo, int workHi) {
-    int p = farEdge ? hi - size : lo;
-    if (hi <= workHi) p = std::min(p, workHi - size);
-    if (lo >= workLo) p = std::max(p, workLo);
-    return p;
-}
-
-}  // namespace
-
-anchor anchorOf(const pxbox& b, const pxbox& work) {
-    return {inFarHalf(b.left, b.right, work.left, work.right), inFarHalf(b.top, b.bottom, work.top, work.bottom)};
-}
-
-winPos growInside(const pxbox& old, int w, int h, const pxbox& work, anchor a) {
-    return {alongAxis(old.left, old.right, w, a.right, work.left, work.right),
-            alongAxis(old.top, old.bottom, h, a.bottom, work.top, work.bottom)};
-}
-
-winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a) {
-    winPos p = growInside(old, w, h, work, a);
-    p.x = std::max(std::min(p.x, work.right - w), work.left);
-    p.y = std::max(std::min(p.y, work.bottom - h), work.top);
-    return p;
-}
-
-winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work) {
-    winPos p{main.left - w - gap, main.top};
-    if (p.x < work.left) p.x = main.right + gap;
-    if (work.right < p.x + w) p.x = work.left + (work.right - work.left - w) / 2;
-    if (work.bottom < p.y + h) p.y = work.top + (work.bottom - work.top - h) / 2;
-    // Its title bar stays reachable: below a taskbar at the top, and at the
-    // top-left of a work area smaller than the popup.
-    p.x = std::max(p.x, work.left);
-    p.y = std::max(p.y, work.top);
-    return p;
+    const int cards = u && u->credits ? 3 : 2, n = u ? int(u->extra.size()) : 0;
+    // The rows end a little above the footer: more with further windows,
+    // whose lines have no card around them. Before the first data the
+    // explanation box takes the two cards' place.
+    if (compact(v)) return compactTop + compactBarStep * cards + compactLineH * n + (n > 0 ? 6 : 2) + geoCompact.footerH;
+    const int body = n > 0 ? extraTop(*u) + extraRowH * n + 8 : cardTop + cardStep * cards;
+    return body + geoLarge.footerH;
 }
 
 // ================================================================ error explanations
@@ -187,76 +133,119 @@ std::string resetLine(const timept& now, double pct, const timept& resets, bool 
     return "Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt";
 }
 
-void drawTitleButtons(canvas& c, int w, bool small, const mainView& v) {
-    const layoutGeo& g = small ? geoCompact : geoLarge;
-    const double k = g.glyphK;
-    for (const titleButton& b : titleButtons) {
-        const std::string_view id = b.id;
-        const int left = titleLeft(b, w, small);
-        if (id == "close" && v.hover == "close")
-            c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
-        else if (v.hover == id || (id == "pin" && v.onTop))
-            c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+namespace {
 
-        if (id == "min")
-            c.line(left, g.btnTop, g.btnW, g.btnH - 2, "\u2013", ui(false, 11 * k), colDim, align::center);
-        else if (id == "opt")
-            c.line(left, g.btnTop, g.btnW, g.btnH - 1, "\u2699", font(false, "Segoe UI Symbol", 11 * k), colDim,
-                   align::center);
-        else if (id == "pin")
-            c.pin(left + g.pinDx, g.pinY, v.onTop ? colAccent : colDim);
-        else
-            c.line(left, g.btnTop, g.btnW, g.btnH, "\u2715", ui(false, 9 * k), colDim, align::center);
+// ================================================================ title bar and footer
+
+// The band of each layout: height, icon and name.
+constexpr bandStyle bandLarge{42, 12, 11, 20, {40, 0, 150, 42}, 11};
+constexpr bandStyle bandCompact{30, 8, 7, 16, {30, 0, 70, 30}, 9};
+
+// A title button: lit under the mouse (the close button red), the pin also
+// while the window is kept on top; then its glyph.
+void drawTitleButton(canvas& c, const elem& e, const layoutGeo& g) {
+    const int left = e.box.x;
+    const double k = g.glyphK;
+    const bool hot = e.state & stHot;
+    if (e.id == "close" && hot)
+        c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
+    else if (hot || (e.state & accChecked))
+        c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+
+    if (e.id == "min")
+        c.line(left, g.btnTop, g.btnW, g.btnH - 2, "\u2013", ui(false, 11 * k), colDim, align::center);
+    else if (e.id == "opt")
+        c.line(left, g.btnTop, g.btnW, g.btnH - 1, "\u2699", font(false, "Segoe UI Symbol", 11 * k), colDim,
+               align::center);
+    else if (e.id == "pin")
+        c.pin(left + g.pinDx, g.pinY, (e.state & accChecked) ? colAccent : colDim);
+    else
+        c.line(left, g.btnTop, g.btnW, g.btnH, "\u2715", ui(false, 9 * k), colDim, align::center);
+}
+
+// The footer's lit controls draw in the main text colour, else dimmed.
+uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim; }
+
+}  // namespace
+
+void titleElems(scene& s, const mainView& v, bool small) {
+    const layoutGeo& g = small ? geoCompact : geoLarge;
+    s.elems.push_back(titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge));
+    for (const titleButton& b : titleButtons) {
+        elem e = element(b.id, accRole::pushButton, b.name, {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        e.parent = "title";
+        if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
+        e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
+        nameTipOf(e, s.w, s.h);
+        s.elems.push_back(std::move(e));
     }
 }
+
+void footerElems(scene& s, const mainView& v, bool small) {
+    const layoutGeo& g = small ? geoCompact : geoLarge;
+    const int w = s.w, h = s.h;
+    // The status line is the bar's value; the update notice stands in its
+    // place as a button that opens the page.
+    const statusLine st = mainStatus(v);
+    const area sa = statusArea(v, w, h);
+    const double pt = small ? 7.5 : 8;
+    elem bar = element("footer", accRole::statusBar, "Statusleiste", {0, h - g.footerH, w, g.footerH});
+    if (!v.updAvail) bar.value = st.text;
+    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
+        c.rect(0, h - g.footerH, w, 1, colSep);
+        if (!upd) c.line(sa.x, sa.y, sa.w, sa.h, e.value, ui(false, pt), colour);
+    };
+    s.elems.push_back(std::move(bar));
+    if (v.updAvail) {
+        // Pressed up to 4 units before the statistics button, which the
+        // compact layout's status line reaches into.
+        const int end = statsButton(v, w, h).x - 4;
+        elem upd = element("update", accRole::pushButton, st.text, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h}, "update");
+        upd.parent = "footer";
+        upd.draw = [sa, pt](canvas& c, const elem& e) {
+            c.line(sa.x, sa.y, sa.w, sa.h, e.name, ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
+        };
+        s.elems.push_back(std::move(upd));
+    }
+
+    elem stats = element("stats", accRole::pushButton, "Statistik", statsButton(v, w, h), "stats");
+    stats.parent = "footer";
+    stats.draw = [h, &g](canvas& c, const elem& e) { c.chartGlyph(e.box.x + g.glyphDx, h - g.glyphFromBottom, footerInk(e)); };
+    nameTipOf(stats, w, h);
+    s.elems.push_back(std::move(stats));
+
+    elem refresh = element("refresh", accRole::pushButton, "Aktualisieren", refreshButton(v, w, h), "refresh");
+    refresh.parent = "footer";
+    if (small) {
+        refresh.draw = [w, h](canvas& c, const elem& e) {
+            c.line(w - 32, h - 24, 22, 24, "\u21bb", font(false, "Segoe UI Symbol", 10), footerInk(e), align::center);
+        };
+        nameTipOf(refresh, w, h);
+    } else {
+        refresh.draw = [w, h](canvas& c, const elem& e) {
+            c.line(w - 122, h - 40, 108, 40, "\u21bb  Aktualisieren", ui(true, 8), footerInk(e), align::right);
+        };
+    }
+    s.elems.push_back(std::move(refresh));
+}
+
+// ================================================================ large layout
 
 namespace {
 
 // The explanation box of the states without data: loading, first start, errors.
 area explanationArea(int w) { return {12, 52, w - 24, 168}; }
-std::string explanationTitle(const mainView& v) { return v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026"; }
-std::string explanationBody(const mainView& v) {
-    return v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.";
-}
 
-void paintExplanation(canvas& c, int w, const mainView& v) {
-    const area a = explanationArea(w);
-    c.round(a.x, a.y, a.w, a.h, 12, colSurface);
-    c.line(26, 66, w - 52, 24, explanationTitle(v), ui(true, 10), colText);
-    c.text(26, 96, w - 52, 110, explanationBody(v), ui(false, 8.5), colDim, dtWrap);
-}
-
-void paintCards(canvas& c, int w, const usage& u, const timept& now) {
-    int y = cardTop;
-    for (const window* win : {&u.session, &u.week}) {
-        card(c, cardX, y, w - 2 * cardX, now, win->label, win->pct, win->resets, win->hasData);
-        y += cardStep;
-    }
-    if (u.credits) {
-        card(c, cardX, y, w - 2 * cardX, now, creditLabel, u.credits->pct, zeroTime(), true);
-        // The credit card has no reset line: its third line carries the budget.
-        c.rect(26, y + 52, w - 52, 22, colSurface);
-        c.line(26, y + 52, w - 52, 22, creditSub(*u.credits, false), ui(false, 8), colMuted);
-        y += cardStep;
-    }
-    y = extraTop(u);
-    for (const window& x : u.extra) {
-        c.line(24, y, 150, extraRowH, x.label, ui(false, 8.5), colDim);
-        c.line(w - 72, y, 48, extraRowH, pctText(x.pct), ui(true, 8.5), colText, align::right);
-        c.bar(174, y + 10, w - 254, 6, levelColor(x.pct), x.pct);
-        y += extraRowH;
-    }
-}
-
-void paintFooter(canvas& c, int w, int h, const mainView& v) {
-    const layoutGeo& g = geoLarge;
-    c.rect(0, h - g.footerH, w, 1, colSep);
-    const statusLine st = mainStatus(v);
-    const area sa = statusArea(v, w, h);
-    c.line(sa.x, sa.y, sa.w, sa.h, st.text, ui(v.updAvail, 8), st.colour);
-    c.chartGlyph(statsButton(v, w, h).x + g.glyphDx, h - g.glyphFromBottom, v.hover == "stats" ? colText : colDim);
-    c.line(w - 122, h - 40, 108, 40, "\u21bb  Aktualisieren", ui(true, 8), v.hover == "refresh" ? colText : colDim,
-           align::right);
+void explanationElem(scene& s, const mainView& v) {
+    elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026",
+                     explanationArea(s.w));
+    e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.";
+    e.draw = [w = s.w](canvas& c, const elem& x) {
+        c.round(x.box.x, x.box.y, x.box.w, x.box.h, 12, colSurface);
+        c.line(26, 66, w - 52, 24, x.name, ui(true, 10), colText);
+        c.text(26, 96, w - 52, 110, x.description, ui(false, 8.5), colDim, dtWrap);
+    };
+    s.elems.push_back(std::move(e));
 }
 
 // The forecast's tooltip lines.
@@ -264,159 +253,90 @@ std::vector<std::string> paceLines(const forecast& f, const timept& now) {
     return {"Bei diesem Tempo", "Limit " + paceAtText(f, now), paceMarginText(f) + " vor dem Reset"};
 }
 
-// The cards that carry a forecast, in order from the top.
-constexpr std::string_view paceCards[2] = {"card:session", "card:week"};
-
-// The forecast of the hovered card as a tooltip over its lower half, kept
-// between the header and the footer.
-void paceTooltip(canvas& c, int w, int h, const mainView& v) {
-    for (int i = 0; i < 2; ++i) {
-        const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace;
-        if (v.hover != paceCards[i] || !f) continue;
-        const std::vector<std::string> lines = paceLines(*f, v.now);
-        c.tooltip(cardX + 14, cardTop + i * cardStep + 56, lines, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
-    }
-}
-
-void paintLarge(canvas& c, int w, int h, const mainView& v) {
-    c.rect(0, 0, w, h, colBg);
-    c.rect(0, 0, w, 42, colBand);
-    c.icon(v.icon, 12, 11, 20);
-    c.line(40, 0, 150, 42, "Zeigwerk", ui(true, 11), colText);
-    drawTitleButtons(c, w, false, v);
-    c.rect(0, 42, w, 2, colAccent);
-    if (v.lastUsage)
-        paintCards(c, w, *v.lastUsage, v.now);
-    else
-        paintExplanation(c, w, v);
-    paintFooter(c, w, h, v);
-    if (v.lastUsage) paceTooltip(c, w, h, v);
-}
-
-}  // namespace
-
-void paintMain(canvas& c, int w, int h, const mainView& v) {
-    if (compact(v))
-        paintCompact(c, w, h, v);
-    else
-        paintLarge(c, w, h, v);
-    if (v.cues) focusRing(c, mainAccess(v), v.focus);
-}
-
-// ================================================================ hit test
-
-std::string_view mainHit(int x, int y, const mainView& v) {
-    const layoutGeo& g = geo(v);
-    const bool small = compact(v);
-    const int w = winW(v), h = winHeight(v);
-    if (y >= g.btnTop && y < g.btnTop + g.btnH)
-        for (const titleButton& b : titleButtons) {
-            const int left = titleLeft(b, w, small);
-            if (x >= left && x < left + g.btnW) return b.id;
-        }
-    if (y < h - g.footerH) return "caption";
-    const int statsLeft = statsButton(v, w, h).x;
-    if (x >= refreshButton(v, w, h).x) return "refresh";
-    if (x >= statsLeft && x < statsLeft + 24) return "stats";
-    if (v.updAvail && x < statsLeft - 4) return "update";
-    return "caption";
-}
-
-bool isControl(std::string_view id) {
-    static constexpr std::string_view controls[] = {"refresh", "update", "stats", "pin", "opt", "min", "close"};
-    for (std::string_view c : controls)
-        if (id == c) return true;
-    return false;
-}
-
-std::string_view mainHover(int x, int y, const mainView& v) {
-    const std::string_view id = mainHit(x, y, v);
-    if (id != "caption" || compact(v) || !v.lastUsage || x < cardX || x >= winW(v) - cardX) return id;
-    for (int i = 0; i < 2; ++i) {
-        const int top = cardTop + i * cardStep;
-        if (y >= top && y < top + cardH) return paceCards[i];
-    }
-    return id;
-}
-
-// ================================================================ accessible tree
-
-namespace {
-
-void titleElems(std::vector<accElem>& es, const mainView& v, int w) {
-    const layoutGeo& g = geo(v);
-    for (const titleButton& b : titleButtons) {
-        es.push_back(accAt(accRole::pushButton, b.name, {titleLeft(b, w, compact(v)), g.btnTop, g.btnW, g.btnH}, b.id));
-        if (std::string_view(b.id) == "pin" && v.onTop) es.back().state = accChecked;
-    }
-}
-
-accElem cardElem(std::string name, std::string value, std::string description, const area& a) {
-    accElem e = accAt(accRole::progressBar, std::move(name), a);
+elem cardElem(std::string id, std::string name, std::string value, std::string description, const area& a) {
+    elem e = element(std::move(id), accRole::progressBar, std::move(name), a);
     e.value = std::move(value);
     e.description = std::move(description);
     return e;
 }
 
-void largeElems(std::vector<accElem>& es, const mainView& v, int w) {
-    const usage* u = v.lastUsage.get();
-    if (!u) {
-        es.push_back(accAt(accRole::staticText, explanationTitle(v), explanationArea(w)));
-        es.back().description = explanationBody(v);
-        return;
-    }
-    const int cw = w - 2 * cardX;
+// The session and weekly cards: the reset line, and where a forecast is
+// known, the forecast in the description and, under the mouse, as a
+// tooltip over the card's lower half, kept between the header and the footer.
+void limitCards(scene& s, const mainView& v, const usage& u) {
+    const int cw = s.w - 2 * cardX;
+    const struct {
+        const char* id;
+        const window* win;
+        const std::optional<forecast>* pace;
+    } cards[] = {{"card:session", &u.session, &v.sessionPace}, {"card:week", &u.week, &v.weekPace}};
     int y = cardTop;
-    for (int i = 0; i < 2; ++i) {
-        const window* x = i == 0 ? &u->session : &u->week;
-        std::string desc = resetLine(v.now, x->pct, x->resets, x->hasData);
-        // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
-        if (const std::optional<forecast>& f = i == 0 ? v.sessionPace : v.weekPace) {
+    for (const auto& k : cards) {
+        const window& x = *k.win;
+        const std::string reset = resetLine(v.now, x.pct, x.resets, x.hasData);
+        elem e = cardElem(k.id, x.label, x.hasData ? pctText(x.pct) : "\u2013", reset, {cardX, y, cw, cardH});
+        e.mouse = mouseUse::hover;
+        e.draw = [now = v.now, x](canvas& c, const elem& el) {
+            card(c, el.box.x, el.box.y, el.box.w, now, el.name, x.pct, x.resets, x.hasData);
+        };
+        if (const std::optional<forecast>& f = *k.pace) {
+            // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
             const std::vector<std::string> p = paceLines(*f, v.now);
-            desc += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
+            e.description += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
+            e.tooltip = [p, w = s.w, h = s.h](canvas& c, const elem& el) {
+                c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
+            };
         }
-        es.push_back(cardElem(x->label, x->hasData ? pctText(x->pct) : "\u2013", desc, {cardX, y, cw, cardH}));
+        s.elems.push_back(std::move(e));
         y += cardStep;
     }
-    if (u->credits)
-        es.push_back(cardElem(std::string(creditLabel), pctText(u->credits->pct), creditSub(*u->credits, false),
-                              {cardX, y, cw, cardH}));
-    y = extraTop(*u);
+}
+
+void largeElems(scene& s, const mainView& v) {
+    const usage* u = v.lastUsage.get();
+    if (!u) return explanationElem(s, v);
+    limitCards(s, v, *u);
+    const int cw = s.w - 2 * cardX, w = s.w;
+    if (u->credits) {
+        const int y = cardTop + 2 * cardStep;
+        elem e = cardElem("card:credits", std::string(creditLabel), pctText(u->credits->pct),
+                          creditSub(*u->credits, false), {cardX, y, cw, cardH});
+        e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
+            card(c, el.box.x, el.box.y, el.box.w, now, el.name, pct, zeroTime(), true);
+            // The credit card has no reset line: its third line carries the budget.
+            c.rect(26, el.box.y + 52, w - 52, 22, colSurface);
+            c.line(26, el.box.y + 52, w - 52, 22, el.description, ui(false, 8), colMuted);
+        };
+        s.elems.push_back(std::move(e));
+    }
+    int y = extraTop(*u);
     for (const window& x : u->extra) {
-        es.push_back(cardElem(x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH}));
+        elem e = cardElem("card:" + x.key, x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH});
+        e.draw = [w, pct = x.pct](canvas& c, const elem& el) {
+            const int ry = el.box.y;
+            c.line(24, ry, 150, extraRowH, el.name, ui(false, 8.5), colDim);
+            c.line(w - 72, ry, 48, extraRowH, el.value, ui(true, 8.5), colText, align::right);
+            c.bar(174, ry + 10, w - 254, 6, levelColor(pct), pct);
+        };
+        s.elems.push_back(std::move(e));
         y += extraRowH;
     }
 }
 
-void compactElems(std::vector<accElem>& es, const mainView& v, int w, int h) {
-    if (!v.lastUsage) {
-        es.push_back(accAt(accRole::staticText, std::string(compactLoading), {0, 32, w, h - 32}));
-        return;
-    }
-    for (const compactRow& r : compactRows(*v.lastUsage, v.now))
-        es.push_back(cardElem(r.name, r.value, r.sub, {12, r.y, w - 24, r.bar ? compactBarH : compactLineH}));
-}
-
-void footerElems(std::vector<accElem>& es, const mainView& v, int w, int h) {
-    // The update notice stands in the status line's place and opens the page.
-    es.push_back(v.updAvail ? accAt(accRole::pushButton, mainStatus(v).text, statusArea(v, w, h), "update")
-                            : accAt(accRole::staticText, mainStatus(v).text, statusArea(v, w, h)));
-    es.push_back(accAt(accRole::pushButton, "Statistik", statsButton(v, w, h), "stats"));
-    es.push_back(accAt(accRole::pushButton, "Aktualisieren", refreshButton(v, w, h), "refresh"));
-}
-
 }  // namespace
 
-std::vector<accElem> mainAccess(const mainView& v) {
-    const int w = winW(v), h = winHeight(v);
-    std::vector<accElem> es;
-    titleElems(es, v, w);
-    if (compact(v))
-        compactElems(es, v, w, h);
+// ================================================================ scene
+
+scene mainScene(const mainView& v) {
+    const bool small = compact(v);
+    scene s{winW(v), winHeight(v), {}};
+    titleElems(s, v, small);
+    if (small)
+        compactElems(s, v);
     else
-        largeElems(es, v, w);
+        largeElems(s, v);
     // The compact layout shows no footer before the first data.
-    if (!compact(v) || v.lastUsage) footerElems(es, v, w, h);
-    markFocus(es, v.focus);
-    return es;
+    if (!small || v.lastUsage) footerElems(s, v, small);
+    sceneMark(s, v.hover, v.focus, v.tip, v.cues);
+    return s;
 }

@@ -1,4 +1,4 @@
-// The options panel's layout table, painter, hit test and click actions.
+// The options panel's layout table, scene and click actions.
 #include "optionspanel.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include "texts.h"
 #include "timept.h"
 #include "appinfo.h"
-#include "access.h"
 
 // ================================================================ layout
 
@@ -66,7 +65,8 @@ void eachRow(F&& f) {
     }
 }
 
-// Segment geometry of a choice row: the label, then n segments of width u.
+// Segment geometry of a choice row: the label, then n segments of width u,
+// each drawn 4 units narrower and 10 lower than its slot.
 int segWidth(const optRow& r) { return (356 - lblW(r)) / int(r.values.size()); }
 std::string segId(const optRow& r, size_t j) { return "seg:" + std::string(r.key) + ":" + std::to_string(j); }
 area segArea(const optRow& r, int x, int y, size_t j) {
@@ -114,29 +114,56 @@ int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
 area optCloseArea() { return {optWidth - 38, 7, 30, 28}; }
 area optPillArea(int i) { return {optWidth - 240 + 112 * i, optHeight() + 144, 104, 34}; }
 
-// ================================================================ painter
+// ================================================================ rows
 
 namespace {
 
-void paintHeading(canvas& c, const optRow& r, int x, int y, const optView&) {
-    c.line(x, y + 10, rowW, 20, r.label, ui(true, 8), colAccent);
+// Each appends the elements of one row drawn at (x, y); n counts the rows
+// without a key of their own (headings and notes), for their ids.
+
+void headingRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
+    elem e = element("row:" + std::to_string(n), accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)});
+    e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, rowW, 20, h.name, ui(true, 8), colAccent); };
+    s.elems.push_back(std::move(e));
 }
 
-void paintToggle(canvas& c, const optRow& r, int x, int y, const optView& v) {
-    const bool on = flagOf(*v.work, r.key);
-    c.line(x, y, 300, 34, r.label, ui(false, 9), colText);
-    c.round(x + 314, y + 6, 44, 22, 11, on ? colGreen : colTrack);
-    c.circle(on ? x + 339 : x + 317, y + 9, 16, colText);
+void noteRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
+    elem e = element("row:" + std::to_string(n), accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)});
+    e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, rowW, 34, t.name, ui(false, 8), colMuted, dtWrap); };
+    s.elems.push_back(std::move(e));
 }
 
-void paintChoice(canvas& c, const optRow& r, int x, int y, const optView& v) {
-    c.line(x, y, lblW(r), 36, r.label, ui(false, 9), colText);
+void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
+    const std::string id = "tog:" + std::string(r.key);
+    elem e = element(id, accRole::checkBox, r.label, {x, y, rowW, optRowH(r.kind)}, id);
+    if (flagOf(*v.work, r.key)) e.state = accChecked;
+    e.draw = [](canvas& c, const elem& t) {
+        const bool on = t.state & accChecked;
+        const int tx = t.box.x, ty = t.box.y;
+        c.line(tx, ty, 300, 34, t.name, ui(false, 9), colText);
+        c.round(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
+        c.circle(on ? tx + 339 : tx + 317, ty + 9, 16, colText);
+    };
+    s.elems.push_back(std::move(e));
+}
+
+// A choice: a group named by its row label, of radio buttons.
+void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
+    const std::string group = "choice:" + std::string(r.key);
+    elem g = element(group, accRole::grouping, r.label, {x, y, rowW, optRowH(r.kind)});
+    g.draw = [lw = lblW(r)](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, lw, 36, e.name, ui(false, 9), colText); };
+    s.elems.push_back(std::move(g));
     for (size_t j = 0; j < r.values.size(); ++j) {
-        const bool sel = r.values[j] == intOf(*v.work, r.key);
-        const bool hov = v.hover == segId(r, j);
-        const area b = segArea(r, x, y, j);
-        c.round(b.x, b.y, b.w, b.h, 13, sel ? colAccent : hov ? colHover : colSurface);
-        c.line(b.x, b.y, b.w, b.h, r.labels[j], ui(sel, 8.5), sel ? colText : colDim, align::center);
+        elem e = element(segId(r, j), accRole::radioButton, r.labels[j], segArea(r, x, y, j), segId(r, j));
+        e.parent = group;
+        if (r.values[j] == intOf(*v.work, r.key)) e.state = accChecked | accSelected;
+        e.draw = [](canvas& c, const elem& o) {
+            const bool sel = o.state & accSelected;
+            const area& b = o.box;
+            c.round(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
+            c.line(b.x, b.y, b.w, b.h, o.name, ui(sel, 8.5), sel ? colText : colDim, align::center);
+        };
+        s.elems.push_back(std::move(e));
     }
 }
 
@@ -158,131 +185,85 @@ fieldButton fieldButtonOf(const optRow& r, int b) {
     return {"clear:" + std::string(r.key), r.kind == urlField ? "Standard" : "Leeren"};
 }
 
-void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
+// A field: a group named as its heading names it, of the read-only text
+// and its two buttons, which do nothing while the field is off.
+void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
     const bool on = fieldOn(*v.work, r.key);
-    const std::string_view value = fieldValue(*v.work, r.key);
-    c.round(x, fy, fieldBoxW, fieldH, 8, colSurface);
-    // A refused paste is named in the field itself, in place of the value
-    // kept, so that nothing else in the panel moves.
-    if (const char* note = refusedNote(*v.work, r.key))
-        c.line(x + 12, fy, 166, fieldH, note, ui(false, 8.5), colStatusWarn);
-    else
-        c.line(x + 12, fy, 166, fieldH, shownText(r, *v.work), font(false, "Consolas", 8.5),
-               on && !isBlank(value) ? colText : colMuted);
-    for (int b = 0; b < 2; ++b) {
-        const fieldButton fb = fieldButtonOf(r, b);
-        const int bx = x + fieldBtnX[b];
-        c.round(bx, fy, fieldBtnW, fieldH, 15, on && v.hover == fb.id ? colHover : colSurface);
-        c.line(bx, fy, fieldBtnW, fieldH, fb.label, ui(true, 8.5), on ? colText : colMuted, align::center);
-    }
-}
+    const char* name = fieldOf(r.key)->name;
+    const std::string group = "field:" + std::string(r.key);
+    s.elems.push_back(element(group, accRole::grouping, name, {x, y, rowW, optRowH(r.kind)}));
 
-void paintNote(canvas& c, const optRow& r, int x, int y, const optView&) {
-    c.text(x, y + 2, rowW, 34, r.label, ui(false, 8), colMuted, dtWrap);
+    // Never the token itself: a screen reader gets what the panel shows.
+    elem t = element("text:" + std::string(r.key), accRole::text, name, {x, fy, fieldBoxW, fieldH});
+    t.parent = group;
+    t.value = shownText(r, *v.work);
+    t.state = accReadOnly | (on ? 0u : accDisabled);
+    const bool hint = refusedNote(*v.work, r.key) != nullptr;
+    const bool blank = isBlank(fieldValue(*v.work, r.key));
+    t.draw = [hint, on, blank](canvas& c, const elem& e) {
+        const area& b = e.box;
+        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        // A refused paste is named in the field itself, in place of the
+        // value kept, so that nothing else in the panel moves.
+        if (hint)
+            c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
+        else
+            c.line(b.x + 12, b.y, 166, fieldH, e.value, font(false, "Consolas", 8.5), on && !blank ? colText : colMuted);
+    };
+    s.elems.push_back(std::move(t));
+
+    for (int i = 0; i < 2; ++i) {
+        const fieldButton fb = fieldButtonOf(r, i);
+        elem b = element(fb.id, accRole::pushButton, fb.label, {x + fieldBtnX[i], fy, fieldBtnW, fieldH},
+                         on ? fb.id : std::string());
+        b.parent = group;
+        b.state = on ? 0u : accDisabled;
+        b.draw = [on](canvas& c, const elem& e) {
+            const area& a = e.box;
+            c.round(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface);
+            c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), on ? colText : colMuted, align::center);
+        };
+        s.elems.push_back(std::move(b));
+    }
 }
 
 const char* updLabel(const updRowState& u) { return u.avail ? "Zum Download" : "Jetzt pr\u00fcfen"; }
 
-void paintUpdateRow(canvas& c, const optRow&, int x, int y, const optView& v) {
+void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
-    const updRowState& u = v.upd;
-    c.line(x, fy, updTextW, fieldH, u.text, ui(u.avail, 8.5), u.colour);
-    uint32_t surface = u.avail ? colAccent : colSurface;
-    // The hovered neutral button takes the hover grey, not the lighter shade.
-    if (v.hover == "updbtn") surface = u.avail ? lighter(colAccent) : colHover;
-    c.round(x + updBtnX, fy, rowW - updBtnX, fieldH, 15, surface);
-    c.line(x + updBtnX, fy, rowW - updBtnX, fieldH, updLabel(u), ui(true, 8.5), colText, align::center);
+    const updRowState u = v.upd;
+    elem t = element("updtext", accRole::staticText, u.text, {x, fy, updTextW, fieldH});
+    t.draw = [u](canvas& c, const elem& e) {
+        c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(u.avail, 8.5), u.colour);
+    };
+    s.elems.push_back(std::move(t));
+    elem b = element("updbtn", accRole::pushButton, updLabel(u), {x + updBtnX, fy, rowW - updBtnX, fieldH}, "updbtn");
+    b.draw = [avail = u.avail](canvas& c, const elem& e) {
+        uint32_t surface = avail ? colAccent : colSurface;
+        // The hovered neutral button takes the hover grey, not the lighter shade.
+        if (e.state & stHot) surface = avail ? lighter(colAccent) : colHover;
+        const area& a = e.box;
+        c.round(a.x, a.y, a.w, a.h, 15, surface);
+        c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), colText, align::center);
+    };
+    s.elems.push_back(std::move(b));
 }
-
-// ================================================================ accessible rows
-
-// Each appends the elements of one row drawn at (x, y); group is the row's
-// own number, for the options of a choice.
-void accText(std::vector<accElem>& es, const optRow& r, int x, int y, const optView&, int) {
-    es.push_back(accAt(accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)}));
-}
-
-void accToggle(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int) {
-    es.push_back(accAt(accRole::checkBox, r.label, {x, y, rowW, optRowH(r.kind)}, "tog:" + std::string(r.key)));
-    if (flagOf(*v.work, r.key)) es.back().state = accChecked;
-}
-
-void accChoice(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int group) {
-    es.push_back(accAt(accRole::staticText, r.label, {x, y, lblW(r), optRowH(r.kind)}));
-    for (size_t j = 0; j < r.values.size(); ++j) {
-        accElem e = accAt(accRole::radioButton, r.labels[j], segArea(r, x, y, j), segId(r, j));
-        e.description = r.label;
-        if (r.values[j] == intOf(*v.work, r.key)) e.state = accSelected;
-        e.group = group;
-        es.push_back(std::move(e));
-    }
-}
-
-void accField(std::vector<accElem>& es, const optRow& r, int x, int y, const optView& v, int) {
-    const int fy = y + fieldDy;
-    const bool on = fieldOn(*v.work, r.key);
-    const char* name = fieldOf(r.key)->name;
-    // Never the token itself: a screen reader gets what the panel shows.
-    es.push_back(accAt(accRole::text, name, {x, fy, fieldBoxW, fieldH}));
-    es.back().value = shownText(r, *v.work);
-    es.back().state = accReadOnly | (on ? 0u : accDisabled);
-    for (int b = 0; b < 2; ++b) {
-        fieldButton fb = fieldButtonOf(r, b);
-        // A disabled field's buttons do nothing: they drag the panel.
-        es.push_back(accAt(accRole::pushButton, fb.label, {x + fieldBtnX[b], fy, fieldBtnW, fieldH},
-                           on ? std::move(fb.id) : std::string()));
-        es.back().description = name;
-        es.back().state = on ? 0u : accDisabled;
-    }
-}
-
-void accUpdateRow(std::vector<accElem>& es, const optRow&, int x, int y, const optView& v, int) {
-    const int fy = y + fieldDy;
-    es.push_back(accAt(accRole::staticText, v.upd.text, {x, fy, updTextW, fieldH}));
-    es.push_back(accAt(accRole::pushButton, updLabel(v.upd), {x + updBtnX, fy, rowW - updBtnX, fieldH}, "updbtn"));
-}
-
-// ================================================================ hit test of one row
-
-// rx is x from the row's left edge, 0 <= rx < 360. Empty: no control there.
-std::string noHit(const optRow&, int, const workCopy&) { return {}; }
-
-std::string hitToggle(const optRow& r, int, const workCopy&) { return "tog:" + std::string(r.key); }
-
-std::string hitChoice(const optRow& r, int rx, const workCopy&) {
-    const int lw = lblW(r);
-    if (rx < lw + 4) return {};
-    const size_t j = size_t((rx - lw - 4) / segWidth(r));
-    if (j >= r.values.size()) return {};
-    return segId(r, j);
-}
-
-std::string hitField(const optRow& r, int rx, const workCopy& w) {
-    if (!fieldOn(w, r.key)) return {};  // a disabled field drags the panel
-    if (rx >= fieldBtnX[0] && rx < fieldBtnX[0] + fieldBtnW) return fieldButtonOf(r, 0).id;
-    if (rx >= fieldBtnX[1]) return fieldButtonOf(r, 1).id;
-    return {};
-}
-
-std::string hitUpdateRow(const optRow&, int rx, const workCopy&) { return rx >= updBtnX ? "updbtn" : ""; }
 
 struct kindInfo {
     int height;
-    void (*paint)(canvas&, const optRow&, int x, int y, const optView&);
-    std::string (*hit)(const optRow&, int rx, const workCopy&);
-    void (*access)(std::vector<accElem>&, const optRow&, int x, int y, const optView&, int group);
+    void (*build)(scene&, const optRow&, int x, int y, const optView&, int n);
 };
 
 // Indexed by rowKind.
 constexpr kindInfo kinds[] = {
-    {32, paintHeading, noHit, accText},               // heading
-    {34, paintToggle, hitToggle, accToggle},          // toggle
-    {36, paintChoice, hitChoice, accChoice},          // choice
-    {38, paintField, hitField, accField},             // tokenField
-    {34, paintNote, noHit, accText},                  // note
-    {38, paintField, hitField, accField},             // urlField
-    {38, paintUpdateRow, hitUpdateRow, accUpdateRow}, // updateRow
+    {32, headingRow},  // heading
+    {34, toggleRow},   // toggle
+    {36, choiceRow},   // choice
+    {38, fieldRow},    // tokenField
+    {34, noteRow},     // note
+    {38, fieldRow},    // urlField
+    {38, updateRow},   // updateRow
 };
 
 const kindInfo& info(rowKind k) { return kinds[int(k)]; }
@@ -337,58 +318,32 @@ constexpr struct {
 
 }  // namespace
 
-void paintOptions(canvas& c, int w, int h, const optView& v) {
-    c.rect(0, 0, w, h, colBg);
-    c.rect(0, 0, w, 42, colBand);
-    c.icon(v.icon, 12, 11, 20);
-    c.line(40, 0, w - 100, 42, "Optionen", ui(true, 11), colText);
-    const area x = optCloseArea();
-    if (v.hover == "close") c.round(x.x, x.y, x.w, x.h, 7, colClose);
-    c.line(x.x, x.y, x.w, x.h, "\u2715", ui(false, 9), colDim, align::center);
-    c.rect(0, 42, w, 2, colAccent);
-
-    eachRow([&](const optRow& r, int x, int y) { info(r.kind).paint(c, r, x, y, v); });
-
-    c.rect(0, h - 134, w, 1, colSep);
-    const area d = disclaimerArea(), ver = versionArea();
-    c.text(d.x, d.y, d.w, d.h, disclaimer, ui(false, 7.5), colMuted, dtWrap);
-    c.line(ver.x, ver.y, ver.w, ver.h, versionLine(), ui(false, 7.5), colMuted);
-    for (int i = 0; i < 2; ++i) {
-        const area p = optPillArea(i);
-        c.pill(p.x, p.y, p.w, p.h, pills[i].label, i == 0 ? colAccent : colSurface, v.hover == pills[i].id);
-    }
-    if (v.cues) focusRing(c, optAccess(v), v.focus);
-}
-
-// ================================================================ hit test
-
-std::string optHit(int x, int y, const workCopy& w) {
-    if (optCloseArea().contains(x, y)) return "close";
-    if (y < 42) return "caption";
-    for (int i = 0; i < 2; ++i)
-        if (optPillArea(i).contains(x, y)) return pills[i].id;
-    std::string id;
-    eachRow([&](const optRow& r, int left, int top) {
-        if (id.empty() && y >= top && y < top + optRowH(r.kind) && x >= left && x < left + rowW)
-            id = info(r.kind).hit(r, x - left, w);
-    });
-    return id.empty() ? "caption" : id;
-}
-
-// ================================================================ accessible tree
-
-std::vector<accElem> optAccess(const optView& v) {
-    std::vector<accElem> es;
-    es.push_back(accAt(accRole::pushButton, closeName, optCloseArea(), "close"));
+scene optScene(const optView& v) {
+    const int w = optWidth, h = optPanelH();
+    scene s{w, h, {}};
+    s.elems.push_back(titleBar("Optionen", w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
+    s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
-    eachRow([&](const optRow& r, int left, int top) { info(r.kind).access(es, r, left, top, v, ++n); });
-    es.push_back(accAt(accRole::staticText, disclaimer, disclaimerArea()));
-    es.push_back(accAt(accRole::staticText, versionLine(), versionArea()));
+    eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
+
+    elem d = element("disclaimer", accRole::staticText, disclaimer, disclaimerArea());
+    d.draw = [w, h](canvas& c, const elem& e) {
+        c.rect(0, h - 134, w, 1, colSep);
+        c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted, dtWrap);
+    };
+    s.elems.push_back(std::move(d));
+    elem ver = element("version", accRole::staticText, versionLine(), versionArea());
+    ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
+    s.elems.push_back(std::move(ver));
     for (int i = 0; i < 2; ++i) {
-        es.push_back(accAt(accRole::pushButton, pills[i].label, optPillArea(i), pills[i].id));
+        elem p = element(pills[i].id, accRole::pushButton, pills[i].label, optPillArea(i), pills[i].id);
+        p.draw = [fill = i == 0 ? colAccent : colSurface](canvas& c, const elem& e) {
+            c.pill(e.box.x, e.box.y, e.box.w, e.box.h, e.name, fill, e.state & stHot);
+        };
+        s.elems.push_back(std::move(p));
     }
-    markFocus(es, v.focus);
-    return es;
+    sceneMark(s, v.hover, v.focus, v.tip, v.cues);
+    return s;
 }
 
 // ================================================================ clicks

@@ -1,10 +1,9 @@
-// The options panel without Windows: its layout table, sizes, painter, hit
-// test and click actions. Both columns are driven by the one table
-// `optLayout`; the painter and optHit walk it the same way, so what is drawn
-// and what is hit cannot drift apart. Everything the painter reads comes in
-// one `optView`; the actions reach the program through `panelHost`.
+// The options panel without Windows: its layout table, sizes, scene and click
+// actions. Both columns are driven by the one table `optLayout`, which the
+// scene walks row by row. Everything the scene is made of comes in one
+// `optView`; the actions reach the program through `panelHost`.
 //
-// Sections: layout · view state · painter · hit test · clicks
+// Sections: layout · view state · scene · clicks
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include "canvas.h"
 #include "optionsedit.h"
+#include "scene.h"
 
 // ================================================================ layout
 
@@ -52,29 +52,31 @@ struct updRowState {
 };
 
 struct optView {
-    const workCopy* work = nullptr;  // never null while painting
-    std::string hover;               // area id under the mouse; empty elsewhere
+    const workCopy* work = nullptr;  // never null while a scene is made
+    std::string hover;               // id of the element under the mouse; empty elsewhere
     updRowState upd;
     uintptr_t icon = 0;              // the big window icon (HICON), 0 = none
-    std::string focus;               // action id with the keyboard focus; empty = none
+    std::string focus;               // id of the element with the keyboard focus; empty = none
     bool cues = false;               // focus cues shown: the keyboard was used
+    std::string tip;                 // id of the button whose tooltip shows, once the mouse rested on it
 };
 
-// ================================================================ painter
+// ================================================================ scene
 
-void paintOptions(canvas& c, int w, int h, const optView& v);
+// The title bar with its close button, both columns row by row (a switch
+// is a check box over its whole row; a choice a group of radio buttons
+// named by its label, "Abruf alle"; a field a group of its text and its two
+// buttons, named as its heading names it), the disclaimer, the version and
+// the two pills. Ids: "close", "tog:<key>", "choice:<key>" with
+// "seg:<key>:<j>", "field:<key>" with "text:<key>", "paste:<key>" and
+// "clear:<key>", "updtext", "updbtn", "row:<n>" for headings and notes,
+// "disclaimer", "version", "save", "cancel"; an element with an action has
+// that action as its id.
+scene optScene(const optView& v);
 
 // A token as the panel shows it: blank → "kein Token hinterlegt"; up to 16
 // bytes → one "•" per byte; longer → its first 12 bytes, "…", its last 4.
 std::string maskToken(std::string_view token);
-
-// ================================================================ hit test
-
-// The area id under (x, y), layout units from the panel's top-left corner:
-// "close", "save", "cancel", "tog:<key>", "seg:<key>:<j>", "paste:<key>",
-// "clear:<key>", "updbtn", or "caption" for everything else (disabled
-// fields included, so they drag the panel).
-std::string optHit(int x, int y, const workCopy& w);
 
 // ================================================================ clicks
 

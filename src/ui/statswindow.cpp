@@ -1,14 +1,13 @@
 // The statistics window: frame, tabs, ranges, summary tiles, the chart
-// panel in its states, the footer, mouse state and hit test.
+// panel in its states and the footer, as one scene.
 //
-// Sections: geometry · mouse · error texts · tiles · chart panel · painter · hit test · accessible tree
+// Sections: geometry · clicks · error texts · tiles · chart panel · scene
 #include "statswindow.h"
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "access.h"
 #include "analysis.h"
 #include "charts.h"
 #include "mainwindow.h"
@@ -43,36 +42,12 @@ int idIndex(std::string_view id, std::string_view prefix) {
 
 }  // namespace
 
-// ================================================================ mouse
-
-bool statsMove(statsState& s, int x, int y) {
-    const std::string_view hit = statHit(x, y);
-    bool changed = false;
-    if (hit == "chart") {
-        changed = s.hoverX != x || s.hoverY != y;
-        s.hoverX = x, s.hoverY = y;
-    } else if (s.hoverX >= 0) {
-        s.hoverX = s.hoverY = -1;
-        changed = true;
-    }
-    if (hit != s.hover) {
-        s.hover = std::string(hit);
-        changed = true;
-    }
-    return changed;
-}
-
-void statsLeave(statsState& s) {
-    s.hover.clear();
-    s.hoverX = s.hoverY = -1;
-}
+// ================================================================ clicks
 
 void statsSelect(statsState& s, std::string_view id) {
     if (int i = idIndex(id, "tab"); i >= 0) s.tab = i;
     if (int i = idIndex(id, "rng"); i >= 0) s.range = i;
 }
-
-bool statsHand(std::string_view id) { return id == "close" || idIndex(id, "tab") >= 0 || idIndex(id, "rng") >= 0; }
 
 // ================================================================ error texts
 
@@ -114,16 +89,21 @@ std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) 
     return t;
 }
 
-void paintTiles(canvas& c, int W, const std::vector<tile>& tiles) {
+void tileElems(scene& s, const std::vector<tile>& tiles) {
     const int n = int(tiles.size());
     for (int i = 0; i < n; ++i) {
         const tile& t = tiles[size_t(i)];
-        const area b = tileArea(W, n, i);
-        const int x0 = b.x + 12, tw = b.w;
-        c.round(b.x, b.y, b.w, b.h, 10, colSurface);
-        c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
-        c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
-        c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
+        elem e = element("tile:" + std::to_string(i), accRole::staticText, t.label, tileArea(s.w, n, i));
+        e.value = t.val + " (" + t.sub + ")";
+        e.draw = [t](canvas& c, const elem& x) {
+            const area& b = x.box;
+            const int x0 = b.x + 12, tw = b.w;
+            c.round(b.x, b.y, b.w, b.h, 10, colSurface);
+            c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
+            c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
+            c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
+        };
+        s.elems.push_back(std::move(e));
     }
 }
 
@@ -179,23 +159,16 @@ std::string hourTitle(const analysis& a) {
     return title;
 }
 
-void weekdayChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
-    const std::vector<std::string>& labels = weekdayLabels();
-    auto tip = [&a](int i) {
-        return std::vector<std::string>{std::string(longWeekday(i)),
-                                         "\u00d8 " + num1(a.byWeekday[size_t(i)]) + " Session-%",
-                                         countText("an %d %s beobachtet", a.weekdayDays[size_t(i)])};
-    };
-    paintBars(c, W, weekdayTitle(a), a.byWeekday, tip, 1, labels, cx);
+// The tooltip of bar i of each bar chart.
+std::vector<std::string> weekdayTip(const analysis& a, int i) {
+    return {std::string(longWeekday(i)), "\u00d8 " + num1(a.byWeekday[size_t(i)]) + " Session-%",
+            countText("an %d %s beobachtet", a.weekdayDays[size_t(i)])};
 }
 
-void hourChart(canvas& c, int W, const analysis& a, const chartCtx& cx) {
-    auto tip = [&a](int i) {
-        char hours[32];
-        std::snprintf(hours, sizeof hours, "%02d\u2013%02d Uhr", i, i + 1);
-        return std::vector<std::string>{hours, "\u00d8 " + num1(a.byHour[size_t(i)]) + " Session-% pro Tag"};
-    };
-    paintBars(c, W, hourTitle(a), a.byHour, tip, 3, hourLabels(), cx);
+std::vector<std::string> hourTip(const analysis& a, int i) {
+    char hours[32];
+    std::snprintf(hours, sizeof hours, "%02d\u2013%02d Uhr", i, i + 1);
+    return {hours, "\u00d8 " + num1(a.byHour[size_t(i)]) + " Session-% pro Tag"};
 }
 
 // The panel's notice in a state without a chart.
@@ -216,58 +189,128 @@ noticeText noticeOf(const statsView& v, panel p) {
 }
 
 chartCtx ctxOf(const statsView& v) {
-    return {v.hist, v.st.range, v.st.hoverX, v.st.hoverY, paceForecast(v.hist, limitWindow::session, v.now)};
+    return {v.st.range, v.hoverX, v.hoverY, paceForecast(v.hist, limitWindow::session, v.now)};
 }
 
-void chartPanel(canvas& c, int W, const statsView& v, const analysis& a, const timept& since) {
-    const area p = chartArea(W);
-    c.round(p.x, p.y, p.w, p.h, 12, colSurface);
-    const chartCtx cx = ctxOf(v);
-    switch (const panel state = panelOf(v, a.count)) {
-    case panel::loading:
-    case panel::haError:
-    case panel::tooLittle: {
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : std::string(sep)) + p;
+    return out;
+}
+
+void panelBox(canvas& c, const elem& e) { c.round(e.box.x, e.box.y, e.box.w, e.box.h, 12, colSurface); }
+
+// The line chart: its lines are what it is made of, all drawn with it from
+// its points, which it keeps (the history it was made of may change).
+void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const chartCtx& cx) {
+    const int W = s.w;
+    std::vector<pt> pts = linePoints(W, since, v.now, v.hist);
+    g.name = std::string(linesTitle);
+    g.description = joined({rangeNames[v.st.range], linesLatest(pts, v.now, cx), "Achse " + joined(linesGrid(), ", "),
+                            "Zeit " + joined(linesTicks(since, v.now, cx.range), ", ")},
+                           " \u00b7 ");
+    // What the tooltip shows of the point under the mouse.
+    if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
+        g.description += " \u00b7 " + joined(tip, ", ");
+    const std::vector<seriesText> lines = linesSeries(pts);
+    g.draw = [W, since, now = v.now, pts = std::move(pts), cx](canvas& c, const elem& e) {
+        panelBox(c, e);
+        paintLines(c, W, since, now, pts, cx);
+    };
+    s.elems.push_back(g);
+    for (const seriesText& t : lines) {
+        elem e = element("line:" + t.name, accRole::staticText, t.name, plotArea(W));
+        e.parent = g.id;
+        e.value = t.latest;
+        e.description = "h\u00f6chster Wert " + t.highest;
+        if (cx.pace && t.name == "Session") e.description += " \u00b7 " + paceText(*cx.pace, v.now);
+        s.elems.push_back(std::move(e));
+    }
+}
+
+// A bar chart: one member per bar, named by its day or hour, lit under the
+// mouse; all drawn with the chart, the tooltip of the bar under the mouse too.
+void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const chartCtx& cx) {
+    const int W = s.w;
+    const bool days = v.st.tab == 1;
+    const std::span<const double> values = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
+    auto tip = [a, days](int i) { return days ? weekdayTip(a, i) : hourTip(a, i); };
+    g.name = days ? weekdayTitle(a) : hourTitle(a);
+    g.description = std::string(rangeNames[v.st.range]) + " \u00b7 Achse " + joined(barsGrid(values), ", ");
+    g.draw = [W, a, days, tip, cx, title = g.name](canvas& c, const elem& e) {
+        panelBox(c, e);
+        const std::span<const double> vs = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
+        paintBars(c, W, title, vs, tip, days ? 1 : 3, days ? weekdayLabels() : hourLabels(), cx);
+    };
+    s.elems.push_back(g);
+    const int n = int(values.size()), hot = barAt(W, n, cx);
+    for (int i = 0; i < n; ++i) {
+        char hours[32];
+        std::snprintf(hours, sizeof hours, "%d\u2013%d Uhr", i, i + 1);
+        elem e = element("bar:" + std::to_string(i), accRole::staticText, days ? std::string(longWeekday(i)) : hours,
+                         barSlot(W, n, i));
+        e.parent = g.id;
+        e.value = num1(values[size_t(i)]) + " %";
+        e.description = joined(tip(i), " \u00b7 ");
+        if (i == hot) e.state = stHot;
+        s.elems.push_back(std::move(e));
+    }
+}
+
+// The chart panel in its state: the chart with its members, or the notice.
+void chartElems(scene& s, const statsView& v, const analysis& a, const timept& since) {
+    const panel state = panelOf(v, a.count);
+    if (state != panel::chart) {
         const noticeText n = noticeOf(v, state);
-        notice(c, W, n.y, n.title, n.help, n.helpH);
-        break;
+        elem e = element("notice", accRole::staticText, n.title, chartArea(s.w));
+        e.description = n.help;
+        e.draw = [n, W = s.w](canvas& c, const elem& x) {
+            panelBox(c, x);
+            notice(c, W, n.y, x.name, x.description, n.helpH);
+        };
+        s.elems.push_back(std::move(e));
+        return;
     }
-    case panel::chart:
-        if (v.st.tab == 1)
-            weekdayChart(c, W, a, cx);
-        else if (v.st.tab == 2)
-            hourChart(c, W, a, cx);
-        else
-            paintLines(c, W, since, v.now, cx);
-        break;
-    }
+    elem g = element("chart", accRole::graphic, "", chartArea(s.w));
+    g.mouse = mouseUse::track;
+    const chartCtx cx = ctxOf(v);
+    if (v.st.tab == 0)
+        lineChart(s, g, v, since, cx);
+    else
+        barChart(s, g, v, a, cx);
 }
 
-// ================================================================ painter
-
-void paintFrame(canvas& c, int W, int H, const statsView& v) {
-    c.rect(0, 0, W, H, colBg);
-    c.rect(0, 0, W, 42, colBand);
-    c.icon(v.icon, 12, 11, 20);
-    c.line(40, 0, 200, 42, "Statistik", ui(true, 11), colText);
-    const area x = closeArea(W);
-    if (v.st.hover == "close") c.round(x.x, x.y, x.w, x.h, 7, colClose);
-    c.line(x.x, x.y, x.w, x.h, "\u2715", ui(false, 9), colDim, align::center);
-    c.rect(0, 42, W, 2, colAccent);
-}
+// ================================================================ frame, choices and footer
 
 // The tabs and the ranges: the selected one stands out, a hovered one lightens.
-void paintChoices(canvas& c, int W, const statsState& s) {
-    for (int i = 0; i < 3; ++i) {
-        const area b = tabArea(i);
-        const bool sel = i == s.tab;
-        c.round(b.x, b.y, b.w, b.h, 14, sel ? colAccent : s.hover == tabIds[i] ? colHover : colSurface);
-        c.line(b.x, b.y, b.w, b.h, tabNames[i], ui(sel, 8.5), sel ? colText : colDim, align::center);
-    }
-    for (int i = 0; i < 3; ++i) {
-        const area b = rangeArea(W, i);
-        const bool sel = i == s.range;
-        c.round(b.x, b.y, b.w, b.h, 14, sel ? colHover : s.hover == rangeIds[i] ? colSep : colSurface);
-        c.line(b.x, b.y, b.w, b.h, rangeNames[i], ui(sel, 8.5), sel ? colText : colDim, align::center);
+void choiceElems(scene& s, const statsState& st) {
+    const struct {
+        const char *group, *name;
+        const char* const* labels;
+        const std::string_view* ids;
+        int selected;
+        uint32_t sel, hot;
+        area (*box)(int W, int i);
+    } rows[] = {
+        {"tabs", "Ansicht", tabNames, tabIds, st.tab, colAccent, colHover, [](int, int i) { return tabArea(i); }},
+        {"ranges", "Zeitraum", rangeNames, rangeIds, st.range, colHover, colSep, rangeArea},
+    };
+    for (const auto& r : rows) {
+        const area first = r.box(s.w, 0), last = r.box(s.w, 2);
+        s.elems.push_back(element(r.group, accRole::pageTabList, r.name, {first.x, first.y, last.x + last.w - first.x, first.h}));
+        for (int i = 0; i < 3; ++i) {
+            const std::string id(r.ids[i]);
+            elem e = element(id, accRole::pageTab, r.labels[i], r.box(s.w, i), id);
+            e.parent = r.group;
+            if (i == r.selected) e.state = accSelected;
+            e.draw = [sel = r.sel, hot = r.hot](canvas& c, const elem& x) {
+                const bool on = x.state & accSelected;
+                const area& b = x.box;
+                c.round(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
+                c.line(b.x, b.y, b.w, b.h, x.name, ui(on, 8.5), on ? colText : colDim, align::center);
+            };
+            s.elems.push_back(std::move(e));
+        }
     }
 }
 
@@ -286,101 +329,23 @@ std::string footerText(const statsView& v) {
     return text;
 }
 
-void paintFooter(canvas& c, int W, int H, const statsView& v) {
-    const area f = footerArea(W, H);
-    c.line(f.x, f.y, f.w, f.h, footerText(v), ui(false, 7.5), colMuted);
-}
-
 }  // namespace
 
-void paintStats(canvas& c, int W, int H, const statsView& v) {
-    paintFrame(c, W, H, v);
-    paintChoices(c, W, v.st);
+// ================================================================ scene
+
+scene statsScene(const statsView& v) {
+    const int W = statsW, H = statsH;
+    scene s{W, H, {}};
+    s.elems.push_back(titleBar("Statistik", W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}));
+    s.elems.push_back(closeButton(closeArea(W), W, H));
+    choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);
     const analysis a = analyse(v.hist, since, v.now);
-    paintTiles(c, W, tilesOf(a, v.lastUsage.get(), v.now));
-    chartPanel(c, W, v, a, since);
-    paintFooter(c, W, H, v);
-    if (v.cues) focusRing(c, statsAccess(v), v.focus);
-}
-
-// ================================================================ hit test
-
-std::string_view statHit(int x, int y) {
-    if (closeArea(statsW).contains(x, y)) return "close";
-    for (int i = 0; i < 3; ++i)
-        if (tabArea(i).contains(x, y)) return tabIds[i];
-    for (int i = 0; i < 3; ++i)
-        if (rangeArea(statsW, i).contains(x, y)) return rangeIds[i];
-    const area p = chartArea(statsW);
-    if (y >= p.y && y < p.y + p.h) return "chart";
-    return "caption";
-}
-
-// ================================================================ accessible tree
-
-namespace {
-
-// The bars above 0 with their labels: "Mo 1,2 %, Di 3 %".
-std::string barValues(std::span<const double> values, const std::vector<std::string>& labels,
-                      std::string_view unit) {
-    std::string out;
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] > 0)
-            out += (out.empty() ? "" : ", ") + labels[i] + std::string(unit) + " " + num1(values[i]) + " %";
-    return out.empty() ? "keine Werte" : out;
-}
-
-// The chart panel: the chart as a graphic, named by its title and summed
-// up with the range and its values; in the other states the notice.
-accElem chartElem(const statsView& v, const analysis& a, const timept& since) {
-    const panel state = panelOf(v, a.count);
-    if (state != panel::chart) {
-        const noticeText n = noticeOf(v, state);
-        accElem e = accAt(accRole::staticText, n.title, chartArea(statsW));
-        e.description = n.help;
-        return e;
-    }
-    std::string title, values;
-    if (v.st.tab == 1) {
-        title = weekdayTitle(a);
-        values = barValues(a.byWeekday, weekdayLabels(), "");
-    } else if (v.st.tab == 2) {
-        title = hourTitle(a);
-        values = barValues(a.byHour, hourLabels(), " Uhr");
-    } else {
-        title = linesTitle;
-        values = linesLatest(statsW, since, v.now, ctxOf(v));
-    }
-    accElem e = accAt(accRole::graphic, title, chartArea(statsW));
-    e.description = title + " \u00b7 " + rangeNames[v.st.range] + " \u00b7 " + values;
-    return e;
-}
-
-}  // namespace
-
-std::vector<accElem> statsAccess(const statsView& v) {
-    std::vector<accElem> es;
-    es.push_back(accAt(accRole::pushButton, closeName, closeArea(statsW), "close"));
-    for (int i = 0; i < 3; ++i) {
-        es.push_back(accAt(accRole::pageTab, tabNames[i], tabArea(i), std::string(tabIds[i])));
-        es.back().state = i == v.st.tab ? accSelected : 0u;
-        es.back().group = 1;
-    }
-    for (int i = 0; i < 3; ++i) {
-        es.push_back(accAt(accRole::pageTab, rangeNames[i], rangeArea(statsW, i), std::string(rangeIds[i])));
-        es.back().state = i == v.st.range ? accSelected : 0u;
-        es.back().group = 2;
-    }
-    const timept since = rangeSince(v.now, v.st.range);
-    const analysis a = analyse(v.hist, since, v.now);
-    const std::vector<tile> tiles = tilesOf(a, v.lastUsage.get(), v.now);
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        es.push_back(accAt(accRole::staticText, tiles[i].label, tileArea(statsW, int(tiles.size()), int(i))));
-        es.back().value = tiles[i].val + " (" + tiles[i].sub + ")";
-    }
-    es.push_back(chartElem(v, a, since));
-    es.push_back(accAt(accRole::staticText, footerText(v), footerArea(statsW, statsH)));
-    markFocus(es, v.focus);
-    return es;
+    tileElems(s, tilesOf(a, v.lastUsage.get(), v.now));
+    chartElems(s, v, a, since);
+    elem f = element("footer", accRole::staticText, footerText(v), footerArea(W, H));
+    f.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
+    s.elems.push_back(std::move(f));
+    sceneMark(s, v.hover, v.focus, v.tip, v.cues);
+    return s;
 }

@@ -1,9 +1,7 @@
-// The statistics window without Windows: its run-long state and how mouse
-// input changes it, the painter over one snapshot, and the hit test. The
-// painter and statHit measure with the same geometry functions, so what is
-// drawn and what is clicked cannot drift apart.
+// The statistics window without Windows: its run-long state, a press on a
+// tab or range, and the scene of one snapshot.
 //
-// Sections: state · snapshot · geometry · mouse · painter and hit test
+// Sections: state · snapshot · geometry · clicks · scene
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "canvas.h"
 #include "errors.h"
+#include "scene.h"
 #include "history.h"
 #include "timept.h"
 #include "usage.h"
@@ -24,13 +23,11 @@
 struct statsState {
     int tab = 0;    // 0 "Verlauf", 1 "Wochentage", 2 "Tageszeit"
     int range = 1;  // 0 "24 Std.", 1 "7 Tage", 2 "30 Tage"
-    std::string hover;             // hit id under the mouse; empty elsewhere
-    int hoverX = -1, hoverY = -1;  // mouse over the chart area, else -1
 };
 
 // ================================================================ snapshot
 
-// Everything one paint reads. hist must outlive the paint.
+// Everything a scene is made of. hist must outlive the scene.
 struct statsView {
     statsState st;
     std::span<const sample> hist;            // statHist: the list of the current source, sorted by t
@@ -39,46 +36,41 @@ struct statsView {
     bool haFetching = false;                 // a history request runs (read under stateMu)
     bool haLoaded = false;                   // a history result was applied since the source was set
     error haErr;                             // of the last applied history result
-    timept now;                              // taken once per paint
+    timept now;                              // taken once per snapshot
     uintptr_t icon = 0;                      // the big window icon (HICON), 0 = none
-    std::string focus;                       // action id with the keyboard focus; empty = none
+    std::string hover;                       // id of the element under the mouse; empty elsewhere
+    int hoverX = -1, hoverY = -1;            // the mouse over the chart, layout units; else -1
+    std::string focus;                       // id of the element with the keyboard focus; empty = none
     bool cues = false;                       // focus cues shown: the keyboard was used
+    std::string tip;                         // id of the button whose tooltip shows, once the mouse rested on it
 };
 
 // ================================================================ geometry
 
 constexpr int statsW = 640, statsH = 486;  // the window's fixed size in layout units
 
-
 area closeArea(int W);
 area tabArea(int i);
 area rangeArea(int W, int i);
-area chartArea(int W);  // the chart panel; hovering follows its rows over the full width
+area chartArea(int W);  // the chart panel, which follows the mouse
 area tileArea(int W, int n, int i);  // tile i of n in a row
 area footerArea(int W, int H);
 
-// ================================================================ mouse
+// ================================================================ clicks
 
-// WM_MOUSEMOVE at (x, y) in layout units: the hover id and the chart
-// position follow the mouse. True when something changed and the window
-// needs a repaint.
-bool statsMove(statsState& s, int x, int y);
-// WM_MOUSELEAVE: every hover effect ends.
-void statsLeave(statsState& s);
-// WM_LBUTTONDOWN on the area id (statHit of the point): a tab or range
-// becomes selected. For "close" the caller closes the window, for anything
-// else it repaints.
+// A press on a tab ("tab0"…"tab2") or a range ("rng0"…"rng2") selects it;
+// any other id changes nothing (the caller closes the window for "close").
 void statsSelect(statsState& s, std::string_view id);
-// Ids that show the hand cursor: the tabs, the ranges and "close".
-bool statsHand(std::string_view id);
 
-// ================================================================ painter and hit test
+// ================================================================ scene
 
-void paintStats(canvas& c, int W, int H, const statsView& v);
-
-// The area id under (x, y), layout units in the 640-unit window, in order of
-// priority: "close", "tab0"…"tab2", "rng0"…"rng2", "chart", else "caption".
-std::string_view statHit(int x, int y);
+// The title bar with its close button; the tabs ("Ansicht") and the ranges
+// ("Zeitraum"), each a page-tab list; the tiles; the chart panel: the chart
+// as a graphic that follows the mouse, whose members are its bars (named by
+// day or hour, the percentage as value, the tooltip as description) or its
+// lines (the latest value, the highest and the forecast), else the panel's
+// notice; the footer. analyse runs once for it.
+scene statsScene(const statsView& v);
 
 // The chart panel's heading and explanation for a failed Home Assistant
 // history request.

@@ -1,7 +1,13 @@
-// The IAccessible of a popup's client area and the WinEvents around it.
+// The IAccessible objects of a popup's client area and the WinEvents around
+// them.
+//
+// Sections: units · roles, states, texts · the tree · the objects · the server · events
 #include "accserver.h"
 
 #include <oleacc.h>
+
+#include <map>
+#include <memory>
 
 #include "popup.h"
 #include "winstr.h"
@@ -23,17 +29,19 @@ long roleOf(accRole r) {
         accRole role;
         long sys;
     } roles[] = {
-        {accRole::pushButton, ROLE_SYSTEM_PUSHBUTTON}, {accRole::checkBox, ROLE_SYSTEM_CHECKBUTTON},
+        {accRole::pushButton, ROLE_SYSTEM_PUSHBUTTON},   {accRole::checkBox, ROLE_SYSTEM_CHECKBUTTON},
         {accRole::radioButton, ROLE_SYSTEM_RADIOBUTTON}, {accRole::pageTab, ROLE_SYSTEM_PAGETAB},
+        {accRole::pageTabList, ROLE_SYSTEM_PAGETABLIST}, {accRole::grouping, ROLE_SYSTEM_GROUPING},
+        {accRole::titleBar, ROLE_SYSTEM_TITLEBAR},       {accRole::statusBar, ROLE_SYSTEM_STATUSBAR},
         {accRole::progressBar, ROLE_SYSTEM_PROGRESSBAR}, {accRole::staticText, ROLE_SYSTEM_STATICTEXT},
-        {accRole::graphic, ROLE_SYSTEM_GRAPHIC}, {accRole::text, ROLE_SYSTEM_TEXT},
+        {accRole::graphic, ROLE_SYSTEM_GRAPHIC},         {accRole::text, ROLE_SYSTEM_TEXT},
     };
     for (const auto& m : roles)
         if (m.role == r) return m.sys;
     return ROLE_SYSTEM_STATICTEXT;
 }
 
-long stateOf(const accElem& e) {
+long stateOf(const elem& e) {
     static const struct {
         unsigned bit;
         long sys;
@@ -50,7 +58,7 @@ long stateOf(const accElem& e) {
 }
 
 // What a press on the element does, in the words Windows' own controls use.
-const char* actionName(const accElem& e) {
+const char* actionName(const elem& e) {
     if (e.action.empty()) return "";
     if (e.role == accRole::checkBox) return "Umschalten";
     if (e.role == accRole::radioButton || e.role == accRole::pageTab) return "Auswählen";
@@ -73,19 +81,50 @@ void childOut(VARIANT* v, long child) {
     v->lVal = child;
 }
 
+// ================================================================ the tree
+
+// The element of the scene inside a group at any depth: the element itself,
+// or the member of the group on the way up from it; -1 when it lies outside.
+int memberOn(const scene& s, int i, std::string_view group) {
+    while (i >= 0 && s.elems[size_t(i)].parent != group) i = sceneIndex(s, s.elems[size_t(i)].parent);
+    return i;
+}
+
+bool hasMembers(const scene& s, int i) { return !membersOf(s, s.elems[size_t(i)].id).empty(); }
+
+// The element a screen reader finds at a point: the one the mouse would
+// press or follow there, else, from the window down, the first element
+// drawn there at each level; -1 for none.
+int elementAt(const scene& s, int x, int y) {
+    if (const elem* e = sceneHit(s, x, y)) return int(e - s.elems.data());
+    int found = -1;
+    for (std::string parent;;) {
+        int next = -1;
+        for (int i : membersOf(s, parent))
+            if (s.elems[size_t(i)].box.contains(x, y)) {
+                next = i;
+                break;
+            }
+        if (next < 0) return found;
+        found = next;
+        parent = s.elems[size_t(next)].id;
+    }
+}
+
+// The windows' objects share what they read: the popup while its window lives.
+struct accLink {
+    popup* p = nullptr;
+    HWND hwnd = nullptr;
+    std::map<std::string, IAccessible*> objects;  // the child objects handed out, by element id
+};
+
 }  // namespace
 
-// ================================================================ the object
+// ================================================================ the objects
 
-// Reads the popup through its record while the window lives; afterwards
-// (disconnect) every method answers CO_E_OBJNOTCONNECTED.
+// One element of the window's tree, or (with an empty id) the client object.
 struct accServer final : IAccessible {
-    accServer(popup& p, HWND hwnd) : p_(&p), hwnd_(hwnd) {}
-
-    void disconnect() {
-        p_ = nullptr;
-        hwnd_ = nullptr;
-    }
+    accServer(std::shared_ptr<accLink> link, std::string id) : link_(std::move(link)), id_(std::move(id)) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -121,42 +160,53 @@ struct accServer final : IAccessible {
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!live()) return CO_E_OBJNOTCONNECTED;
-        return AccessibleObjectFromWindow(hwnd_, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
-                                          reinterpret_cast<void**>(out));
+        const scene* s = nullptr;
+        const int self = selfIn(s);
+        if (self == gone) return CO_E_OBJNOTCONNECTED;
+        if (self < 0)
+            return AccessibleObjectFromWindow(link_->hwnd, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
+                                              reinterpret_cast<void**>(out));
+        *out = objectFor(s->elems[size_t(self)].parent);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override {
         if (!n) return E_POINTER;
-        if (!live()) return CO_E_OBJNOTCONNECTED;
-        *n = long(p_->access().size());
+        const scene* s = nullptr;
+        if (selfIn(s) == gone) return CO_E_OBJNOTCONNECTED;
+        *n = long(membersOf(*s, id_).size());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        accElem e;
-        HRESULT hr = elem(child, e);
-        return FAILED(hr) ? hr : hr == S_OK ? S_FALSE : E_INVALIDARG;  // simple elements have no object
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
+        if (FAILED(hr)) return hr;
+        if (i < 0 || hr == S_FALSE) return E_INVALIDARG;
+        if (!hasMembers(*s, i)) return S_FALSE;  // a simple element has no object of its own
+        *out = objectFor(s->elems[size_t(i)].id);
+        return S_OK;
     }
 
     // IAccessible: what an element is
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
-        return text(child, out, [this](const accElem* e) { return e ? e->name : title(); });
+        return text(child, out, [this](const elem* e) { return e ? e->name : title(); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
-        return text(child, out, [](const accElem* e) { return e ? e->value : std::string(); });
+        return text(child, out, [](const elem* e) { return e ? e->value : std::string(); });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
-        return text(child, out, [](const accElem* e) { return e ? e->description : std::string(); });
+        return text(child, out, [](const elem* e) { return e ? e->description : std::string(); });
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
-        return text(child, out, [](const accElem* e) { return std::string(e ? actionName(*e) : ""); });
+        return text(child, out, [](const elem* e) { return std::string(e ? actionName(*e) : ""); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return text(child, out, [](const accElem*) { return std::string(); });
+        return text(child, out, [](const elem*) { return std::string(); });
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
-        return text(child, out, [](const accElem*) { return std::string(); });
+        return text(child, out, [](const elem*) { return std::string(); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
         if (file) *file = nullptr;
@@ -164,11 +214,12 @@ struct accServer final : IAccessible {
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        return number(child, out, [](const accElem* e) { return e ? roleOf(e->role) : long(ROLE_SYSTEM_CLIENT); });
+        return number(child, out, [](const elem* e) { return e ? roleOf(e->role) : long(ROLE_SYSTEM_CLIENT); });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        return number(child, out, [this](const accElem* e) {
-            return e ? stateOf(*e) : long(STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd_ ? STATE_SYSTEM_FOCUSED : 0));
+        return number(child, out, [this](const elem* e) {
+            return e ? stateOf(*e)
+                     : long(STATE_SYSTEM_FOCUSABLE | (GetFocus() == link_->hwnd ? STATE_SYSTEM_FOCUSED : 0));
         });
     }
 
@@ -176,16 +227,19 @@ struct accServer final : IAccessible {
     HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
         if (!x || !y || !w || !h) return E_POINTER;
         *x = *y = *w = *h = 0;
-        accElem e;
-        HRESULT hr = elem(child, e);
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
         if (FAILED(hr)) return hr;
         RECT r{};
-        if (hr == S_OK)
-            r = {px(e.x, p_->dpi), px(e.y, p_->dpi), px(e.x + e.w, p_->dpi),
-                 px(e.y + e.h, p_->dpi)};  // edge by edge, as painted
-        else
-            GetClientRect(hwnd_, &r);
-        MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        if (i >= 0) {
+            const area& b = s->elems[size_t(i)].box;
+            const int dpi = link_->p->dpi;
+            r = {px(b.x, dpi), px(b.y, dpi), px(b.x + b.w, dpi), px(b.y + b.h, dpi)};  // edge by edge, as painted
+        } else {
+            GetClientRect(link_->hwnd, &r);
+        }
+        MapWindowPoints(link_->hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
         *x = r.left;
         *y = r.top;
         *w = r.right - r.left;
@@ -195,67 +249,87 @@ struct accServer final : IAccessible {
     HRESULT STDMETHODCALLTYPE accHitTest(long sx, long sy, VARIANT* out) override {
         if (!out) return E_POINTER;
         VariantInit(out);
-        if (!live()) return CO_E_OBJNOTCONNECTED;
+        const scene* s = nullptr;
+        const int self = selfIn(s);
+        if (self == gone) return CO_E_OBJNOTCONNECTED;
         POINT pt{sx, sy};
         RECT client;
-        GetClientRect(hwnd_, &client);
-        ScreenToClient(hwnd_, &pt);
+        GetClientRect(link_->hwnd, &client);
+        ScreenToClient(link_->hwnd, &pt);
         if (!PtInRect(&client, pt)) return S_FALSE;
-        childOut(out, childAt(layoutOf(pt.x, p_->dpi), layoutOf(pt.y, p_->dpi)));
+        const int x = layoutOf(pt.x, link_->p->dpi), y = layoutOf(pt.y, link_->p->dpi);
+        const int at = memberOn(*s, elementAt(*s, x, y), id_);
+        if (at >= 0) return memberOut(*s, at, out);
+        if (self >= 0 && !s->elems[size_t(self)].box.contains(x, y)) return S_FALSE;
+        childOut(out, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* out) override {
         if (!out) return E_POINTER;
         VariantInit(out);
-        accElem e;
-        HRESULT hr = elem(start, e);
+        const scene* s = nullptr;
+        int from = 0;
+        const HRESULT hr = resolve(start, s, from);
         if (FAILED(hr)) return hr;
-        const long n = long(p_->access().size()), from = start.lVal;
-        long to = 0;
-        if (hr == S_FALSE) {  // from the client object: only into it
-            if (dir == NAVDIR_FIRSTCHILD) to = 1;
-            if (dir == NAVDIR_LASTCHILD) to = n;
-        } else if (dir == NAVDIR_NEXT || dir == NAVDIR_DOWN || dir == NAVDIR_RIGHT) {
-            to = from + 1;
-        } else if (dir == NAVDIR_PREVIOUS || dir == NAVDIR_UP || dir == NAVDIR_LEFT) {
-            to = from - 1;
+        const bool back = dir == NAVDIR_PREVIOUS || dir == NAVDIR_UP || dir == NAVDIR_LEFT;
+        const bool ahead = dir == NAVDIR_NEXT || dir == NAVDIR_DOWN || dir == NAVDIR_RIGHT;
+        // Into the element: its first or last member.
+        if (dir == NAVDIR_FIRSTCHILD || dir == NAVDIR_LASTCHILD) {
+            const std::vector<int> kids = membersOf(*s, from < 0 ? std::string_view() : s->elems[size_t(from)].id);
+            if (kids.empty()) return S_FALSE;
+            return nodeOut(*s, dir == NAVDIR_FIRSTCHILD ? kids.front() : kids.back(), out);
         }
-        if (to < 1 || to > n) return S_FALSE;
-        childOut(out, to);
-        return S_OK;
+        // Beside it, in its group: the window's own object has nobody beside it.
+        if (from < 0 || (!back && !ahead)) return S_FALSE;
+        const std::vector<int> sibs = membersOf(*s, s->elems[size_t(from)].parent);
+        size_t k = 0;
+        while (sibs[k] != from) ++k;
+        if ((back && k == 0) || (ahead && k + 1 == sibs.size())) return S_FALSE;
+        return nodeOut(*s, sibs[back ? k - 1 : k + 1], out);
     }
 
     // IAccessible: focus and selection follow the keyboard focus
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
         if (!out) return E_POINTER;
         VariantInit(out);
-        if (!live()) return CO_E_OBJNOTCONNECTED;
-        if (GetFocus() != hwnd_) return S_FALSE;
-        childOut(out, accChildOf(p_->access(), p_->focus));
+        const scene* s = nullptr;
+        if (selfIn(s) == gone) return CO_E_OBJNOTCONNECTED;
+        if (GetFocus() != link_->hwnd) return S_FALSE;
+        const int at = memberOn(*s, sceneIndex(*s, link_->p->focus), id_);
+        if (at >= 0) return memberOut(*s, at, out);
+        childOut(out, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
         if (!out) return E_POINTER;
         VariantInit(out);
-        return live() ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        const scene* s = nullptr;
+        if (selfIn(s) == gone) return CO_E_OBJNOTCONNECTED;
+        for (int i : membersOf(*s, id_))
+            if (s->elems[size_t(i)].state & accSelected) return memberOut(*s, i, out);
+        return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-        accElem e;
-        HRESULT hr = elem(child, e);
-        if (hr != S_OK) return FAILED(hr) ? hr : S_FALSE;
-        if (!(flags & SELFLAG_TAKEFOCUS) || e.action.empty()) return S_FALSE;
-        popupFocus(*p_, hwnd_, e.action);
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
+        if (FAILED(hr)) return hr;
+        if (i < 0 || !(flags & SELFLAG_TAKEFOCUS) || s->elems[size_t(i)].action.empty()) return S_FALSE;
+        const std::string id = s->elems[size_t(i)].id;
+        popupFocus(*link_->p, link_->hwnd, id);
         return S_OK;
     }
 
     // IAccessible: acting
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        accElem e;
-        HRESULT hr = elem(child, e);
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
         if (FAILED(hr)) return hr;
-        if (hr == S_FALSE || e.action.empty()) return DISP_E_MEMBERNOTFOUND;
+        if (i < 0 || s->elems[size_t(i)].action.empty()) return DISP_E_MEMBERNOTFOUND;
+        const std::string action = s->elems[size_t(i)].action;  // the press makes a new scene
         AddRef();  // the action may end the window, and with it the popup's reference
-        popupPress(*p_, hwnd_, e.action);
+        popupPress(*link_->p, link_->hwnd, action);
         Release();
         return S_OK;
     }
@@ -263,20 +337,77 @@ struct accServer final : IAccessible {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    LONG refs_ = 1;  // the popup's own reference
-    popup* p_;
-    HWND hwnd_;
+    static constexpr int gone = -2;  // the window or the element is no more
+    LONG refs_ = 1;                  // its maker's reference
+    std::shared_ptr<accLink> link_;
+    std::string id_;                 // the element; empty: the client object
 
-    bool live() const { return p_ && p_->access && IsWindow(hwnd_); }
+    bool live() const { return link_->p && IsWindow(link_->hwnd); }
 
-    // S_OK with the element for a child id, S_FALSE for the object itself.
-    HRESULT elem(const VARIANT& child, accElem& e) const {
-        if (!live()) return CO_E_OBJNOTCONNECTED;
+    // The scene and the object's own element in it: its index, -1 for the
+    // client object, gone when the window or the element has ended.
+    int selfIn(const scene*& s) const {
+        if (!live()) return gone;
+        s = &popupScene(*link_->p);
+        if (id_.empty()) return -1;
+        const int i = sceneIndex(*s, id_);
+        return i < 0 ? gone : i;
+    }
+
+    // The element a child id names: S_OK with its index, S_FALSE with the
+    // object's own (-1 for the client object). Members count from 1 in
+    // order; the client object also takes -(1 + place in the scene).
+    HRESULT resolve(const VARIANT& child, const scene*& s, int& i) const {
+        const int self = selfIn(s);
+        if (self == gone) return CO_E_OBJNOTCONNECTED;
         if (child.vt != VT_I4) return E_INVALIDARG;
-        if (child.lVal == CHILDID_SELF) return S_FALSE;
-        std::vector<accElem> all = p_->access();
-        if (child.lVal < 1 || size_t(child.lVal) > all.size()) return E_INVALIDARG;
-        e = std::move(all[size_t(child.lVal - 1)]);
+        if (child.lVal == CHILDID_SELF) {
+            i = self;
+            return S_FALSE;
+        }
+        if (child.lVal < 0 && id_.empty() && size_t(-child.lVal) <= s->elems.size()) {
+            i = int(-child.lVal) - 1;
+            return S_OK;
+        }
+        const std::vector<int> kids = membersOf(*s, id_);
+        if (child.lVal < 1 || size_t(child.lVal) > kids.size()) return E_INVALIDARG;
+        i = kids[size_t(child.lVal - 1)];
+        return S_OK;
+    }
+
+    // The object of an element with that id ("" the client object), one per
+    // element for as long as the window lives; the caller gets a reference.
+    IDispatch* objectFor(const std::string& id) const {
+        IAccessible* a = nullptr;
+        if (id.empty()) {
+            a = link_->p->server;
+        } else if (auto it = link_->objects.find(id); it != link_->objects.end()) {
+            a = it->second;
+        } else {
+            a = new accServer(link_, id);
+            link_->objects[id] = a;
+        }
+        a->AddRef();
+        return a;
+    }
+
+    // A member of this object: a simple child by its place, an element with
+    // members as its object.
+    HRESULT memberOut(const scene& s, int i, VARIANT* out) const {
+        if (hasMembers(s, i)) return nodeOut(s, i, out);
+        const std::vector<int> kids = membersOf(s, id_);
+        for (size_t k = 0; k < kids.size(); ++k)
+            if (kids[k] == i) childOut(out, long(k + 1));
+        return S_OK;
+    }
+
+    // Any element, as seen from this object: one of its simple members by
+    // its place, any other as its own object.
+    HRESULT nodeOut(const scene& s, int i, VARIANT* out) const {
+        if (s.elems[size_t(i)].parent == id_ && !hasMembers(s, i)) return memberOut(s, i, out);
+        VariantInit(out);
+        out->vt = VT_DISPATCH;
+        out->pdispVal = objectFor(s.elems[size_t(i)].id);
         return S_OK;
     }
 
@@ -284,55 +415,50 @@ private:
     HRESULT text(const VARIANT& child, BSTR* out, pick of) const {
         if (!out) return E_POINTER;
         *out = nullptr;
-        accElem e;
-        HRESULT hr = elem(child, e);
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
         if (FAILED(hr)) return hr;
-        return bstrOut(of(hr == S_OK ? &e : nullptr), out);
+        return bstrOut(of(i >= 0 ? &s->elems[size_t(i)] : nullptr), out);
     }
 
-    // A number about a child, or with no element about the client object.
+    // A number about an element, or with no element about the client object.
     template <typename F>
     HRESULT number(const VARIANT& child, VARIANT* out, F of) const {
         if (!out) return E_POINTER;
         VariantInit(out);
-        accElem e;
-        HRESULT hr = elem(child, e);
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
         if (FAILED(hr)) return hr;
         out->vt = VT_I4;
-        out->lVal = of(hr == S_OK ? &e : nullptr);
+        out->lVal = of(i >= 0 ? &s->elems[size_t(i)] : nullptr);
         return S_OK;
     }
 
     std::string title() const {
         wchar_t t[256] = {};
-        GetWindowTextW(hwnd_, t, 256);
+        GetWindowTextW(link_->hwnd, t, 256);
         return u8(t);
     }
 
-    // The element the window's own hit function names for the point, else
-    // the first one drawn there (texts have no area of their own), else the
-    // client object itself.
-    long childAt(int x, int y) const {
-        const std::vector<accElem> all = p_->access();
-        const std::string id = p_->hit(x, y);
-        if (long c = id == "caption" ? 0 : accChildOf(all, id)) return c;
-        for (size_t i = 0; i < all.size(); i++) {
-            const accElem& e = all[i];
-            if (x >= e.x && x < e.x + e.w && y >= e.y && y < e.y + e.h) return long(i + 1);
-        }
-        return CHILDID_SELF;
-    }
+    friend void accDisconnect(popup& p);
 };
 
 // ================================================================ the server
 
 bool accGetObject(popup& p, HWND hwnd, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (LONG(DWORD(lp)) != OBJID_CLIENT || !p.access) return false;
+    if (LONG(DWORD(lp)) != OBJID_CLIENT || !p.build) return false;
     // Calls from other processes arrive through COM on this thread; it is the
     // window thread, so an apartment there (the taskbar unit may have made it).
     static thread_local bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     (void)com;
-    if (!p.server) p.server = new accServer(p, hwnd);
+    if (!p.server) {
+        auto link = std::make_shared<accLink>();
+        link->p = &p;
+        link->hwnd = hwnd;
+        p.server = new accServer(link, "");
+    }
     result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(p.server));
     return true;
 }
@@ -341,15 +467,26 @@ void accDisconnect(popup& p) {
     if (!p.server) return;
     accServer* s = p.server;
     p.server = nullptr;
-    s->disconnect();
-    CoDisconnectObject(static_cast<IAccessible*>(s), 0);  // other processes' proxies let go too
+    const std::shared_ptr<accLink> link = s->link_;
+    link->p = nullptr;
+    link->hwnd = nullptr;
+    // Other processes' proxies let go too.
+    for (auto& [id, a] : link->objects) {
+        CoDisconnectObject(a, 0);
+        a->Release();
+    }
+    link->objects.clear();
+    CoDisconnectObject(static_cast<IAccessible*>(s), 0);
     s->Release();
 }
 
-long accChildOf(std::span<const accElem> elems, std::string_view action) {
-    if (action.empty()) return 0;
-    for (size_t i = 0; i < elems.size(); i++)
-        if (elems[i].action == action) return long(i + 1);
+long accChildOf(const scene& s, std::string_view id) {
+    const int i = sceneIndex(s, id);
+    if (i < 0) return 0;
+    if (!s.elems[size_t(i)].parent.empty()) return -(i + 1);
+    const std::vector<int> top = membersOf(s, "");
+    for (size_t k = 0; k < top.size(); ++k)
+        if (top[k] == i) return long(k + 1);
     return 0;
 }
 
@@ -357,9 +494,19 @@ long accChildOf(std::span<const accElem> elems, std::string_view action) {
 
 void accNotify(HWND hwnd, DWORD event, long child) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, child); }
 
-void accAnnounce(HWND hwnd, std::span<const accElem> before, std::span<const accElem> now) {
-    const accDiff d = accCompare(before, now);
-    if (d.reordered) accNotify(hwnd, EVENT_OBJECT_REORDER, CHILDID_SELF);
-    for (size_t i : d.values) accNotify(hwnd, EVENT_OBJECT_VALUECHANGE, long(i + 1));
-    for (size_t i : d.names) accNotify(hwnd, EVENT_OBJECT_NAMECHANGE, long(i + 1));
+void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events) {
+    static const struct {
+        change what;
+        DWORD event;
+    } kinds[] = {
+        {change::reorder, EVENT_OBJECT_REORDER}, {change::state, EVENT_OBJECT_STATECHANGE},
+        {change::selection, EVENT_OBJECT_SELECTION}, {change::value, EVENT_OBJECT_VALUECHANGE},
+        {change::name, EVENT_OBJECT_NAMECHANGE}, {change::focus, EVENT_OBJECT_FOCUS},
+    };
+    for (const sceneEvent& e : events)
+        for (const auto& k : kinds)
+            if (k.what == e.what) {
+                const long child = accChildOf(now, e.id);
+                if (child != 0 || e.id.empty()) accNotify(hwnd, k.event, child);
+            }
 }

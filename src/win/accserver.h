@@ -1,11 +1,20 @@
 // What screen readers reach of a popup: an IAccessible for the client area
-// whose children are the window's elements (access.h), read anew from the
-// popup record on every call so that they always follow the current
-// snapshot, and the WinEvents that tell them something changed.
+// that serves the window's scene (scene.h) as a tree, and the WinEvents
+// that tell them something changed.
+//
+// The client object's children are the scene's elements without a group;
+// an element with members (the title bar, a choice, a field, a row of tabs,
+// the chart) is a child object of its own, whose children are its members.
+// Elements without members are simple children (child ids 1, 2, … in order
+// under their group). Every object reads the scene the popup keeps, so
+// reading a whole tree makes no new scene. WinEvents name an element under
+// the client object: by its place there when it has no group, else by the
+// negative number -(1 + its place in the scene), which the client object
+// answers to as well.
 //
 // The object is made on the first WM_GETOBJECT and belongs to the popup
-// record until the window ends; a client that still holds it then gets
-// CO_E_OBJNOTCONNECTED from every method.
+// record until the window ends; a client that still holds it (or one of
+// its child objects) then gets CO_E_OBJNOTCONNECTED from every method.
 //
 // Sections: the server · events
 #pragma once
@@ -14,7 +23,7 @@
 #include <span>
 #include <string_view>
 
-#include "access.h"
+#include "scene.h"
 
 struct popup;
 
@@ -23,19 +32,20 @@ struct popup;
 // Answers WM_GETOBJECT for OBJID_CLIENT (LresultFromObject); false for any
 // other object, which the default handling then answers.
 bool accGetObject(popup& p, HWND hwnd, WPARAM wp, LPARAM lp, LRESULT& result);
-// The window is ending: its object answers no more and is released.
+// The window is ending: its objects answer no more and are released.
 void accDisconnect(popup& p);
 
-// The child id of the element whose action is `action` (1-based, as
-// IAccessible counts), 0 when there is none.
-long accChildOf(std::span<const accElem> elems, std::string_view action);
+// The child id of the client object that names the element of that id, as
+// WinEvents give it; 0 (CHILDID_SELF) when there is none.
+long accChildOf(const scene& s, std::string_view id);
 
 // ================================================================ events
 
 // NotifyWinEvent for a child of the window's client object (0: the object).
 void accNotify(HWND hwnd, DWORD event, long child);
-// Tells screen readers what changed from one list of the window to the next
-// (accCompare): EVENT_OBJECT_VALUECHANGE and EVENT_OBJECT_NAMECHANGE for the
-// elements that changed, EVENT_OBJECT_REORDER for the object when the list
-// changed as a whole.
-void accAnnounce(HWND hwnd, std::span<const accElem> before, std::span<const accElem> now);
+// Tells screen readers what changed between two scenes of the window
+// (sceneDiff): EVENT_OBJECT_REORDER for a group whose members changed (the
+// client object for the window's own), EVENT_OBJECT_STATECHANGE,
+// EVENT_OBJECT_SELECTION, EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_NAMECHANGE
+// and EVENT_OBJECT_FOCUS for the elements concerned.
+void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events);

@@ -91,7 +91,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     const int dpi = systemDpi();
     const double k = scaleOf(dpi);
     const int w = S(winW(v), k), h = S(winHeight(v), k);
-    winPos pos = startPos(iniRead(iniPath, "Fenster", "X", "-99999"), iniRead(iniPath, "Fenster", "Y", "-99999"), w,
+    winPos pos = startPos(iniRead(iniPath, secWindow, "X", posUnset), iniRead(iniPath, secWindow, "Y", posUnset), w,
                           GetSystemMetrics(SM_CXSCREEN), k, onScreen);
     wireFetchCycle();
     wireHAHistory();

@@ -1,12 +1,11 @@
-// The main window on Windows: its popup record (hit test, painter, cursor
-// rule, clicks), its own messages (size, timer, position, background
-// results) and the fetch cycle's wiring.
+// The main window on Windows: its popup record (scene and clicks), its own
+// messages (size, timer, position, background results) and the fetch
+// cycle's wiring.
 #include "mainwin.h"
 
 #include <ctime>
 #include <optional>
 
-#include "access.h"
 #include "accserver.h"
 #include "anthropic.h"
 #include "credentials.h"
@@ -46,10 +45,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         const char* id;
         void (*run)(HWND);
     } actions[] = {
-        {"close", [](HWND h) {
-             savePos();
-             DestroyWindow(h);
-         }},
+        {"close", [](HWND h) { SendMessageW(h, WM_CLOSE, 0, 0); }},
         {"min", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
@@ -62,25 +58,12 @@ void clickAction(HWND hwnd, std::string_view id) {
         if (id == a.id) a.run(hwnd);
 }
 
-// The forecasts only for painting: hit tests run on every mouse move.
-void paintNow(canvas& c, int w, int h) {
-    mainView v = mainViewNow();
-    paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
-    v.sessionPace = p.session;
-    v.weekPace = p.week;
-    paintMain(c, w, h, v);
-}
-
 void dpiMoved(HWND, const RECT& suggested);
 
 popup mainWin{
-    .hit = [](int x, int y) { return std::string(mainHit(x, y, mainViewNow())); },
-    .paint = paintNow,
-    .handCursor = isControl,
+    .build = [] { return mainScene(mainViewNow()); },
     .click = clickAction,
-    .hoverAt = [](int x, int y) { return std::string(mainHover(x, y, mainViewNow())); },
     .dpiMoved = dpiMoved,
-    .access = [] { return mainAccess(mainViewNow()); },
 };
 
 // The size of the current layout in device pixels at the window's DPI.
@@ -105,16 +88,6 @@ void dpiMoved(HWND hwnd, const RECT& suggested) {
     updateMainIcon();
 }
 
-// The window as screen readers last heard of it: a fetch that changes a
-// card's value tells them, so that a reader announces it.
-std::vector<accElem> spoken;
-
-void announceFetch() {
-    std::vector<accElem> now = mainAccess(mainViewNow());
-    accAnnounce(hwndMain, spoken, now);
-    spoken = std::move(now);
-}
-
 }  // namespace
 
 // The notification-area icon follows "Hinweise": no extra icon while
@@ -137,6 +110,7 @@ mainView mainViewNow() {
     v.hover = mainWin.hover;
     v.focus = mainWin.focus;
     v.cues = mainWin.cues;
+    v.tip = mainWin.tip;
     v.onTop = opt.onTop;
     v.compactOpt = opt.compactOpt;
     v.ownSource = opt.ownSource;
@@ -144,14 +118,18 @@ mainView mainViewNow() {
     if (v.updAvail) v.latest = releaseCheck.latest->version;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    // Once for the snapshot: the cards' tooltips and their descriptions read the same.
+    const paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
+    v.sessionPace = p.session;
+    v.weekPace = p.week;
     return v;
 }
 
 void savePos() {
     RECT r;
     if (!GetWindowRect(hwndMain, &r) || r.left < -9999) return;  // minimised: Windows parks it far left
-    iniWrite(iniPath, "Fenster", "X", std::to_string(r.left));
-    iniWrite(iniPath, "Fenster", "Y", std::to_string(r.top));
+    iniWrite(iniPath, secWindow, "X", std::to_string(r.left));
+    iniWrite(iniPath, secWindow, "Y", std::to_string(r.top));
 }
 
 void setOnTop(bool on) {
@@ -309,7 +287,7 @@ void wireFetchCycle() {
         const timept now = nowLocal();
         const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
-        announceFetch();
+        invalidate(hwndMain);  // a screen reader hears what changed
     };
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };

@@ -22,7 +22,7 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 mainView mainViewNow();
 
 int mainDpi();             // the main window's DPI, where the popups open
-void savePos();            // the main window's top-left corner to "Fenster" X/Y, unless minimised
+void savePos();            // the main window's top-left corner to secWindow's X and Y, unless minimised
 void setOnTop(bool on);    // keep-on-top: option, settings file and the window
 void resizeMain();         // to the size of the current layout, then repaint
 // Generated icon, title, taskbar progress and the notification-area icon,

@@ -2,7 +2,6 @@
 // program behind optionsSave.
 #include "optionswin.h"
 
-#include "access.h"
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
@@ -55,15 +54,13 @@ saveHost savingHost() {
 optView panelView();
 
 popup panelWin{
-    .hit = [](int x, int y) { return optHit(x, y, panelWork); },
-    .paint = [](canvas& c, int w, int h) { paintOptions(c, w, h, panelView()); },
-    .handCursor = [](std::string_view id) { return !id.empty() && id != "caption"; },
+    .build = [] { return optScene(panelView()); },
     .click = [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
-    .access = [] { return optAccess(panelView()); },
 };
 
 optView panelView() {
-    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues};
+    return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
+            panelWin.tip};
 }
 
 void onKey(WPARAM key) {
@@ -92,7 +89,6 @@ void optionsOpen() {
     }
     wipeTokens(panelWork);
     panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
-    panelWin.hover.clear();
 
     panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST,
                              optWidth, optPanelH());

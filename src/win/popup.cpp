@@ -1,4 +1,5 @@
-// The shared popup window plumbing: helpers and the common message handling.
+// The shared popup window plumbing: helpers, the common message handling and
+// the scene each window keeps.
 #include "popup.h"
 
 #include <dwmapi.h>
@@ -72,10 +73,19 @@ bool onScreen(int x, int y) { return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAU
 
 void setHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
 
-void setText(HWND hwnd, std::string_view text) { SetWindowTextW(hwnd, wtext(text).get()); }
-
 void invalidate(HWND hwnd) {
-    if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+    if (!hwnd) return;
+    if (popup* p = popupOf(hwnd)) {
+        p->stale = true;
+        if (!p->posted) p->posted = PostMessageW(hwnd, msgSceneChanged, 0, 0) != FALSE;
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+popup* popupOf(HWND hwnd) {
+    // Only windows of this process and thread keep a popup record here.
+    if (!hwnd || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return nullptr;
+    return reinterpret_cast<popup*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 void trackLeave(HWND hwnd, DWORD area) {
@@ -109,8 +119,8 @@ POINT layoutPoint(LPARAM lp, int dpi) {
 
 namespace {
 
-// Non-client messages give screen coordinates; the hit functions want the
-// window's own, in layout units.
+// Non-client messages give screen coordinates; the scene wants the window's
+// own, in layout units.
 POINT windowPoint(const popup& p, HWND hwnd, LPARAM lp) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -118,45 +128,84 @@ POINT windowPoint(const popup& p, HWND hwnd, LPARAM lp) {
     return {unitAt(GET_X_LPARAM(lp) - r.left, k), unitAt(GET_Y_LPARAM(lp) - r.top, k)};
 }
 
-LRESULT hitTest(const popup& p, HWND hwnd, LPARAM lp) {
+// The client area is where a press or the tracked point matters.
+LRESULT hitTest(popup& p, HWND hwnd, LPARAM lp) {
     const POINT pt = windowPoint(p, hwnd, lp);
-    return p.hit(pt.x, pt.y) == "caption" ? HTCAPTION : HTCLIENT;
+    const elem* e = sceneHit(popupScene(p), pt.x, pt.y);
+    return e && (!e->action.empty() || e->mouse == mouseUse::track) ? HTCLIENT : HTCAPTION;
 }
 
-// A new hover id repaints the window and asks for the leave message of
-// the area the mouse is in (TME_NONCLIENT for caption areas).
+// A new hover id repaints the window. A tooltip on show goes; a button
+// whose tooltip waits for the mouse to rest starts the wait.
+void hoverTo(popup& p, HWND hwnd, std::string id) {
+    p.hover = std::move(id);
+    p.tip.clear();
+    KillTimer(hwnd, tipTimer);
+    const elem* e = sceneFind(popupScene(p), p.hover);
+    if (e && e->tooltip && e->tipLater) SetTimer(hwnd, tipTimer, tipDelayMs, nullptr);
+    invalidate(hwnd);
+}
+
+// The mouse over another element: the hover moves, and the window asks for
+// the leave message of the area the mouse is in (TME_NONCLIENT for
+// dragging areas).
 void setHover(popup& p, HWND hwnd, std::string id, DWORD area) {
     if (id == p.hover) return;
-    p.hover = std::move(id);
     p.hoverNC = area == TME_NONCLIENT;
-    invalidate(hwnd);
+    hoverTo(p, hwnd, std::move(id));
     trackLeave(hwnd, area);
 }
 
-void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp, p.dpi);
-    // Leaving the client area, into a caption area or out of the window,
-    // clears the hover.
-    setHover(p, hwnd, p.hoverAt ? p.hoverAt(pt.x, pt.y) : p.hit(pt.x, pt.y), 0);
-}
-
-// Non-client moves, over the "caption" areas.
-void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
-    const POINT pt = windowPoint(p, hwnd, lp);
-    std::string id = p.hoverAt(pt.x, pt.y);
-    if (id == "caption") id.clear();  // plain dragging area: no hover, as before
-    setHover(p, hwnd, std::move(id), TME_NONCLIENT);
-}
-
-void clearHover(popup& p, HWND hwnd, bool nc) {
-    if (p.hover.empty() || p.hoverNC != nc) return;
-    p.hover.clear();
+// The mouse rested on the button: its tooltip shows until the mouse moves off.
+void tipDue(popup& p, HWND hwnd) {
+    KillTimer(hwnd, tipTimer);
+    p.tip = p.hover;
     invalidate(hwnd);
 }
 
+// The point of the mouse while it is over an element that tracks it.
+void setTracked(popup& p, HWND hwnd, const elem* e, POINT pt) {
+    const bool track = e && e->mouse == mouseUse::track;
+    const int x = track ? pt.x : -1, y = track ? pt.y : -1;
+    if (x == p.mouseX && y == p.mouseY) return;
+    p.mouseX = x, p.mouseY = y;
+    invalidate(hwnd);
+}
+
+void mouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    const POINT pt = layoutPoint(lp, p.dpi);
+    const scene& s = popupScene(p);
+    const elem* e = sceneHit(s, pt.x, pt.y);
+    std::string id = e ? e->id : std::string();
+    setTracked(p, hwnd, e, pt);
+    // Leaving the client area, into a dragging area or out of the window,
+    // clears the hover.
+    setHover(p, hwnd, std::move(id), 0);
+}
+
+// Non-client moves, over the dragging areas: an element there that shows
+// something on hover (a card's forecast) has it shown.
+void ncMouseMove(popup& p, HWND hwnd, LPARAM lp) {
+    const POINT pt = windowPoint(p, hwnd, lp);
+    const elem* e = sceneHit(popupScene(p), pt.x, pt.y);
+    setTracked(p, hwnd, nullptr, pt);
+    setHover(p, hwnd, e && e->mouse == mouseUse::hover ? e->id : std::string(), TME_NONCLIENT);
+}
+
+void clearHover(popup& p, HWND hwnd, bool nc) {
+    if (!nc) setTracked(p, hwnd, nullptr, {});
+    if (p.hover.empty() || p.hoverNC != nc) return;
+    hoverTo(p, hwnd, std::string());
+}
+
+bool handOver(popup& p) {
+    const elem* e = sceneFind(popupScene(p), p.hover);
+    return e && !e->action.empty();
+}
+
 void press(popup& p, HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp, p.dpi);
-    popupPress(p, hwnd, p.hit(pt.x, pt.y));
+    const POINT pt = layoutPoint(lp, p.dpi);
+    popupPress(p, hwnd, hitAction(popupScene(p), pt.x, pt.y));
 }
 
 // ================================================================ keyboard and focus cues
@@ -201,12 +250,12 @@ void updateCues(popup& p, HWND hwnd, WPARAM wp) {
 }
 
 // Space and Enter with nothing focused stay the window's own (the options
-// panel saves on Enter).
+// panel saves on Enter). Shift counts while it is held down, whatever its
+// toggle state.
 bool keyDown(popup& p, HWND hwnd, WPARAM vk) {
     const accKey k = keyOf(vk);
     if (k == accKey::other || ((k == accKey::space || k == accKey::enter) && p.focus.empty())) return false;
-    const std::vector<accElem> elems = p.access();
-    const focusStep step = focusKey(elems, p.focus, k, GetKeyState(VK_SHIFT) < 0);
+    const focusStep step = focusKey(popupScene(p), p.focus, k, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
     if (!step.handled) return false;
     if (k != accKey::space && k != accKey::enter && !p.cues) {
         tellCues(hwnd, true);
@@ -215,31 +264,6 @@ bool keyDown(popup& p, HWND hwnd, WPARAM vk) {
     if (step.focus != p.focus) popupFocus(p, hwnd, step.focus);
     if (!step.press.empty()) popupPress(p, hwnd, step.press);
     return true;
-}
-
-// The messages of screen readers and the keyboard.
-bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    switch (msg) {
-    case WM_CREATE:
-        p.focus.clear();
-        p.cues = systemCues();
-        tellCues(hwnd, p.cues);
-        return false;
-    case WM_NCDESTROY:
-        accDisconnect(p);
-        return false;
-    case WM_GETOBJECT:
-        return accGetObject(p, hwnd, wp, lp, result);
-    case WM_KEYDOWN:
-        return keyDown(p, hwnd, wp);
-    case WM_UPDATEUISTATE:
-        updateCues(p, hwnd, wp);
-        return false;
-    case WM_SETFOCUS:
-        if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p.access(), p.focus));
-        return false;
-    }
-    return false;
 }
 
 // The window moved to a monitor of another scale, or the scale changed:
@@ -255,26 +279,86 @@ void dpiChanged(popup& p, HWND hwnd, WPARAM wp, const RECT& suggested) {
     invalidate(hwnd);
 }
 
+// A new window: its record found by its handle, a first scene to come, no
+// focus, the cues as the user wants them.
+void created(popup& p, HWND hwnd) {
+    p.hwnd = hwnd;
+    p.dpi = windowDpi(hwnd);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&p));
+    p.shown = {};
+    p.stale = true;
+    p.posted = false;
+    p.hover.clear();
+    p.focus.clear();
+    p.tip.clear();
+    p.mouseX = p.mouseY = -1;
+}
+
+// The messages of screen readers and the keyboard.
+bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_CREATE:
+        p.cues = systemCues();
+        tellCues(hwnd, p.cues);
+        return false;
+    case WM_NCDESTROY:
+        accDisconnect(p);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        p.hwnd = nullptr;
+        return false;
+    case WM_GETOBJECT:
+        return accGetObject(p, hwnd, wp, lp, result);
+    case WM_KEYDOWN:
+        return keyDown(p, hwnd, wp);
+    case WM_UPDATEUISTATE:
+        updateCues(p, hwnd, wp);
+        return false;
+    case WM_SETFOCUS:
+        if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(popupScene(p), p.focus));
+        return false;
+    case msgSceneChanged:
+        p.posted = false;
+        popupScene(p);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void popupPress(popup& p, HWND hwnd, std::string_view id) {
-    p.click(hwnd, id);
+// ================================================================ the scene
+
+const scene& popupScene(popup& p) {
+    if (!p.stale) return p.shown;
+    scene next = p.build();
+    ++p.builds;
+    p.stale = false;
+    // The first scene of a window is news of the window itself, which
+    // Windows announces.
+    const bool first = p.shown.elems.empty();
+    const std::vector<sceneEvent> events = first ? std::vector<sceneEvent>{} : sceneDiff(p.shown, next);
+    p.shown = std::move(next);
+    if (p.hwnd) accAnnounce(p.hwnd, p.shown, events);
+    return p.shown;
+}
+
+// ================================================================ keyboard focus
+
+void popupPress(popup& p, HWND hwnd, std::string_view action) {
+    p.click(hwnd, action);
     if (IsWindow(hwnd)) invalidate(hwnd);
 }
 
 void popupFocus(popup& p, HWND hwnd, std::string_view id) {
     p.focus = id;
     invalidate(hwnd);
-    if (!id.empty() && p.access) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p.access(), id));
 }
 
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
-    if (p.access && accessMessage(p, hwnd, msg, wp, lp, result)) return true;
+    if (msg == WM_NCCREATE) created(p, hwnd);  // and the default handling makes the window
+    if (accessMessage(p, hwnd, msg, wp, lp, result)) return true;
     switch (msg) {
-    case WM_NCCREATE:
-        p.dpi = windowDpi(hwnd);
-        return false;  // the default handling makes the window
     case WM_DPICHANGED:
         dpiChanged(p, hwnd, wp, *reinterpret_cast<const RECT*>(lp));
         return true;
@@ -299,21 +383,25 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
         clearHover(p, hwnd, false);
         return true;
     case WM_NCMOUSEMOVE:
-        if (p.hoverAt) ncMouseMove(p, hwnd, lp);
+        ncMouseMove(p, hwnd, lp);
         return false;
     case WM_NCMOUSELEAVE:
-        if (p.hoverAt) clearHover(p, hwnd, true);
+        clearHover(p, hwnd, true);
         return false;
     case WM_SETCURSOR:
-        if (!p.handCursor(p.hover)) return false;
+        if (!handOver(p)) return false;
         setHandCursor();
         result = 1;
         return true;
     case WM_ERASEBKGND:
         result = 1;  // the paint covers every pixel
         return true;
+    case WM_TIMER:
+        if (wp != tipTimer) return false;
+        tipDue(p, hwnd);
+        return true;
     case WM_PAINT:
-        paintWindow(hwnd, p.paint, p.dpi);
+        paintWindow(hwnd, [&p](canvas& c, int, int) { paintScene(c, popupScene(p)); }, p.dpi);
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // acts on the press, like a second press

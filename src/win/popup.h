@@ -1,9 +1,11 @@
 // The program's windows share one shape: a borderless popup without child
-// controls, painted whole from a snapshot by a pure painter and hit-tested by
-// a pure function that names every area ("caption" drags the window). This
-// unit holds what they share: class registration, creation, placement
-// checks, the hand cursor, invalidation, leave tracking, and the handling of
-// the messages every such window treats alike (popupMessage).
+// controls, described whole by a scene (scene.h) made from its snapshot,
+// which the popup keeps until the snapshot changes: painting, the mouse, the
+// keyboard and the accessible object all read that one scene. This unit
+// holds what the windows share: class registration, creation, placement
+// checks, the hand cursor, invalidation (which is how a window says its
+// snapshot changed), leave tracking, and the handling of the messages every
+// such window treats alike (popupMessage).
 //
 // A window adds a `popup` record and a procedure for its own messages that
 // calls popupMessage first:
@@ -15,15 +17,12 @@
 //       return DefWindowProcW(h, m, wp, lp);
 //   }
 //
-// A window with more to do on a mouse move (a chart's hover point, say)
-// handles WM_MOUSEMOVE itself before calling popupMessage.
+// Every window also gets the keyboard (focus moves with Tab and the arrows,
+// Space and Enter press), focus cues by Windows' rules, and an accessible
+// object for screen readers (accserver.h), which hears of every change as
+// the comparison of the scene before and after it.
 //
-// A window that describes its elements (popup::access) also gets the
-// keyboard (focus moves with Tab and the arrows, Space and Enter press),
-// focus cues by Windows' rules, and an accessible object for screen readers
-// (accserver.h).
-//
-// Sections: window helpers · shared message handling · keyboard focus
+// Sections: window helpers · shared message handling · the scene · keyboard focus
 #pragma once
 #include <windows.h>
 
@@ -32,9 +31,9 @@
 #include <string_view>
 #include <vector>
 
-#include "access.h"
-#include "mainwindow.h"
+#include "placement.h"
 #include "render.h"
+#include "scene.h"
 
 struct accServer;
 
@@ -55,8 +54,10 @@ HWND createBeside(popup& p, HWND main, int dpi, const wchar_t* cls, std::string_
 pxbox workAreaOf(const RECT& r);
 bool onScreen(int x, int y);  // the screen point lies on some monitor
 void setHandCursor();
-void setText(HWND hwnd, std::string_view text);  // a text with a NUL sets no text
-void invalidate(HWND hwnd);   // whole client area, no erase; nothing for a null window
+// The window's snapshot changed: its scene is made again (and screen readers
+// told what changed) and the whole client area repainted, no erase. Nothing
+// for a null window.
+void invalidate(HWND hwnd);
 // One WM_MOUSELEAVE when the mouse leaves the client area; with area
 // TME_NONCLIENT one WM_NCMOUSELEAVE when it leaves the non-client area.
 void trackLeave(HWND hwnd, DWORD area = 0);
@@ -76,22 +77,19 @@ POINT layoutPoint(LPARAM lp, int dpi);
 
 // ================================================================ shared message handling
 
+// Posted to a popup whose snapshot changed, so that its new scene is made
+// and announced even while nothing paints it (a window in the background).
+constexpr UINT msgSceneChanged = WM_APP + 5;
+// The timer of a button's tooltip: shown once the mouse rested on the
+// button this long, as Windows shows them on toolbar buttons.
+constexpr UINT_PTR tipTimer = 0x7A11;
+constexpr UINT tipDelayMs = 500;
+
 struct popup {
-    std::function<std::string(int x, int y)> hit{};         // layout units from the top-left corner
-    paintFn paint{};                                        // for paintWindow
-    std::function<bool(std::string_view id)> handCursor{};  // areas that show the hand cursor
-    // A press (or double click) on an area; the window is repainted after it
-    // unless the action destroyed it.
-    std::function<void(HWND hwnd, std::string_view id)> click{};
-    // The id whose hover effects show, where it differs from hit's: set, the
-    // mouse over "caption" areas (non-client moves) is followed too, so that
-    // an area that drags the window can still show something on hover.
-    std::function<std::string(int x, int y)> hoverAt{};
-    std::string hover{};  // area under the mouse; empty when it is elsewhere
-    // The hover came from a non-client move. Wine posts the leave message of
-    // the area the mouse left after the move into the other one, so each
-    // leave message clears only a hover of its own area.
-    bool hoverNC = false;
+    std::function<scene()> build{};  // the window's scene from its current snapshot
+    // A press (or double click) on an element runs its action; the window
+    // is repainted after it unless the action destroyed it.
+    std::function<void(HWND hwnd, std::string_view action)> click{};
     // The window's DPI: taken when it is created, changed by WM_DPICHANGED.
     // Painting, the mouse and the window's size follow it.
     int dpi = 96;
@@ -99,34 +97,58 @@ struct popup {
     // of DPI (the new DPI is already in dpi); without it the window takes
     // the rectangle Windows suggests.
     std::function<void(HWND hwnd, const RECT& suggested)> dpiMoved = {};
-    // The window's elements from its current snapshot (access.h), for
-    // screen readers and the keyboard; a window without it has neither.
-    std::function<std::vector<accElem>()> access{};
-    std::string focus{};  // action id of the element with the keyboard focus; empty: none
+    // What the snapshot takes from the mouse and the keyboard; each change
+    // makes a new scene.
+    std::string hover{};  // id of the element under the mouse; empty when it is elsewhere
+    // The hover came from a non-client move. Wine posts the leave message of
+    // the area the mouse left after the move into the other one, so each
+    // leave message clears only a hover of its own area.
+    bool hoverNC = false;
+    int mouseX = -1, mouseY = -1;  // the mouse over an element that tracks it (a chart), layout units; else -1
+    std::string focus{};  // id of the element with the keyboard focus; empty: none
     // Focus cues show: the window's UI state says so (WM_UPDATEUISTATE), which
     // for mouse users it does not until they use the keyboard.
     bool cues = false;
+    std::string tip{};  // id of the button whose tooltip shows, once the mouse rested on it
+    // The scene last made, and whether the snapshot changed since.
+    scene shown{};
+    bool stale = true;
+    bool posted = false;  // msgSceneChanged is on its way
+    unsigned builds = 0;  // scenes made so far; reading one scene's tree makes no other
+    HWND hwnd = nullptr;
     accServer* server = nullptr;  // the accessible object, made when first asked for
 };
 
-// Handles WM_NCHITTEST ("caption" drags the window), WM_MOUSEMOVE (hover,
-// repaint and leave tracking on a change), WM_MOUSELEAVE, with hoverAt also
-// WM_NCMOUSEMOVE and WM_NCMOUSELEAVE (left to the default handling as well,
-// so dragging is untouched), WM_SETCURSOR (the
-// hand over areas the window's rule names, else left to the default),
-// WM_ERASEBKGND, WM_PAINT, the left-button press and double click, and the
-// window's DPI (WM_NCCREATE, WM_DPICHANGED). With access also WM_GETOBJECT,
-// the keys of the focus (WM_KEYDOWN; a key it does not use is left to the
-// window) and the focus cues; it repaints on WM_SETTINGCHANGE,
-// WM_SYSCOLORCHANGE and WM_THEMECHANGED (high contrast) and lets those pass.
+// The popup record of a window, or nullptr for another window.
+popup* popupOf(HWND hwnd);
+
+// Handles WM_NCHITTEST (the client area is where an element with an action
+// or one that tracks the mouse lies; elsewhere the window is dragged),
+// WM_MOUSEMOVE (hover, the tracked point, repaint and leave tracking on a
+// change), WM_MOUSELEAVE, WM_NCMOUSEMOVE and WM_NCMOUSELEAVE for elements
+// that show something on hover while they still drag (left to the default
+// handling as well, so dragging is untouched), WM_SETCURSOR (the hand over
+// elements with an action, else left to the default), WM_ERASEBKGND,
+// WM_PAINT, the left-button press and double click, the window's DPI
+// (WM_NCCREATE, WM_DPICHANGED), WM_GETOBJECT, the keys of the focus
+// (WM_KEYDOWN; a key it does not use is left to the window), the focus cues
+// msgSceneChanged and the tooltip's timer; it repaints on WM_SETTINGCHANGE, WM_SYSCOLORCHANGE
+// and WM_THEMECHANGED (high contrast) and lets those pass.
 // Returns whether it handled the message; result is then the procedure's result.
 bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
+// ================================================================ the scene
+
+// The window's scene: the one kept, or, after a change of its snapshot, a
+// new one, whose differences from the one before screen readers are told
+// (sceneDiff, accAnnounce).
+const scene& popupScene(popup& p);
+
 // ================================================================ keyboard focus
 
-// Runs a press on an area as a click does, then repaints unless the click
+// Runs a press's action as a click does, then repaints unless the click
 // ended the window: the mouse, the keyboard and screen readers all press here.
-void popupPress(popup& p, HWND hwnd, std::string_view id);
-// Moves the keyboard focus to the element with that action, repaints and
-// tells screen readers (EVENT_OBJECT_FOCUS).
+void popupPress(popup& p, HWND hwnd, std::string_view action);
+// Moves the keyboard focus to the element of that id and repaints; the new
+// scene tells screen readers (EVENT_OBJECT_FOCUS).
 void popupFocus(popup& p, HWND hwnd, std::string_view id);

@@ -2,7 +2,6 @@
 // base, its snapshot, and the wiring of the Home Assistant history side.
 #include "statswin.h"
 
-#include "access.h"
 #include "app.h"
 #include "mainwin.h"
 #include "credentials.h"
@@ -22,12 +21,8 @@ statsState stats;  // lives for the whole run: tab and range survive closing
 
 statsView statsViewNow();
 
-// Mouse moves and leaving are the window's own (the chart follows the mouse);
-// the popup base reads the hover id kept here for the hand cursor.
 popup statsWin{
-    .hit = [](int x, int y) { return std::string(statHit(x, y)); },
-    .paint = [](canvas& c, int w, int h) { paintStats(c, w, h, statsViewNow()); },
-    .handCursor = statsHand,
+    .build = [] { return statsScene(statsViewNow()); },
     .click =
         [](HWND, std::string_view id) {
             if (id == "close")
@@ -35,7 +30,6 @@ popup statsWin{
             else
                 statsSelect(stats, id);
         },
-    .access = [] { return statsAccess(statsViewNow()); },
 };
 
 statsView statsViewNow() {
@@ -49,22 +43,12 @@ statsView statsViewNow() {
     v.haErr = haHistCycle.err;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    v.hover = statsWin.hover;
+    v.hoverX = statsWin.mouseX, v.hoverY = statsWin.mouseY;
     v.focus = statsWin.focus;
     v.cues = statsWin.cues;
+    v.tip = statsWin.tip;
     return v;
-}
-
-void mouseMove(HWND hwnd, LPARAM lp) {
-    POINT pt = layoutPoint(lp, statsWin.dpi);
-    if (statsMove(stats, pt.x, pt.y)) invalidate(hwnd);
-    statsWin.hover = stats.hover;
-    trackLeave(hwnd);
-}
-
-void mouseLeave(HWND hwnd) {
-    statsLeave(stats);
-    statsWin.hover.clear();
-    invalidate(hwnd);
 }
 
 }  // namespace
@@ -74,8 +58,6 @@ void statsOpen() {
         bringUp(statsHwnd);
         return;
     }
-    statsLeave(stats);
-    statsWin.hover.clear();
     statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", "Statistik \u2013 Zeigwerk", 0, statsW, statsH);
     if (!statsHwnd) return;
     attachIcons(icons, statsHwnd);  // the icon owner keeps them valid while the window shows them
@@ -91,14 +73,6 @@ void statsClose() {
 }
 
 LRESULT CALLBACK statsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        mouseMove(hwnd, lp);
-        return 0;
-    case WM_MOUSELEAVE:
-        mouseLeave(hwnd);
-        return 0;
-    }
     LRESULT r;
     if (popupMessage(statsWin, hwnd, msg, wp, lp, r)) return r;
     switch (msg) {

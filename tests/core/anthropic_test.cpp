@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "anthropic.h"
+#include "appinfo.h"
 #include "extremenumbers.h"
 #include "jsonread.h"
 #include "testutil.h"
@@ -99,7 +100,7 @@ TEST(NewReq, ExactlyFourCommonHeaders) {
     std::vector<std::pair<std::string, std::string>> want = {{"Authorization", "Bearer tok-123"},
                                                              {"anthropic-beta", "oauth-2025-04-20"},
                                                              {"Accept", "application/json"},
-                                                             {"User-Agent", "Zeigwerk/1.5.1"}};
+                                                             {"User-Agent", appUserAgent}};
     EXPECT_EQ(got, want);
     EXPECT_EQ(anthropicClient(nullptr).timeout, std::chrono::seconds(20));
 }
@@ -394,7 +395,7 @@ TEST_F(anthropicTest, ProbeRequestExact) {
         for (const header& hd : p.headers) got.emplace_back(hd.name, hd.value);
         std::vector<std::pair<std::string, std::string>> want = {
             {"Authorization", "Bearer tok"},      {"anthropic-beta", "oauth-2025-04-20"},
-            {"Accept", "application/json"},       {"User-Agent", "Zeigwerk/1.5.1"},
+            {"Accept", "application/json"},       {"User-Agent", appUserAgent},
             {"Content-Type", "application/json"}, {"anthropic-version", "2023-06-01"}};
         EXPECT_EQ(got, want);
         EXPECT_EQ(h.deadlines[1], std::chrono::seconds(20));

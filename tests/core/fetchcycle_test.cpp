@@ -14,6 +14,9 @@
 
 namespace {
 
+// The status line as the main window reads it from the fetch state.
+statusLine status(fetchState& st) { return statusText({fetchRunning(st), st.lastUsage.get(), st.lastErr, st.lastPlan}); }
+
 constexpr int64_t minute = 60 * usPerSec;
 
 usage rec(double sess, double week = 10, timept sReset = {}, timept wReset = {}) {
@@ -307,7 +310,7 @@ TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
     }
     g.advanceTo(addSeconds(planned, 1));
     fetchTick(g.st, g.clock);
-    EXPECT_EQ(statusText(g.st).text, "Aktualisiere \u2026");
+    EXPECT_EQ(status(g.st).text, "Aktualisiere \u2026");
     const timept running = g.st.nextFetch;
     const int invalidates = g.invalidates;
 
@@ -329,7 +332,7 @@ TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
     }
     applyFetch(g.st);
     EXPECT_EQ(g.st.lastUsage->session.pct, 5);
-    EXPECT_EQ(statusText(g.st).text.substr(0, 6), "Stand ");
+    EXPECT_EQ(status(g.st).text.substr(0, 6), "Stand ");
 }
 
 TEST(fetchCycle, eachResultIsAppliedOnce) {

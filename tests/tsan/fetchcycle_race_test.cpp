@@ -86,7 +86,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
                     break;
                 }
             }
-            (void)statusText(st);
+            (void)fetchRunning(st);  // what a paint reads of the task
             fetchTick(st, clock);  // not due: nextFetch lies one interval ahead
             hideTick(st, clock);
             if (i % 5 == 4) start();

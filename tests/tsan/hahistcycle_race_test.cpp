@@ -76,7 +76,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
         applyFetch(st);                  // starts the history task with this round's IDs
         opts.haURL = std::to_string(round + 1);
         startFetch(st);  // the next fetch runs beside it
-        for (int i = 0; i < 20 && haHistFetching(hh); ++i) (void)statusText(st);
+        for (int i = 0; i < 20 && haHistFetching(hh); ++i) (void)fetchRunning(st);
         ASSERT_TRUE(waitFor(histories, round)) << "round " << round;
         haHistoryApply(hh);
         ASSERT_EQ(hh.hist.size(), 1u);

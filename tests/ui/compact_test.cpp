@@ -41,9 +41,9 @@ TEST_F(Compact, LoadingShowsOnlyHeaderAndLade) {
     EXPECT_FALSE(findText(c, "\u21bb"));
     for (const drawCmd* r : allOf(c, op::rect)) EXPECT_NE(r->color, pal::sep);
     EXPECT_EQ(texts(c).size(), 5u);  // name, three title glyphs, "Lade …"
-    // The footer's hit zones answer all the same.
-    EXPECT_EQ(mainHit(160, 140, v), "refresh");
-    EXPECT_EQ(mainHit(130, 140, v), "stats");
+    // Nor does a press there find one.
+    EXPECT_EQ(mainHitAt(160, 140, v), "caption");
+    EXPECT_EQ(mainHitAt(130, 140, v), "caption");
 }
 
 TEST_F(Compact, RowsCreditsAndThreeFurtherWindows) {

@@ -70,9 +70,17 @@ inline std::shared_ptr<usage> sampleUsage(const timept& at, double sess = 37.5, 
     return u;
 }
 
+// What a press at (x, y) runs, and the id of the element the mouse lights up there.
+inline std::string mainHitAt(int x, int y, const mainView& v) { return std::string(hitAction(mainScene(v), x, y)); }
+inline std::string mainHoverAt(int x, int y, const mainView& v) {
+    const scene s = mainScene(v);
+    const elem* e = sceneHit(s, x, y);
+    return e ? e->id : "caption";
+}
+
 inline canvas paint(const mainView& v) {
     canvas c;
-    paintMain(c, winW(v), winHeight(v), v);
+    paintScene(c, mainScene(v));
     return c;
 }
 

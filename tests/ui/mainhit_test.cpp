@@ -15,10 +15,12 @@ mainView largeView(bool upd) {
     return v;  // 340 x 268, footer from y = 228
 }
 
+// With data: before the first the compact layout has no footer.
 mainView compactView(bool upd) {
     mainView v;
     v.compactOpt = true;
     v.updAvail = upd;
+    v.lastUsage = sampleUsage(zeroTime());
     return v;  // 184 x 156, footer from y = 132
 }
 
@@ -35,15 +37,15 @@ TEST(mainHit, LargeLayoutZonesAndBorders) {
         {302, 6, false, "caption"}, {302, 35, false, "caption"},
         // body
         {170, 120, false, "caption"}, {339, 227, false, "caption"},
-        // footer from 228: refresh from 210, stats 184..207, update below 180
+        // footer from 228: refresh from 210, stats 184..207, update where the status line is drawn, 14..179
         {210, 228, false, "refresh"}, {339, 267, false, "refresh"}, {209, 240, false, "caption"},
         {208, 240, false, "caption"}, {207, 240, false, "stats"}, {184, 240, false, "stats"},
         {183, 240, false, "caption"}, {0, 240, false, "caption"},
-        {179, 240, true, "update"}, {0, 267, true, "update"}, {180, 240, true, "caption"}, {183, 240, true, "caption"},
-        {184, 240, true, "stats"}, {179, 227, true, "caption"},
+        {179, 240, true, "update"}, {14, 267, true, "update"}, {13, 240, true, "caption"}, {180, 240, true, "caption"},
+        {183, 240, true, "caption"}, {184, 240, true, "stats"}, {179, 227, true, "caption"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(mainHit(r.x, r.y, largeView(r.upd)), r.id) << r.x << "," << r.y << " upd=" << r.upd;
+        EXPECT_EQ(mainHitAt(r.x, r.y, largeView(r.upd)), r.id) << r.x << "," << r.y << " upd=" << r.upd;
 }
 
 TEST(mainHit, CompactLayoutZonesAndBorders) {
@@ -57,13 +59,14 @@ TEST(mainHit, CompactLayoutZonesAndBorders) {
         {112, 10, false, "opt"}, {133, 10, false, "opt"}, {136, 10, false, "min"}, {157, 10, false, "min"},
         {160, 10, false, "close"}, {181, 10, false, "close"}, {182, 10, false, "caption"},
         {160, 3, false, "caption"}, {160, 26, false, "caption"},
-        // footer from 132: refresh from 150, stats 126..149, update below 122
+        // footer from 132: refresh from 150, stats 126..149, update 12..121
         {92, 131, false, "caption"}, {150, 132, false, "refresh"}, {183, 155, false, "refresh"},
         {149, 140, false, "stats"}, {126, 140, false, "stats"}, {125, 140, false, "caption"},
-        {121, 140, true, "update"}, {122, 140, true, "caption"}, {0, 140, false, "caption"},
+        {121, 140, true, "update"}, {12, 140, true, "update"}, {11, 140, true, "caption"}, {122, 140, true, "caption"},
+        {126, 140, true, "stats"}, {0, 140, false, "caption"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(mainHit(r.x, r.y, compactView(r.upd)), r.id) << r.x << "," << r.y << " upd=" << r.upd;
+        EXPECT_EQ(mainHitAt(r.x, r.y, compactView(r.upd)), r.id) << r.x << "," << r.y << " upd=" << r.upd;
 }
 
 // The footer moves with the height the state asks for, not the client size.
@@ -74,15 +77,16 @@ TEST(mainHit, FooterFollowsWinHeight) {
     u->credits = credits{1, 50, 2};
     v.lastUsage = u;
     ASSERT_EQ(winHeight(v), 356);
-    EXPECT_EQ(mainHit(300, 300, v), "caption");
-    EXPECT_EQ(mainHit(300, 316, v), "refresh");
+    EXPECT_EQ(mainHitAt(300, 300, v), "caption");
+    EXPECT_EQ(mainHitAt(300, 316, v), "refresh");
     v.compactOpt = true;
     v.lastErr = errNet;  // data and an error: compact, 202 high
-    EXPECT_EQ(mainHit(160, 177, v), "caption");
-    EXPECT_EQ(mainHit(160, 178, v), "refresh");
-    EXPECT_EQ(mainHit(160, 177, compactView(false)), "refresh");
+    EXPECT_EQ(mainHitAt(160, 177, v), "caption");
+    EXPECT_EQ(mainHitAt(160, 178, v), "refresh");
+    EXPECT_EQ(mainHitAt(160, 140, v), "caption");
+    EXPECT_EQ(mainHitAt(160, 140, compactView(false)), "refresh") << "156 high: the footer from 132";
     v.lastUsage = nullptr;  // an error without data: the large layout
-    EXPECT_EQ(mainHit(302, 20, v), "close");
+    EXPECT_EQ(mainHitAt(302, 20, v), "close");
 }
 
 // Each title button's hovered background is exactly its hit zone, and the
@@ -99,11 +103,11 @@ TEST(mainHit, ZonesMatchWhatIsDrawn) {
             ASSERT_TRUE(bg) << b.id;
             const int l = int(bg->x), t = int(bg->y), rgt = l + int(bg->w) - 1, btm = t + int(bg->h) - 1;
             for (auto [x, y] : {std::pair{l, t}, {rgt, t}, {l, btm}, {rgt, btm}})
-                EXPECT_EQ(mainHit(x, y, v), b.id) << b.id << " small=" << small;
-            EXPECT_NE(mainHit(l - 1, t, v), b.id);
-            EXPECT_NE(mainHit(rgt + 1, t, v), b.id);
-            EXPECT_NE(mainHit(l, t - 1, v), b.id);
-            EXPECT_NE(mainHit(l, btm + 1, v), b.id);
+                EXPECT_EQ(mainHitAt(x, y, v), b.id) << b.id << " small=" << small;
+            EXPECT_NE(mainHitAt(l - 1, t, v), b.id);
+            EXPECT_NE(mainHitAt(rgt + 1, t, v), b.id);
+            EXPECT_NE(mainHitAt(l, t - 1, v), b.id);
+            EXPECT_NE(mainHitAt(l, btm + 1, v), b.id);
         }
     }
     scopedTZ tz("Europe/Berlin");
@@ -116,20 +120,27 @@ TEST(mainHit, ZonesMatchWhatIsDrawn) {
         for (const drawCmd* r : allOf(c, op::round))
             if (r->color == pal::text && r->w == 3) {
                 glyphs++;
-                EXPECT_EQ(mainHit(int(r->x), int(r->y), v), "stats");
-                EXPECT_EQ(mainHit(int(r->x + r->w) - 1, int(r->y + r->h) - 1, v), "stats");
+                EXPECT_EQ(mainHitAt(int(r->x), int(r->y), v), "stats");
+                EXPECT_EQ(mainHitAt(int(r->x + r->w) - 1, int(r->y + r->h) - 1, v), "stats");
             }
         EXPECT_EQ(glyphs, 3);
         const drawCmd* arrow = findText(c, small ? "\u21bb" : "\u21bb  Aktualisieren");
         ASSERT_TRUE(arrow);
-        EXPECT_EQ(mainHit(int(arrow->x), int(arrow->y), v), "refresh");
-        EXPECT_EQ(mainHit(int(arrow->x + arrow->w) - 1, int(arrow->y + arrow->h) - 1, v), "refresh");
+        EXPECT_EQ(mainHitAt(int(arrow->x), int(arrow->y), v), "refresh");
+        EXPECT_EQ(mainHitAt(int(arrow->x + arrow->w) - 1, int(arrow->y + arrow->h) - 1, v), "refresh");
     }
 }
 
+// The controls are the elements with an action: they show the hand.
 TEST(mainHit, ControlsShowTheHand) {
-    for (const char* id : {"refresh", "update", "stats", "pin", "opt", "min", "close"}) EXPECT_TRUE(isControl(id)) << id;
-    for (const char* id : {"caption", "", "tog:x"}) EXPECT_FALSE(isControl(id)) << id;
+    scopedTZ tz("Europe/Berlin");
+    mainView v = largeView(true);
+    v.lastUsage = sampleUsage(localAt(2025, 3, 10, 14, 26));
+    std::vector<std::string> actions;
+    for (const elem& e : mainScene(v).elems)
+        if (!e.action.empty()) actions.push_back(e.id + "=" + e.action);
+    EXPECT_EQ(actions, (std::vector<std::string>{"pin=pin", "opt=opt", "min=min", "close=close", "update=update",
+                                                 "stats=stats", "refresh=refresh"}));
 }
 
 }  // namespace

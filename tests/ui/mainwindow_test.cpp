@@ -327,6 +327,18 @@ TEST_F(MainWindow, PaintsWithThePaletteOnly) {
     EXPECT_EQ(paintedColours(vs), std::set<uint32_t>(std::begin(pal::all), std::end(pal::all)));
 }
 
+// What the title bar draws of its buttons: the commands between the
+// window's name and the accent rule under the band.
+canvas titleBand(const mainView& v) {
+    const canvas all = paint(v);
+    canvas c;
+    size_t i = 0;
+    while (i < all.cmds.size() && all.cmds[i].kind != op::text) ++i;
+    for (++i; i < all.cmds.size() && !(all.cmds[i].kind == op::rect && all.cmds[i].color == pal::accent); ++i)
+        c.cmds.push_back(all.cmds[i]);
+    return c;
+}
+
 // Backgrounds of the title buttons by hover and keep-on-top, both geometries.
 TEST(TitleButtons, BackgroundsAndGlyphs) {
     const struct {
@@ -350,9 +362,8 @@ TEST(TitleButtons, BackgroundsAndGlyphs) {
         mainView v;
         v.hover = r.hover;
         v.onTop = r.onTop;
-        canvas c;
-        const int w = r.small ? 184 : 340;
-        drawTitleButtons(c, w, r.small, v);
+        v.compactOpt = r.small;
+        const canvas c = titleBand(v);
         auto rounds = allOf(c, op::round);
         if (r.bg.w == 0) {
             EXPECT_TRUE(rounds.empty()) << r.hover;
@@ -369,8 +380,8 @@ TEST(TitleButtons, GlyphPlacesAndScaledFonts) {
     mainView v;
     v.onTop = true;
     for (bool small : {false, true}) {
-        canvas c;
-        drawTitleButtons(c, small ? 184 : 340, small, v);
+        v.compactOpt = small;
+        const canvas c = titleBand(v);
         const drawCmd* minus = findText(c, "\u2013");
         const drawCmd* gear = findText(c, "\u2699");
         const drawCmd* cross = findText(c, "\u2715");

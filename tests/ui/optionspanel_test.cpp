@@ -1,6 +1,6 @@
 // The options panel without Windows: its size, the token mask, the hit test
 // of every row kind, the click actions on the working copy, that every
-// control is painted where optHit finds it, and where the panel opens.
+// control is painted where the hit test finds it, and where the panel opens.
 #include "optionspanel.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,19 @@
 #include <tuple>
 #include <vector>
 
+#include "appinfo.h"
 #include "drawfind.h"
 #include "mainwindow.h"
 #include "texts.h"
 
 namespace {
+
+// What a press at (x, y) runs in the panel over w.
+std::string optHitAt(int x, int y, const workCopy& w) {
+    optView v;
+    v.work = &w;
+    return std::string(hitAction(optScene(v), x, y));
+}
 
 workCopy copyWithSource(int src) {
     workCopy w = workFrom(options{}, false, "", "");
@@ -79,32 +87,34 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         {773, 640, 0, "cancel"}, {774, 640, 0, "caption"}, {600, 623, 0, "caption"}, {600, 658, 0, "caption"},
         // headings and notes are not controls
         {100, 60, 0, "caption"}, {100, 400, 0, "caption"}, {500, 340, 2, "caption"},
-        // choice "Abruf alle" 84..119: label 110 wide, segments of 61 from x = 138
-        {137, 100, 0, "caption"}, {138, 84, 0, "seg:interval:0"}, {198, 119, 0, "seg:interval:0"},
-        {199, 100, 0, "seg:interval:1"}, {321, 100, 0, "seg:interval:3"}, {381, 100, 0, "seg:interval:3"},
-        {382, 100, 0, "caption"}, {100, 120, 0, "caption"},
-        // choice "Fenster" 188..223: two segments of 123
-        {138, 200, 0, "seg:size:0"}, {261, 200, 0, "seg:size:1"},
-        // choice "Quelle" (label 56) 184..219 in the right column: segments of 100 from x = 474
-        {473, 200, 0, "caption"}, {474, 200, 0, "seg:src:0"}, {674, 200, 0, "seg:src:2"}, {773, 200, 0, "seg:src:2"},
-        {774, 200, 0, "caption"},
+        // choice "Abruf alle" 84..119: label 110 wide, segments drawn 57 wide from x = 140, 61 apart,
+        // 89..114; the gaps between them drag
+        {139, 100, 0, "caption"}, {140, 89, 0, "seg:interval:0"}, {196, 114, 0, "seg:interval:0"},
+        {197, 100, 0, "caption"}, {200, 100, 0, "caption"}, {201, 100, 0, "seg:interval:1"},
+        {323, 100, 0, "seg:interval:3"}, {379, 100, 0, "seg:interval:3"}, {380, 100, 0, "caption"},
+        {140, 88, 0, "caption"}, {140, 115, 0, "caption"}, {100, 120, 0, "caption"},
+        // choice "Fenster" 188..223: two segments of 119 from 140 and 263
+        {140, 200, 0, "seg:size:0"}, {260, 200, 0, "caption"}, {263, 200, 0, "seg:size:1"},
+        // choice "Quelle" (label 56) 184..219 in the right column: segments of 96 from x = 476, 100 apart
+        {475, 200, 0, "caption"}, {476, 200, 0, "seg:src:0"}, {676, 200, 0, "seg:src:2"}, {771, 200, 0, "seg:src:2"},
+        {772, 200, 0, "caption"},
         // toggles: the whole row
         {24, 224, 0, "tog:taskbar"}, {383, 257, 0, "tog:taskbar"}, {384, 240, 0, "caption"}, {23, 240, 0, "caption"},
         {24, 258, 0, "tog:top"}, {414, 84, 0, "tog:auto"}, {773, 151, 0, "tog:startmin"}, {200, 470, 0, "tog:upd"},
         // the notifications heading 466..497 and switch 498..531 below the last note of column 2
         {500, 480, 0, "caption"}, {414, 498, 0, "tog:notify"}, {773, 531, 0, "tog:notify"}, {600, 532, 0, "caption"},
         {413, 510, 0, "caption"}, {774, 510, 0, "caption"},
-        // the update row 494..531: button from x = 228
-        {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 531, 0, "updbtn"},
-        // own-token field 394..431: paste 612..689, clear from 696, only with the own token
+        // the update row 494..531: button from x = 228, drawn 497..526
+        {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 526, 0, "updbtn"}, {383, 527, 0, "caption"},
+        // own-token field 394..431, its parts drawn 397..426: paste 612..689, clear from 696, only with the own token
         {612, 410, 1, "paste:tok"}, {689, 410, 1, "paste:tok"}, {690, 410, 1, "caption"}, {695, 410, 1, "caption"},
-        {696, 410, 1, "clear:tok"}, {773, 431, 1, "clear:tok"}, {500, 410, 1, "caption"},
+        {696, 410, 1, "clear:tok"}, {773, 426, 1, "clear:tok"}, {773, 427, 1, "caption"}, {500, 410, 1, "caption"},
         {612, 410, 0, "caption"}, {696, 410, 2, "caption"},
         // Home Assistant fields: address 252..289, token 290..327
         {650, 260, 2, "paste:haurl"}, {700, 260, 2, "clear:haurl"}, {650, 300, 2, "paste:hatok"},
-        {700, 327, 2, "clear:hatok"}, {650, 260, 1, "caption"}, {700, 300, 0, "caption"},
+        {700, 322, 2, "clear:hatok"}, {650, 260, 1, "caption"}, {700, 300, 0, "caption"},
     };
-    for (const auto& r : rows) EXPECT_EQ(optHit(r.x, r.y, copyWithSource(r.src)), r.id) << r.x << "," << r.y;
+    for (const auto& r : rows) EXPECT_EQ(optHitAt(r.x, r.y, copyWithSource(r.src)), r.id) << r.x << "," << r.y;
 }
 
 // A host that records what the clicks asked for.
@@ -177,15 +187,18 @@ TEST(optClick, ButtonsReachTheHost) {
 
 // ================================================================ painter
 
-canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {"Installiert: v1.5.1", colDim, false}) {
+// The update row as a panel of this version shows it before any check.
+const std::string installed = std::string("Installiert: v") + appVersion;
+
+canvas paintPanel(const workCopy& w, std::string hover, updRowState upd = {installed, colDim, false}) {
     canvas c;
-    paintOptions(c, optWidth, optPanelH(), optView{&w, std::move(hover), std::move(upd), 0, "", false});
+    paintScene(c, optScene(optView{&w, std::move(hover), std::move(upd), 0, "", false, ""}));
     return c;
 }
 
-// The hovered control is the only shape in its hover colour; optHit must
+// The hovered control is the only shape in its hover colour; the hit test must
 // find the same id at the shape's centre.
-TEST(paintOptions, EveryHoveredControlIsWhereOptHitFindsIt) {
+TEST(paintOptions, EveryHoveredControlIsWhereTheHitTestFindsIt) {
     const struct {
         const char* id;
         int src;
@@ -205,7 +218,7 @@ TEST(paintOptions, EveryHoveredControlIsWhereOptHitFindsIt) {
         for (const drawCmd* d : allOf(c, op::round))
             if (d->color == r.colour) hits.push_back(d);
         ASSERT_EQ(hits.size(), 1u) << r.id;
-        EXPECT_EQ(optHit(int(hits[0]->x + hits[0]->w / 2), int(hits[0]->y + hits[0]->h / 2), w), r.id) << r.id;
+        EXPECT_EQ(optHitAt(int(hits[0]->x + hits[0]->w / 2), int(hits[0]->y + hits[0]->h / 2), w), r.id) << r.id;
     }
 }
 
@@ -278,9 +291,9 @@ TEST(paintOptions, ChoicesSwitchesAndTheUpdateRow) {
     EXPECT_EQ(knobs[1]->x, 24 + 317) << "top off";
     EXPECT_EQ(knobs[6]->x, 414 + 339) << "notifications on";
 
-    EXPECT_TRUE(findText(c, "Installiert: v1.5.1"));
+    EXPECT_TRUE(findText(c, installed));
     EXPECT_TRUE(findText(c, "Jetzt pr\u00fcfen"));
-    EXPECT_TRUE(findText(c, "v1.5.1 \u00b7 Zeigwerk f\u00fcr Windows"));
+    EXPECT_TRUE(findText(c, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows"));
     c = paintPanel(w, "updbtn", {"Neu: v1.6.0 (installiert: v1.5.1)", colAccent, true});
     EXPECT_TRUE(findText(c, "Neu: v1.6.0 (installiert: v1.5.1)")->font.bold);
     EXPECT_TRUE(findText(c, "Zum Download"));
@@ -314,8 +327,12 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
         if (!inside(d)) rest.push_back(cmdLine(d));
     std::ifstream f(ZW_UI_FIXTURES "/optionspanel-pinned.txt");
     ASSERT_TRUE(f) << "fixture missing";
+    // The fixture names this version as @VERSION@, so that a new one keeps it.
     std::vector<std::string> pinned;
-    for (std::string l; std::getline(f, l);) pinned.push_back(l);
+    for (std::string l; std::getline(f, l);) {
+        if (const size_t at = l.find("@VERSION@"); at != std::string::npos) l.replace(at, 9, appVersion);
+        pinned.push_back(l);
+    }
     EXPECT_EQ(rest, pinned);
     EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
     const drawCmd* heading = findText(c, "HINWEISE");

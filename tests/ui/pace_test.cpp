@@ -97,8 +97,8 @@ TEST_F(Pace, CardTooltipPlace) {
     EXPECT_EQ(appended(paint(view(false, "card:session")), paint(s)).front().y, 76);  // centred on y 108
 }
 
-// The cards carry hover ids for the tooltip only: mainHit, and with it the
-// press, the drag and the cursor, stays as it was.
+// The cards carry hover ids for the tooltip only: the press, the drag and
+// the cursor stay as they were.
 TEST_F(Pace, CardHoverIdsLeaveHitAndCursorAlone) {
     mainView v = view(false);
     v.updAvail = true;  // two cards, 268 high, footer from 228
@@ -110,26 +110,27 @@ TEST_F(Pace, CardHoverIdsLeaveHitAndCursorAlone) {
         {12, 140, "card:week"},    {327, 219, "card:week"},    {11, 90, "caption"},
         {328, 90, "caption"},      {170, 132, "caption"},      {170, 139, "caption"},
         {170, 220, "caption"},     {170, 51, "caption"},       {306, 20, "close"},
-        {250, 240, "refresh"},     {190, 240, "stats"},        {10, 240, "update"},
+        {250, 240, "refresh"},     {190, 240, "stats"},        {20, 240, "update"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(mainHover(r.x, r.y, v), r.hover) << r.x << "," << r.y;
-        const std::string_view hit = mainHit(r.x, r.y, v);
+        EXPECT_EQ(mainHoverAt(r.x, r.y, v), r.hover) << r.x << "," << r.y;
+        const std::string hit = mainHitAt(r.x, r.y, v);
         EXPECT_EQ(hit, std::string_view(r.hover).starts_with("card:") ? "caption" : r.hover) << r.x << "," << r.y;
     }
-    EXPECT_FALSE(isControl("card:session"));
-    EXPECT_FALSE(isControl("card:week"));
+    const scene s = mainScene(v);
+    EXPECT_TRUE(sceneFind(s, "card:session")->action.empty());
+    EXPECT_TRUE(sceneFind(s, "card:week")->action.empty());
     // The credit card and the explanation box have no forecast to show;
     // the compact layout has no room for one.
     auto u = sampleUsage(now);
     u->credits = credits{1, 50, 2};
     v.lastUsage = u;
-    EXPECT_EQ(mainHover(170, 250, v), "caption");
+    EXPECT_EQ(mainHoverAt(170, 250, v), "caption");
     v.lastUsage.reset();
-    EXPECT_EQ(mainHover(170, 90, v), "caption");
+    EXPECT_EQ(mainHoverAt(170, 90, v), "caption");
     mainView c = view(false);
     c.compactOpt = true;
-    EXPECT_EQ(mainHover(90, 60, c), mainHit(90, 60, c));
+    EXPECT_EQ(mainHoverAt(90, 60, c), mainHitAt(90, 60, c));
 }
 
 // ================================================================ statistics window
@@ -144,8 +145,8 @@ TEST_F(Pace, ChartTitleLineCarriesTheForecast) {
         hist.push_back(s);
     }
     canvas without, with;
-    paintLines(without, 640, since, now, {hist, 0, 300, 300});
-    paintLines(with, 640, since, now, {hist, 0, 300, 300, sess});
+    paintLines(without, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, {}});
+    paintLines(with, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, sess});
     // One text more, and every other command as before.
     std::vector<drawCmd> rest;
     const drawCmd* p = nullptr;
@@ -187,7 +188,7 @@ TEST_F(Pace, StatisticsWindowShowsItOnTheLineChartOnly) {
     v.st.range = 0;
     auto prognosis = [](const statsView& sv) {
         canvas c;
-        paintStats(c, statsW, statsH, sv);
+        paintScene(c, statsScene(sv));
         for (const std::string& t : texts(c))
             if (t.starts_with("Prognose")) return t;
         return std::string();

@@ -1,6 +1,6 @@
 // The statistics window through its draw list: tiles, the chart panel's
 // states and their texts, the weekday and hour charts, the footer, the frame
-// with tabs and ranges; the hit test at every border and the mouse state.
+// with tabs and ranges; the hit test at every border and the clicks.
 #include "statswindow.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct Stats : ::testing::Test {
     }
     static canvas paint(const statsView& v) {
         canvas c;
-        paintStats(c, statsW, statsH, v);
+        paintScene(c, statsScene(v));
         return c;
     }
 };
@@ -41,6 +41,26 @@ std::vector<std::string> textsIn(const canvas& c, box b) {
     for (const drawCmd* d : allOf(c, op::text))
         if (d->x >= b.x && d->y >= b.y && d->x + d->w <= b.x + b.w && d->y + d->h <= b.y + b.h) out.push_back(d->text);
     return out;
+}
+
+// A window with a chart: two samples in the range.
+statsView charted() {
+    static const std::vector<sample> two = [] {
+        std::vector<sample> l(2);
+        l[0].t.us = 999'000 * usPerSec, l[1].t.us = 999'500 * usPerSec;
+        return l;
+    }();
+    statsView v;
+    v.now.us = 1'000'000 * usPerSec;
+    v.hist = two;
+    return v;
+}
+
+// The element the mouse finds at (x, y): a control's action, "chart", or "caption".
+std::string statHitAt(int x, int y, const statsView& v = charted()) {
+    const scene s = statsScene(v);
+    const elem* e = sceneHit(s, x, y);
+    return e ? e->id : "caption";
 }
 
 const box tileRow{16, 96, 608, 58};
@@ -202,7 +222,7 @@ struct StatsBars : Stats {
     }
     canvas tab(int t, int hx = -1, int hy = -1) {
         statsView v = view();
-        v.st.tab = t, v.st.hoverX = hx, v.st.hoverY = hy;
+        v.st.tab = t, v.hoverX = hx, v.hoverY = hy;
         return paint(v);
     }
 };
@@ -274,7 +294,7 @@ TEST_F(Stats, FooterWithTheStartOfTheWholeList) {
 
 TEST_F(Stats, FrameTabsAndRanges) {
     statsView v = view();
-    v.st.tab = 1, v.st.range = 2, v.st.hover = "tab2";
+    v.st.tab = 1, v.st.range = 2, v.hover = "tab2";
     canvas c = paint(v);
     const struct {
         const char* caption;
@@ -298,7 +318,7 @@ TEST_F(Stats, FrameTabsAndRanges) {
         EXPECT_EQ(fill->color, r.fill) << r.caption;
         EXPECT_EQ(fill->r, 14);
     }
-    v.st.hover = "rng0";
+    v.hover = "rng0";
     c = paint(v);
     const drawCmd* r0 = findText(c, "24 Std.");
     bool lit = false;
@@ -306,7 +326,7 @@ TEST_F(Stats, FrameTabsAndRanges) {
     EXPECT_TRUE(lit);
     // The close button lights up only under the mouse.
     for (const char* hover : {"", "close"}) {
-        v.st.hover = hover;
+        v.hover = hover;
         c = paint(v);
         bool red = false;
         for (const drawCmd* d : allOf(c, op::round)) red = red || (sameBox(*d, {602, 7, 30, 28}) && d->color == colClose);
@@ -341,11 +361,11 @@ TEST(statHit, EveryBorder) {
         {403, 60, "caption"}, {404, 60, "rng0"}, {473, 60, "rng0"}, {474, 60, "caption"}, {477, 60, "caption"},
         {478, 60, "rng1"}, {547, 81, "rng1"}, {548, 60, "caption"}, {552, 54, "rng2"}, {621, 60, "rng2"},
         {622, 60, "caption"}, {552, 82, "caption"},
-        // the chart panel's rows over the whole width; tiles and footer drag
-        {0, 163, "caption"}, {0, 164, "chart"}, {639, 439, "chart"}, {300, 440, "caption"}, {300, 120, "caption"},
-        {300, 470, "caption"}, {300, 20, "caption"},
+        // the chart panel 16..623 x 164..439 follows the mouse; tiles, footer and the margins drag
+        {16, 163, "caption"}, {16, 164, "chart"}, {623, 439, "chart"}, {15, 300, "caption"}, {624, 300, "caption"},
+        {300, 440, "caption"}, {300, 120, "caption"}, {300, 470, "caption"}, {300, 20, "caption"},
     };
-    for (const auto& r : rows) EXPECT_EQ(statHit(r.x, r.y), r.id) << r.x << "," << r.y;
+    for (const auto& r : rows) EXPECT_EQ(statHitAt(r.x, r.y), r.id) << r.x << "," << r.y;
 }
 
 // Each control's lit background is exactly its hit zone.
@@ -363,52 +383,32 @@ TEST_F(Stats, ZonesMatchWhatIsDrawn) {
     }
     for (const zone& z : zones) {
         statsView v = view();
-        v.st.hover = z.id, v.st.tab = z.tab, v.st.range = z.range;
+        v.hover = z.id, v.st.tab = z.tab, v.st.range = z.range;
         const drawCmd* lit = nullptr;
         canvas c = paint(v);
         for (const drawCmd* d : allOf(c, op::round))
             if (d->color == z.lit && d->w == z.w && d->y < 96) lit = d;
         ASSERT_TRUE(lit) << z.id;
         const int l = int(lit->x), t = int(lit->y), r = l + int(lit->w) - 1, b = t + int(lit->h) - 1;
-        for (auto [x, y] : {std::pair{l, t}, {r, t}, {l, b}, {r, b}}) EXPECT_EQ(statHit(x, y), z.id) << z.id;
-        for (auto [x, y] : {std::pair{l - 1, t}, {r + 1, t}, {l, t - 1}, {l, b + 1}}) EXPECT_NE(statHit(x, y), z.id) << z.id;
+        for (auto [x, y] : {std::pair{l, t}, {r, t}, {l, b}, {r, b}}) EXPECT_EQ(statHitAt(x, y), z.id) << z.id;
+        for (auto [x, y] : {std::pair{l - 1, t}, {r + 1, t}, {l, t - 1}, {l, b + 1}}) EXPECT_NE(statHitAt(x, y), z.id) << z.id;
     }
+    add(localAt(2025, 3, 10, 9, 0), 10);
+    add(localAt(2025, 3, 10, 9, 30), 20);
     canvas c = paint(view());
     const drawCmd* p = nullptr;
     for (const drawCmd* d : allOf(c, op::round))
         if (d->r == 12) p = d;
     ASSERT_TRUE(p);
     EXPECT_TRUE(sameBox(*p, {16, 164, 608, 276}));
-    EXPECT_EQ(statHit(int(p->x), int(p->y)), "chart");
-    EXPECT_EQ(statHit(int(p->x), int(p->y + p->h) - 1), "chart");
-    EXPECT_EQ(statHit(int(p->x), int(p->y + p->h)), "caption");
+    EXPECT_EQ(statHitAt(int(p->x), int(p->y), view()), "chart");
+    EXPECT_EQ(statHitAt(int(p->x), int(p->y + p->h) - 1, view()), "chart");
+    EXPECT_EQ(statHitAt(int(p->x), int(p->y + p->h), view()), "caption");
 }
 
-// ================================================================ mouse
+// ================================================================ clicks
 
-TEST(statsMouse, HoverFollowsTheMouseAndLeaving) {
-    statsState s;
-    EXPECT_TRUE(statsMove(s, 300, 300));
-    EXPECT_EQ(s.hover, "chart");
-    EXPECT_EQ(s.hoverX, 300);
-    EXPECT_EQ(s.hoverY, 300);
-    EXPECT_FALSE(statsMove(s, 300, 300));  // nothing new
-    EXPECT_TRUE(statsMove(s, 301, 300));
-    EXPECT_TRUE(statsMove(s, 20, 60));  // onto a tab: the chart position ends
-    EXPECT_EQ(s.hover, "tab0");
-    EXPECT_EQ(s.hoverX, -1);
-    EXPECT_EQ(s.hoverY, -1);
-    EXPECT_FALSE(statsMove(s, 25, 61));
-    EXPECT_TRUE(statsMove(s, 300, 120));
-    EXPECT_EQ(s.hover, "caption");
-    statsMove(s, 300, 300);
-    statsLeave(s);
-    EXPECT_EQ(s.hover, "");
-    EXPECT_EQ(s.hoverX, -1);
-    EXPECT_EQ(s.hoverY, -1);
-}
-
-TEST(statsMouse, ClicksSelectAndReportTheHit) {
+TEST(statsClicks, SelectTabsAndRanges) {
     statsState s;
     const struct {
         int x, y;
@@ -419,13 +419,21 @@ TEST(statsMouse, ClicksSelectAndReportTheHit) {
         {300, 120, "caption", 2, 0}, {300, 300, "chart", 2, 0}, {20, 60, "tab0", 0, 0}, {560, 60, "rng2", 0, 2},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(statHit(r.x, r.y), r.hit);
-        statsSelect(s, statHit(r.x, r.y));
+        EXPECT_EQ(statHitAt(r.x, r.y), r.hit);
+        statsSelect(s, statHitAt(r.x, r.y));
         EXPECT_EQ(s.tab, r.tab) << r.hit;
         EXPECT_EQ(s.range, r.range) << r.hit;
     }
-    for (const char* id : {"tab0", "tab2", "rng1", "close"}) EXPECT_TRUE(statsHand(id)) << id;
-    for (const char* id : {"chart", "caption", "", "tab", "tab3", "rngx", "tab10"}) EXPECT_FALSE(statsHand(id)) << id;
+    for (const char* id : {"tab", "tab3", "rngx", "tab10", ""}) {
+        statsSelect(s, id);
+        EXPECT_EQ(s.tab, 0) << id;
+        EXPECT_EQ(s.range, 2) << id;
+    }
+    // The hand shows over what a press selects or closes: the elements with an action.
+    std::vector<std::string> actions;
+    for (const elem& e : statsScene({}).elems)
+        if (!e.action.empty()) actions.push_back(e.action);
+    EXPECT_EQ(actions, (std::vector<std::string>{"close", "tab0", "tab1", "tab2", "rng0", "rng1", "rng2"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "optionsedit.h"
 #include "optionspanel.h"
 #include "palette.h"
+#include "scene.h"
 #include "statswindow.h"
 #include "testutil.h"
 
@@ -72,12 +73,12 @@ TEST(LightTheme, EveryWindowLegible) {
                 mainView s = v;
                 s.compactOpt = small, s.hover = hover;
                 s.focus = "opt", s.cues = true;
-                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintMain(c, winW(s), winHeight(s), s); }});
+                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintScene(c, mainScene(s)); }});
             }
     mainView err = m;
     err.lastUsage.reset();
     err.lastErr = error{errNoToken};
-    paints.push_back({"main error", [err](canvas& c) { paintMain(c, winW(err), winHeight(err), err); }});
+    paints.push_back({"main error", [err](canvas& c) { paintScene(c, mainScene(err)); }});
     static const workCopy w = workFrom(options{}, false, "x", "");
     for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
         for (bool avail : {false, true})
@@ -86,15 +87,15 @@ TEST(LightTheme, EveryWindowLegible) {
                                   v.work = &w;
                                   v.upd = {"v", avail ? colAccent : colGreen, avail};
                                   v.hover = hover;
-                                  paintOptions(c, optWidth, optPanelH(), v);
+                                  paintScene(c, optScene(v));
                               }});
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
             paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [&, tab, range](canvas& c) {
                                   statsView v;
                                   v.hist = hist, v.now = now, v.st.tab = tab, v.st.range = range;
-                                  v.st.hover = "rng2", v.st.hoverX = 300, v.st.hoverY = 300;
-                                  paintStats(c, statsW, statsH, v);
+                                  v.hover = "rng2", v.hoverX = 300, v.hoverY = 300;
+                                  paintScene(c, statsScene(v));
                               }});
     for (const auto& [what, p] : paints) {
         canvas c;

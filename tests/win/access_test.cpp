@@ -1,8 +1,10 @@
-// What screen readers and the keyboard get of a popup: its IAccessible read
-// in process and from a second process (the end-to-end probe), the default
+// What screen readers and the keyboard get of a popup: its IAccessible tree
+// read in process and from a second process (the end-to-end probe for the
+// window's own children, the tree reader for the whole tree), the default
 // action and the focus running the window's own clicks, the keyboard, the
-// focus cues and the WinEvents, over a window with a hand-made element list.
-// Wine has no screen reader; the probe reads the tree the way one does.
+// focus cues and the WinEvents; first over a window with a hand-made
+// scene, then over the program's own windows. Wine has no screen reader;
+// the readers read the tree the way one does.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
@@ -14,52 +16,66 @@
 #include "app.h"
 #include "appicon.h"
 #include "fetchcycle.h"
+#include "history.h"
 #include "mainwin.h"
 #include "options.h"
+#include "optionswin.h"
 #include "popup.h"
 #include "serving.h"
 #include "statswin.h"
+#include "statswindow.h"
 #include "testpopup.h"
 #include "testwindow.h"
+#include "tray.h"
+#include "programrig.h"
 #include "winstr.h"
-#include "wintempdir.h"
 
 namespace {
 
 const wchar_t* const rigTitle = L"Zugriffsprobe";
 
-// Child ids: 1 a card, 2 a button, 3 a switch that is on, 4 a text. The
-// caption is the top 30 units; the hit function names the two controls.
-std::vector<accElem> rigElems(std::string_view focus) {
-    std::vector<accElem> e = {
-        {accRole::progressBar, "Session (5 Std.)", "38 %", "Zurückgesetzt in 2 Std.", 0, 10, 40, 100, 30, "", 0},
-        {accRole::pushButton, "Statistik", "", "", 0, 10, 80, 50, 20, "stats", 0},
-        {accRole::checkBox, "Hinweise", "", "", accChecked, 70, 80, 50, 20, "notify", 0},
-        {accRole::staticText, "Stand 12:00", "", "", 0, 10, 110, 100, 14, "", 0},
-    };
-    for (accElem& x : e)
-        if (!focus.empty() && x.action == focus) x.state |= accFocused;
-    return e;
+// Child ids of the client object: 1 a card, 2 a button, 3 a switch, 4 a
+// text, 5 a choice whose members are two options, the second chosen. The
+// caption is the top 30 units.
+scene rigScene(bool notifyOn) {
+    scene s{200, 170, {}};
+    elem card = element("card", accRole::progressBar, "Session (5 Std.)", {10, 40, 100, 30});
+    card.value = "38 %";
+    card.description = "Zurückgesetzt in 2 Std.";
+    s.elems.push_back(card);
+    s.elems.push_back(element("stats", accRole::pushButton, "Statistik", {10, 80, 50, 20}, "stats"));
+    s.elems.push_back(element("notify", accRole::checkBox, "Hinweise", {70, 80, 50, 20}, "notify"));
+    if (notifyOn) s.elems.back().state = accChecked;
+    s.elems.push_back(element("status", accRole::staticText, "Stand 12:00", {10, 110, 100, 14}));
+    s.elems.push_back(element("choice", accRole::grouping, "Abruf alle", {10, 130, 180, 30}));
+    for (int i = 0; i < 2; ++i) {
+        const std::string id = "seg" + std::to_string(i);
+        s.elems.push_back(element(id, accRole::radioButton, i ? "5 Min" : "2 Min", {20 + 90 * i, 135, 80, 20}, id));
+        s.elems.back().parent = "choice";
+        if (i == 1) s.elems.back().state = accChecked | accSelected;
+    }
+    return s;
 }
 
 struct accessRig {
     std::vector<std::string> clicks;
+    bool notifyOn = true;
     popup p;
     HWND hwnd = nullptr;
     explicit accessRig(int dpi = 96) {
-        p.hit = [](int x, int y) {
-            if (y < 30) return std::string("caption");
-            if (y >= 80 && y < 100) return std::string(x >= 10 && x < 60 ? "stats" : x >= 70 && x < 120 ? "notify" : "");
-            return std::string();
+        p.build = [this] {
+            scene s = rigScene(notifyOn);
+            sceneMark(s, p.hover, p.focus, p.tip, p.cues);
+            return s;
         };
-        p.paint = [](canvas&, int, int) {};
-        p.handCursor = [](std::string_view) { return false; };
-        p.click = [this](HWND, std::string_view id) { clicks.emplace_back(id); };
-        p.access = [this] { return rigElems(p.focus); };
+        p.click = [this](HWND, std::string_view id) {
+            clicks.emplace_back(id);
+            if (id == "notify") notifyOn = !notifyOn;
+        };
         registerClass(L"ZwAccessTest", testPopupProc, nullptr, nullptr);
         testPopup = &p;
         const double k = scaleOf(dpi);
-        hwnd = createPopup(L"ZwAccessTest", u8(rigTitle), 0, 100, 100, S(200, k), S(150, k));
+        hwnd = createPopup(L"ZwAccessTest", u8(rigTitle), 0, 100, 100, S(200, k), S(170, k));
         p.dpi = dpi;  // as a WM_DPICHANGED would set it: Wine runs every monitor at one DPI
     }
     ~accessRig() {
@@ -97,6 +113,31 @@ long i4(IAccessible* a, long id, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(V
     return v.vt == VT_I4 ? v.lVal : -1;
 }
 
+// The object a VARIANT holds, as IAccessible (the caller releases it).
+IAccessible* objectIn(VARIANT& v) {
+    IAccessible* a = nullptr;
+    if (v.vt == VT_DISPATCH && v.pdispVal)
+        v.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    VariantClear(&v);
+    return a;
+}
+
+IAccessible* childObject(IAccessible* a, long id) {
+    IDispatch* d = nullptr;
+    if (a->get_accChild(child(id), &d) != S_OK || !d) return nullptr;
+    IAccessible* out = nullptr;
+    d->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&out));
+    d->Release();
+    return out;
+}
+
+void pump(DWORD ms) { pumpUntil(ms, [] { return false; }); }
+
+// The whole tree of the window with that title, as the tree reader prints it.
+std::string treeOf(const wchar_t* title, int& rc) {
+    return runServing(L"\"" + besideMe(L"zw_treereader.exe") + L"\" \"" + title + L"\"", rc);
+}
+
 // ================================================================ the object in process
 
 TEST(AccessServer, ChildrenDescribeTheElements) {
@@ -105,7 +146,7 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
     ASSERT_NE(a, nullptr) << "WM_GETOBJECT answers OBJID_CLIENT";
     long n = 0;
     EXPECT_EQ(a->get_accChildCount(&n), S_OK);
-    EXPECT_EQ(n, 4);
+    EXPECT_EQ(n, 5);
     const struct {
         long id, role;
         const char *name, *value, *description, *action;
@@ -116,6 +157,10 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
         {2, ROLE_SYSTEM_PUSHBUTTON, "Statistik", "", "", "Drücken", STATE_SYSTEM_FOCUSABLE},
         {3, ROLE_SYSTEM_CHECKBUTTON, "Hinweise", "", "", "Umschalten", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
         {4, ROLE_SYSTEM_STATICTEXT, "Stand 12:00", "", "", "", 0},
+        {5, ROLE_SYSTEM_GROUPING, "Abruf alle", "", "", "", 0},
+        // Elements inside groups, by their place in the scene, as WinEvents name them.
+        {-7, ROLE_SYSTEM_RADIOBUTTON, "5 Min", "", "", "Auswählen",
+         STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED},
     };
     for (const auto& w : want) {
         SCOPED_TRACE(w.id);
@@ -127,9 +172,44 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
         EXPECT_EQ(i4(a, w.id, &IAccessible::get_accState), w.state);
     }
     BSTR b = nullptr;
-    EXPECT_EQ(a->get_accName(child(5), &b), E_INVALIDARG) << "one past the last child";
+    EXPECT_EQ(a->get_accName(child(6), &b), E_INVALIDARG) << "one past the last child";
+    EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last element";
     IDispatch* d = nullptr;
     EXPECT_EQ(a->get_accChild(child(2), &d), S_FALSE) << "simple elements have no object of their own";
+    a->Release();
+}
+
+// A group is an object of its own: its members count from 1 inside it, and
+// its parent is the client object.
+TEST(AccessServer, GroupsAreObjectsWithTheirMembers) {
+    accessRig g;
+    IAccessible* a = g.object();
+    ASSERT_NE(a, nullptr);
+    IAccessible* choice = childObject(a, 5);
+    ASSERT_NE(choice, nullptr) << "the choice has an object";
+    EXPECT_EQ(bstrText(choice, CHILDID_SELF, &IAccessible::get_accName), "Abruf alle");
+    EXPECT_EQ(i4(choice, CHILDID_SELF, &IAccessible::get_accRole), ROLE_SYSTEM_GROUPING);
+    long n = 0;
+    EXPECT_EQ(choice->get_accChildCount(&n), S_OK);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(bstrText(choice, 1, &IAccessible::get_accName), "2 Min");
+    EXPECT_EQ(i4(choice, 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_EQ(i4(choice, 2, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, STATE_SYSTEM_CHECKED);
+    VARIANT sel;
+    EXPECT_EQ(choice->get_accSelection(&sel), S_OK);
+    EXPECT_EQ(sel.lVal, 2) << "the chosen option";
+    IDispatch* up = nullptr;
+    ASSERT_EQ(choice->get_accParent(&up), S_OK);
+    IAccessible* parent = nullptr;
+    up->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&parent));
+    up->Release();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(i4(parent, CHILDID_SELF, &IAccessible::get_accRole), ROLE_SYSTEM_CLIENT);
+    IAccessible* again = childObject(a, 5);
+    EXPECT_EQ(again, choice) << "one object per group";
+    again->Release();
+    parent->Release();
+    choice->Release();
     a->Release();
 }
 
@@ -141,16 +221,20 @@ TEST(AccessServer, StatesFromEveryBit) {
     } rows[] = {
         {accChecked, STATE_SYSTEM_CHECKED},   {accSelected, STATE_SYSTEM_SELECTED},
         {accFocused, STATE_SYSTEM_FOCUSED},   {accReadOnly, STATE_SYSTEM_READONLY},
-        {accDisabled, STATE_SYSTEM_UNAVAILABLE},
+        {accDisabled, STATE_SYSTEM_UNAVAILABLE}, {stHot | stTip, 0},
     };
     unsigned bits = 0;
-    g.p.access = [&bits] {
-        return std::vector<accElem>{{accRole::text, "Token", "sk-…abcd", "", bits, 0, 40, 50, 20, "", 0}};
+    g.p.build = [&bits] {
+        scene s{200, 170, {element("t", accRole::text, "Token", {0, 40, 50, 20})}};
+        s.elems[0].value = "sk-…abcd";
+        s.elems[0].state = bits;
+        return s;
     };
     IAccessible* a = g.object();
     ASSERT_NE(a, nullptr);
     for (const auto& r : rows) {
         bits = r.bits;
+        invalidate(g.hwnd);  // a new snapshot
         EXPECT_EQ(i4(a, 1, &IAccessible::get_accState), r.sys) << "bits " << r.bits;
     }
     a->Release();
@@ -158,7 +242,8 @@ TEST(AccessServer, StatesFromEveryBit) {
 
 // At 144 DPI the window's device pixels are 1.5 layout units; the location
 // is in screen pixels of the window's own DPI from its top-left corner at
-// (100, 100).
+// (100, 100). A point over a group's member answers the group, and the
+// group the member.
 TEST(AccessServer, LocationsAndHitTestsInScreenPixels) {
     for (int dpi : {96, 144}) {
         SCOPED_TRACE(dpi);
@@ -167,9 +252,9 @@ TEST(AccessServer, LocationsAndHitTestsInScreenPixels) {
         accessRig g(dpi);
         IAccessible* a = g.object();
         ASSERT_NE(a, nullptr);
-        const auto el = rigElems("");
-        for (long id = 1; id <= long(el.size()); id++) {
-            const accElem& e = el[size_t(id - 1)];
+        const scene s = rigScene(true);
+        for (long id = 1; id <= 5; id++) {
+            const area& e = s.elems[size_t(membersOf(s, "")[size_t(id - 1)])].box;
             long x = 0, y = 0, w = 0, h = 0;
             EXPECT_EQ(a->accLocation(&x, &y, &w, &h, child(id)), S_OK);
             EXPECT_EQ(x, 100 + S(e.x)) << id;
@@ -178,10 +263,26 @@ TEST(AccessServer, LocationsAndHitTestsInScreenPixels) {
             EXPECT_EQ(h, S(e.y + e.h) - S(e.y)) << id;
             VARIANT v;
             EXPECT_EQ(a->accHitTest(x + w / 2, y + h / 2, &v), S_OK);
-            EXPECT_EQ(v.vt, VT_I4);
-            EXPECT_EQ(v.lVal, id) << "the centre of child " << id;
+            if (id < 5) {
+                EXPECT_EQ(v.vt, VT_I4);
+                EXPECT_EQ(v.lVal, id) << "the centre of child " << id;
+            } else {
+                EXPECT_EQ(v.vt, VT_DISPATCH) << "the group's object";
+                VariantClear(&v);
+            }
         }
+        // The option "5 Min" at (110, 135) 80 x 20.
         VARIANT v;
+        ASSERT_EQ(a->accHitTest(100 + S(150), 100 + S(145), &v), S_OK);
+        IAccessible* choice = objectIn(v);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->accHitTest(100 + S(150), 100 + S(145), &v), S_OK);
+        EXPECT_EQ(v.vt, VT_I4);
+        EXPECT_EQ(v.lVal, 2);
+        EXPECT_EQ(choice->accHitTest(100 + S(15), 100 + S(155), &v), S_OK);
+        EXPECT_EQ(v.lVal, CHILDID_SELF) << "the group between its options";
+        EXPECT_EQ(choice->accHitTest(100 + S(150), 100 + S(90), &v), S_FALSE) << "outside the group";
+        choice->Release();
         EXPECT_EQ(a->accHitTest(100 + S(5), 100 + S(5), &v), S_OK);
         EXPECT_EQ(v.lVal, CHILDID_SELF) << "the caption is the window itself";
         EXPECT_EQ(a->accHitTest(50, 50, &v), S_FALSE);
@@ -190,24 +291,45 @@ TEST(AccessServer, LocationsAndHitTestsInScreenPixels) {
     }
 }
 
-TEST(AccessServer, NavigationGoesInReadingOrder) {
+TEST(AccessServer, NavigationFollowsTheTree) {
     accessRig g;
     IAccessible* a = g.object();
     ASSERT_NE(a, nullptr);
     const struct {
-        long dir, from, to;  // to 0: nowhere (S_FALSE)
+        long dir, from, to;  // to 0: nowhere (S_FALSE); -1: the group's object
     } rows[] = {
-        {NAVDIR_FIRSTCHILD, 0, 1}, {NAVDIR_LASTCHILD, 0, 4}, {NAVDIR_NEXT, 1, 2},
-        {NAVDIR_PREVIOUS, 2, 1},   {NAVDIR_NEXT, 4, 0},      {NAVDIR_PREVIOUS, 1, 0},
+        {NAVDIR_FIRSTCHILD, 0, 1}, {NAVDIR_LASTCHILD, 0, -1}, {NAVDIR_NEXT, 1, 2}, {NAVDIR_PREVIOUS, 2, 1},
+        {NAVDIR_NEXT, 4, -1},      {NAVDIR_NEXT, 5, 0},       {NAVDIR_PREVIOUS, 1, 0}, {NAVDIR_DOWN, 3, 4},
     };
     for (const auto& r : rows) {
         VARIANT v;
         HRESULT hr = a->accNavigate(r.dir, child(r.from), &v);
         EXPECT_EQ(hr, r.to ? S_OK : S_FALSE) << r.dir << " from " << r.from;
-        if (r.to) {
+        if (r.to > 0) {
+            EXPECT_EQ(v.vt, VT_I4);
             EXPECT_EQ(v.lVal, r.to) << r.dir << " from " << r.from;
+        } else if (r.to < 0) {
+            IAccessible* o = objectIn(v);
+            ASSERT_NE(o, nullptr) << r.dir << " from " << r.from;
+            EXPECT_EQ(bstrText(o, CHILDID_SELF, &IAccessible::get_accName), "Abruf alle");
+            o->Release();
         }
     }
+    // Inside the group, and from the group to what lies before it.
+    IAccessible* choice = childObject(a, 5);
+    ASSERT_NE(choice, nullptr);
+    VARIANT v;
+    EXPECT_EQ(choice->accNavigate(NAVDIR_FIRSTCHILD, child(CHILDID_SELF), &v), S_OK);
+    EXPECT_EQ(v.lVal, 1);
+    EXPECT_EQ(choice->accNavigate(NAVDIR_NEXT, child(1), &v), S_OK);
+    EXPECT_EQ(v.lVal, 2);
+    EXPECT_EQ(choice->accNavigate(NAVDIR_NEXT, child(2), &v), S_FALSE);
+    EXPECT_EQ(choice->accNavigate(NAVDIR_PREVIOUS, child(CHILDID_SELF), &v), S_OK);
+    IAccessible* before = objectIn(v);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(bstrText(before, CHILDID_SELF, &IAccessible::get_accName), "Stand 12:00");
+    before->Release();
+    choice->Release();
     a->Release();
 }
 
@@ -228,23 +350,41 @@ TEST(AccessServer, DefaultActionAndFocusRunTheWindowsOwn) {
     EXPECT_EQ(g.p.focus, "notify");
     EXPECT_EQ(a->get_accFocus(&v), S_OK);
     EXPECT_EQ(v.lVal, 3);
-    EXPECT_EQ(i4(a, 3, &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED, STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(i4(a, 3, &IAccessible::get_accState), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED)
+        << "a focused switch that is on still reports checked";
     EXPECT_EQ(a->accSelect(SELFLAG_TAKEFOCUS, child(4)), S_FALSE) << "a text takes no focus";
     EXPECT_EQ(g.p.focus, "notify");
+    // A focused option inside a group: the client object names the group.
+    IAccessible* choice = childObject(a, 5);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->accSelect(SELFLAG_TAKEFOCUS, child(1)), S_OK);
+    EXPECT_EQ(g.p.focus, "seg0");
+    EXPECT_EQ(a->get_accFocus(&v), S_OK);
+    IAccessible* holder = objectIn(v);
+    EXPECT_EQ(holder, choice);
+    if (holder) holder->Release();
+    EXPECT_EQ(choice->get_accFocus(&v), S_OK);
+    EXPECT_EQ(v.lVal, 1);
+    choice->Release();
     a->Release();
 }
 
-// A client may keep the object after the window is gone; it must answer, not crash.
-TEST(AccessServer, ObjectOutlivesItsWindow) {
+// A client may keep the objects after the window is gone; they must answer, not crash.
+TEST(AccessServer, ObjectsOutliveTheirWindow) {
     accessRig g;
     IAccessible* a = g.object();
     ASSERT_NE(a, nullptr);
+    IAccessible* choice = childObject(a, 5);
+    ASSERT_NE(choice, nullptr);
     DestroyWindow(g.hwnd);
     EXPECT_EQ(g.p.server, nullptr);
     long n = 0;
     EXPECT_EQ(a->get_accChildCount(&n), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(a->accDoDefaultAction(child(2)), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(choice->get_accChildCount(&n), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(choice->accDoDefaultAction(child(1)), CO_E_OBJNOTCONNECTED);
     EXPECT_TRUE(g.clicks.empty());
+    choice->Release();
     a->Release();
 }
 
@@ -264,6 +404,8 @@ TEST(AccessServer, DefaultActionThatEndsTheWindow) {
 
 // ================================================================ a second process
 
+// The end-to-end probe lists the client object's simple children; the tree
+// reader walks the whole tree, the choice's object included.
 TEST(AccessServer, ReadFromAnotherProcess) {
     accessRig g;
     ShowWindow(g.hwnd, SW_SHOWNOACTIVATE);
@@ -275,9 +417,15 @@ TEST(AccessServer, ReadFromAnotherProcess) {
                   long(ROLE_SYSTEM_PROGRESSBAR), long(ROLE_SYSTEM_PUSHBUTTON), long(STATE_SYSTEM_FOCUSABLE),
                   long(ROLE_SYSTEM_CHECKBUTTON), long(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED),
                   long(ROLE_SYSTEM_STATICTEXT));
-    std::string got = out;
-    for (size_t i; (i = got.find('\r')) != std::string::npos;) got.erase(i, 1);
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(out, want);
+
+    out = treeOf(rigTitle, rc);
+    EXPECT_EQ(rc, 0) << out;
+    const long radio = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    std::snprintf(want, sizeof want, "0\t%ld\tAbruf alle\t\t0\n1\t%ld\t2 Min\t\t%lx\n1\t%ld\t5 Min\t\t%lx\n",
+                  long(ROLE_SYSTEM_GROUPING), long(ROLE_SYSTEM_RADIOBUTTON), radio, long(ROLE_SYSTEM_RADIOBUTTON),
+                  radio | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED);
+    EXPECT_NE(out.find(want), std::string::npos) << out;
 }
 
 // ================================================================ keyboard, cues, events
@@ -293,7 +441,8 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD ev, HWND h, LONG obj, LONG ch, DWORD,
     events.push_back({ev, h, obj, ch});
 }
 
-// Out of context, as a screen reader in its own process hooks them.
+// Out of context, as a screen reader in its own process hooks them; the
+// events come as messages to this thread.
 struct eventHook {
     HWINEVENTHOOK h;
     explicit eventHook(DWORD first, DWORD last = 0) {
@@ -307,6 +456,20 @@ struct eventHook {
         return false;
     }
 };
+
+// The element an event names, read as a screen reader reads it.
+std::string eventName(const winEvent& e) {
+    IAccessible* a = nullptr;
+    VARIANT c;
+    VariantInit(&c);
+    if (FAILED(AccessibleObjectFromEvent(e.hwnd, DWORD(e.object), DWORD(e.child), &a, &c)) || !a) return "";
+    BSTR b = nullptr;
+    a->get_accName(c, &b);
+    std::string s = b ? u8(b) : "";
+    SysFreeString(b);
+    a->Release();
+    return s;
+}
 
 // The user's "always show keyboard cues" for the length of a test; Wine's
 // prefix has it on, Windows off.
@@ -338,9 +501,41 @@ TEST(AccessKeys, TabMovesTheFocusSpacePressesAndCuesShow) {
     EXPECT_EQ(g.clicks, (std::vector<std::string>{"stats", "notify"}));
     EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, 3); })) << "EVENT_OBJECT_FOCUS for child 3";
     g.key(VK_TAB);
+    EXPECT_EQ(g.p.focus, "seg1") << "the choice, at its chosen option";
+    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -7); })) << "EVENT_OBJECT_FOCUS for the option";
+    g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "stats") << "Tab wraps around";
     g.key('A');
     EXPECT_EQ(g.p.focus, "stats");
+}
+
+// Shift+Tab goes back while Shift is held down, whatever its toggle state
+// (which GetKeyState reports in the low bit). The keys reach the window as
+// they do from the keyboard: the thread's key state, then WM_KEYDOWN.
+TEST(AccessKeys, ShiftTabGoesBackWhateverTheToggleState) {
+    accessRig g;
+    BYTE keys[256] = {};
+    auto tabWith = [&](BYTE shift) {
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = shift;
+        SetKeyboardState(keys);
+        g.key(VK_TAB);
+    };
+    const struct {
+        BYTE shift;
+        const char* after;  // from "notify"
+    } rows[] = {
+        {0x00, "seg1"},   // no Shift: ahead
+        {0x80, "stats"},  // held down, not toggled: back
+        {0x81, "stats"},  // held down and toggled: back
+        {0x01, "seg1"},   // toggled only, not held: ahead
+    };
+    for (const auto& r : rows) {
+        g.p.focus = "notify";
+        tabWith(r.shift);
+        EXPECT_EQ(g.p.focus, r.after) << "Shift state " << int(r.shift);
+    }
+    tabWith(0x00);
 }
 
 // Windows tells a window to show or hide its cues (the Alt key, say); a
@@ -362,18 +557,6 @@ TEST(AccessKeys, CuesFollowTheUIState) {
     EXPECT_TRUE(g.p.cues);
 }
 
-TEST(AccessKeys, AWindowWithoutElementsLeavesKeysAlone) {
-    accessRig g;
-    g.p.access = nullptr;
-    g.key(VK_TAB);
-    EXPECT_EQ(g.p.focus, "");
-    IAccessible* a = g.object();
-    if (a) {  // the system's stand-in, not ours
-        EXPECT_EQ(g.p.server, nullptr);
-        a->Release();
-    }
-}
-
 TEST(AccessEvents, TitleChangeAnnouncedOnce) {
     HWND w = testWindow(L"ZwAccessTitle", 100, 100);
     ASSERT_NE(w, nullptr);
@@ -382,7 +565,7 @@ TEST(AccessEvents, TitleChangeAnnouncedOnce) {
     u.session.pct = 37.5, u.week.pct = 12.4;
     eventHook hook(EVENT_OBJECT_NAMECHANGE);
     auto count = [&] {
-        pumpUntil(300, [] { return false; });  // out-of-context events come as messages
+        pump(300);
         size_t n = 0;
         for (const winEvent& e : events) n += e.hwnd == w && e.object == OBJID_CLIENT && e.child == CHILDID_SELF;
         return n;
@@ -398,40 +581,54 @@ TEST(AccessEvents, TitleChangeAnnouncedOnce) {
     DestroyWindow(w);
 }
 
-// Out of context, so the events arrive in the order they were fired.
-TEST(AccessEvents, ChangesAnnounced) {
-    HWND w = testWindow(L"ZwAccessAnnounce", 100, 100);
-    ASSERT_NE(w, nullptr);
-    auto card = [](const char* name, const char* value) {
-        return accElem{accRole::progressBar, name, value, "", 0, 0, 0, 10, 10, "", 0};
-    };
-    auto text = [](const char* name) { return accElem{accRole::staticText, name, "", "", 0, 0, 0, 10, 10, "", 0}; };
-    const std::vector<accElem> before = {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), text("Stand 12:00")};
-    using ev = std::pair<DWORD, LONG>;
+// A change of the snapshot tells screen readers what changed in the scene,
+// by id: the events arrive in the order they were fired, each naming the
+// element that changed, inside a group too.
+TEST(AccessEvents, ChangesOfTheSceneAnnounced) {
+    accessRig g;
+    IAccessible* a = g.object();  // the object exists, as once a screen reader asked for it
+    ASSERT_NE(a, nullptr);
     const struct {
         const char* what;
-        std::vector<accElem> now;
-        std::vector<ev> want;
+        std::function<void(scene&)> edit;
+        std::vector<std::pair<DWORD, std::string>> want;  // event and the name it reads as
     } rows[] = {
-        {"nothing changed", before, {}},
+        {"nothing changed", [](scene&) {}, {}},
         {"a value and a text",
-         {card("Session (5 Std.)", "39 %"), card("Opus", "10 %"), text("Stand 12:05")},
-         {{EVENT_OBJECT_VALUECHANGE, 1}, {EVENT_OBJECT_NAMECHANGE, 3}}},
-        {"a new card", {card("Session (5 Std.)", "38 %"), card("Opus", "10 %"), card("Sonnet", "2 %"), text("x")},
-         {{EVENT_OBJECT_REORDER, CHILDID_SELF}}},
+         [](scene& s) {
+             s.elems[0].value = "39 %";
+             s.elems[3].name = "Stand 12:05";
+         },
+         {{EVENT_OBJECT_VALUECHANGE, "Session (5 Std.)"}, {EVENT_OBJECT_NAMECHANGE, "Stand 12:05"}}},
+        {"an option chosen",
+         [](scene& s) {
+             s.elems[5].state = accChecked | accSelected;
+             s.elems[6].state = 0;
+         },
+         {{EVENT_OBJECT_STATECHANGE, "2 Min"}, {EVENT_OBJECT_SELECTION, "2 Min"}, {EVENT_OBJECT_STATECHANGE, "5 Min"}}},
+        {"an option gone", [](scene& s) { s.elems.pop_back(); }, {{EVENT_OBJECT_REORDER, "Abruf alle"}}},
+        {"a card more",
+         [](scene& s) { s.elems.insert(s.elems.begin() + 1, element("opus", accRole::progressBar, "Opus", {0, 0, 1, 1})); },
+         {{EVENT_OBJECT_REORDER, "Zugriffsprobe"}}},
     };
     for (const auto& r : rows) {
+        scene next = rigScene(true);
+        r.edit(next);
+        g.p.build = [&] { return next; };
+        std::vector<std::pair<DWORD, std::string>> got;
         {
             eventHook hook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE);
-            accAnnounce(w, before, r.now);
-            pumpUntil(300, [] { return false; });
+            invalidate(g.hwnd);
+            pump(300);
+            for (const winEvent& e : events)
+                if (e.hwnd == g.hwnd && e.object == OBJID_CLIENT) got.emplace_back(e.event, eventName(e));
         }
-        std::vector<ev> got;
-        for (const winEvent& e : events)
-            if (e.hwnd == w && e.object == OBJID_CLIENT) got.emplace_back(e.event, e.child);
         EXPECT_EQ(got, r.want) << r.what;
+        g.p.build = [] { return rigScene(true); };
+        invalidate(g.hwnd);
+        pump(100);
     }
-    DestroyWindow(w);
+    a->Release();
 }
 
 // Closing the active popup hands the keyboard back to the main window; a
@@ -471,32 +668,42 @@ TEST(AccessColours, SystemColourChangesRepaint) {
     }
 }
 
-// ================================================================ the main window
+// ================================================================ the program's windows
 
-long childNamed(IAccessible* a, std::string_view name) {
+// The program with its main window in the large layout, whose cards carry
+// the full labels.
+struct largeRig : programRig {
+    largeRig() {
+        opt.compactOpt = false;
+        hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    }
+};
+
+// The element named so anywhere in the tree below a, with the object whose
+// child it is and its child id there (the caller releases the object).
+bool findNamed(IAccessible* a, std::string_view name, IAccessible*& owner, long& id) {
     long n = 0;
     a->get_accChildCount(&n);
-    for (long id = 1; id <= n; id++)
-        if (bstrText(a, id, &IAccessible::get_accName) == name) return id;
-    return 0;
+    for (long k = 1; k <= n; k++) {
+        if (IAccessible* sub = childObject(a, k)) {
+            const bool found = findNamed(sub, name, owner, id);
+            sub->Release();
+            if (found) return true;
+        } else if (bstrText(a, k, &IAccessible::get_accName) == name) {
+            a->AddRef();
+            owner = a, id = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The main window as the program runs it: a fetch that changes a card's
 // value is announced for that card only, and a screen reader's press on
-// "Statistik" opens the statistics window as a click does.
+// "Statistik", in the status bar, opens the statistics window as a click does.
 TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
-    winTempDir td;
-    iniPath = td.file("Zeigwerk.ini");
-    dataDir = td.path + "\\";
-    opt = options{};
-    opt.notifyOn = false;
-    opt.compactOpt = false;  // the large layout, whose cards carry the full labels
-    registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);
-    registerClass(L"ZeigwerkStats", statsProc, nullptr, nullptr);
-    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    largeRig rig;
     ASSERT_NE(hwndMain, nullptr);
-    wireFetchCycle();
-    wireHAHistory();
     IAccessible* a = nullptr;
     AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
     ASSERT_NE(a, nullptr);
@@ -508,38 +715,143 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
         return u;
     };
     eventHook hook(EVENT_OBJECT_VALUECHANGE);
-    auto changed = [&](std::shared_ptr<usage> u) {  // the names of the cards announced by one fetch
+    auto changed = [&](std::shared_ptr<usage> u) {  // the cards announced by one fetch
         events.clear();
         std::shared_ptr<const usage> before = fetchCycle.lastUsage;
         fetchCycle.lastUsage = u;
         fetchCycle.host.applied(u.get(), {}, before.get());
-        pumpUntil(500, [] { return false; });
+        pump(500);
         std::vector<std::string> names;
         for (const winEvent& e : events)
-            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT) names.push_back(bstrText(a, e.child, &IAccessible::get_accName));
+            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT && e.child > 0) names.push_back(eventName(e));
         return names;
     };
-    const long session = [&] {
-        changed(rec(37.5));
-        return childNamed(a, "Session (5 Std.)");
-    }();
-    ASSERT_NE(session, 0);
-    EXPECT_EQ(bstrText(a, session, &IAccessible::get_accValue), "38 %");
+    changed(rec(37.5));
+    IAccessible* owner = nullptr;
+    long session = 0;
+    ASSERT_TRUE(findNamed(a, "Session (5 Std.)", owner, session));
+    EXPECT_EQ(bstrText(owner, session, &IAccessible::get_accValue), "38 %");
+    owner->Release();
     EXPECT_EQ(changed(rec(37.5)), std::vector<std::string>{}) << "the same numbers again";
     EXPECT_EQ(changed(rec(41)), std::vector<std::string>{"Session (5 Std.)"});
 
-    const long stats = childNamed(a, "Statistik");
-    ASSERT_NE(stats, 0);
-    EXPECT_EQ(a->accDoDefaultAction(child(stats)), S_OK);
+    long stats = 0;
+    ASSERT_TRUE(findNamed(a, "Statistik", owner, stats));
+    EXPECT_EQ(bstrText(owner, CHILDID_SELF, &IAccessible::get_accName), "Statusleiste");
+    EXPECT_EQ(owner->accDoDefaultAction(child(stats)), S_OK);
+    owner->Release();
     EXPECT_NE(statsHwnd, nullptr) << "the statistics window is open";
-    statsClose();
     a->Release();
+}
 
-    DestroyWindow(hwndMain);
-    MSG m;
-    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}  // the window's PostQuitMessage
-    hwndMain = nullptr;
-    fetchCycle.lastUsage.reset();
+// The forecast reaches a screen reader as the session card's description,
+// as the mouse sees it in the card's tooltip: computed once for the
+// snapshot the scene is made of, from the history on show.
+TEST(AccessMain, TheSessionCardDescribesTheForecast) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    const timept now = nowLocal();
+    for (int m = 0; m <= 90; m += 5) {  // 20 an hour, 80 % now: the limit before the reset
+        sample s;
+        s.t = addSeconds(now, (m - 90) * 60);
+        s.sess = 50 + m / 3.0, s.week = 20;
+        s.sReset = addSeconds(now, 7200);
+        historyInsert(localHist, s);
+    }
+    auto u = std::make_shared<usage>();
+    u->session = {"five_hour", "Session (5 Std.)", 80, addSeconds(now, 7200), true};
+    u->week = {"seven_day", "Woche (alle Modelle)", 20, addSeconds(now, 86400), true};
+    fetchCycle.lastUsage = u;
+    invalidate(hwndMain);
+    IAccessible* a = nullptr;
+    AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    IAccessible* owner = nullptr;
+    long card = 0;
+    ASSERT_TRUE(findNamed(a, "Session (5 Std.)", owner, card));
+    const std::string d = bstrText(owner, card, &IAccessible::get_accDescription);
+    EXPECT_NE(d.find(" \u00b7 Bei diesem Tempo Limit "), std::string::npos) << d;
+    owner->Release();
+    a->Release();
+}
+
+// The options panel by keyboard: a Space on a focused switch turns it on
+// and raises EVENT_OBJECT_STATECHANGE for it (hooked out of context), and
+// the focused switch that is on reports checked as well as focused.
+TEST(AccessOptions, SpaceOnASwitchRaisesItsStateChange) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    optionsOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    popup* p = popupOf(panelHwnd);
+    ASSERT_NE(p, nullptr);
+    popupFocus(*p, panelHwnd, "tog:top");
+    pump(200);
+    eventHook hook(EVENT_OBJECT_STATECHANGE);
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_SPACE, 0);
+    std::vector<winEvent> mine;
+    pumpUntil(3000, [&] {
+        mine.clear();
+        for (const winEvent& e : events)
+            if (e.hwnd == panelHwnd && e.object == OBJID_CLIENT) mine.push_back(e);
+        return !mine.empty();
+    });
+    ASSERT_EQ(mine.size(), 1u) << "one EVENT_OBJECT_STATECHANGE";
+    EXPECT_EQ(eventName(mine[0]), "Immer im Vordergrund");
+    IAccessible* a = nullptr;
+    VARIANT c;
+    ASSERT_EQ(AccessibleObjectFromEvent(panelHwnd, DWORD(OBJID_CLIENT), DWORD(mine[0].child), &a, &c), S_OK);
+    VARIANT st;
+    VariantInit(&st);
+    a->get_accState(c, &st);
+    EXPECT_EQ(st.lVal & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED), STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED);
+    a->Release();
+}
+
+// The whole tree of the statistics window, read from a second process, is
+// made of one scene: one analyse of the history, not one per property.
+// The panel's tree carries its choices as named groups of checked radio
+// buttons, the chart its bars.
+TEST(AccessStats, ReadingTheWholeTreeMakesOneScene) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    const timept now = nowLocal();
+    for (int i = 0; i < 40; ++i) {
+        sample s;
+        s.t = addSeconds(now, -1800 * (40 - i));
+        s.sess = i, s.week = 20;
+        historyInsert(localHist, s);
+    }
+    statsOpen();
+    ASSERT_NE(statsHwnd, nullptr);
+    popup* p = popupOf(statsHwnd);
+    ASSERT_NE(p, nullptr);
+    SendMessageW(statsHwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tabArea(1).x + 5, tabArea(1).y + 5));  // "Wochentage"
+    pump(200);
+    invalidate(statsHwnd);  // a new snapshot, not yet made into a scene
+    const unsigned before = p->builds;
+    int rc = 0;
+    const std::string tree = treeOf(L"Statistik \u2013 Zeigwerk", rc);
+    EXPECT_EQ(rc, 0) << tree;
+    EXPECT_EQ(p->builds, before + 1) << "one scene for the whole reading";
+    auto has = [&](const std::string& line) { return tree.find(line) != std::string::npos; };
+    EXPECT_TRUE(has("0\t" + std::to_string(ROLE_SYSTEM_PAGETABLIST) + "\tAnsicht\t")) << tree;
+    EXPECT_TRUE(has("1\t" + std::to_string(ROLE_SYSTEM_PAGETAB) + "\tWochentage\t")) << tree;
+    EXPECT_TRUE(has("0\t" + std::to_string(ROLE_SYSTEM_GRAPHIC) + "\t\u00d8 Verbrauch pro Wochentag")) << tree;
+    for (const char* day : {"Montag", "Dienstag", "Sonntag"})
+        EXPECT_TRUE(has("1\t" + std::to_string(ROLE_SYSTEM_STATICTEXT) + "\t" + day + "\t")) << day << "\n" << tree;
+
+    optionsOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    const std::string panel = treeOf(L"Optionen \u2013 Zeigwerk", rc);
+    EXPECT_EQ(rc, 0) << panel;
+    char chosen[128];
+    std::snprintf(chosen, sizeof chosen, "1\t%ld\t5 Min\t\t%lx\n", long(ROLE_SYSTEM_RADIOBUTTON),
+                  long(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED));
+    const std::string group = "0\t" + std::to_string(ROLE_SYSTEM_GROUPING) + "\tAbruf alle\t\t0\n";
+    ASSERT_NE(panel.find(group), std::string::npos) << panel;
+    EXPECT_NE(panel.find(chosen, panel.find(group)), std::string::npos) << panel;
+    EXPECT_NE(panel.find("0\t" + std::to_string(ROLE_SYSTEM_GROUPING) + "\tEigener Token\t"), std::string::npos) << panel;
 }
 
 }  // namespace

@@ -158,11 +158,13 @@ TEST(DISABLED_WithoutSystemDlls, NoAccessibleObject) {
     guardDllLoads();
     expectMissing();
     popup p;
-    p.hit = [](int, int) { return std::string(); };
-    p.paint = [](canvas&, int, int) {};
-    p.handCursor = [](std::string_view) { return false; };
+    p.build = [] {
+        scene s;
+        s.w = 200, s.h = 150;
+        s.elems.push_back(element("stats", accRole::pushButton, "Statistik", {10, 10, 50, 20}, "stats"));
+        return s;
+    };
     p.click = [](HWND, std::string_view) {};
-    p.access = [] { return std::vector<accElem>{{accRole::pushButton, "Statistik", "", "", 0, 10, 10, 50, 20, "stats", 0}}; };
     registerClass(L"ZwNoAccess", testPopupProc, nullptr, nullptr);
     testPopup = &p;
     HWND w = createPopup(L"ZwNoAccess", "Ohne Zugriff", 0, 100, 100, 200, 150);

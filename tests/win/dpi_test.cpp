@@ -20,8 +20,8 @@
 #include "render.h"
 #include "statswin.h"
 #include "statswindow.h"
+#include "programrig.h"
 #include "tray.h"
-#include "wintempdir.h"
 
 namespace {
 
@@ -57,38 +57,16 @@ int iconWidth(HICON ic) {
     return bm.bmWidth;
 }
 
-// The program's three window classes and its main window, as start-up makes
-// them, in the right half of the work area (so that it keeps its right edge
-// when it grows), without a notification-area icon.
-struct programRig {
-    winTempDir td;
-    programRig() {
-        iniPath = td.file("Zeigwerk.ini");
-        dataDir = td.path + "\\";
-        opt = options{};
-        opt.notifyOn = false;
-        tray = trayIcon{[](DWORD, const NOTIFYICONDATAW&) { return true; }};
-        registerClass(L"ZeigwerkMain", mainProc, nullptr, nullptr);
-        registerClass(L"ZeigwerkPanel", panelProc, nullptr, nullptr);
-        registerClass(L"ZeigwerkStats", statsProc, nullptr, nullptr);
-        wireFetchCycle();
-        wireHAHistory();
+// The program's main window, as start-up makes it, in the right half of the
+// work area (so that it keeps its right edge when it grows).
+struct dpiRig : programRig {
+    dpiRig() {
         const pxbox work = workAreaOf(RECT{0, 0, 1, 1});
         const int w = S(winW(mainViewNow()), 1.0), h = S(winHeight(mainViewNow()), 1.0);
         hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, work.right - w - 40, work.top + 40, w, h);
         if (!hwndMain) return;
         updateMainIcon();
         ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
-    }
-    ~programRig() {
-        optClose();
-        statsClose();
-        DestroyWindow(hwndMain);
-        MSG m;
-        while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}  // the main window's PostQuitMessage
-        hwndMain = nullptr;
-        tray = trayIcon{};
-        icons.windows.clear();
     }
 };
 
@@ -97,7 +75,7 @@ struct programRig {
 // The options panel and the statistics window take the rectangle Windows
 // suggests, and their clicks land where their controls now are.
 TEST(Dpi, PopupsTakeTheSuggestedRectangleAndHitAtTheNewScale) {
-    programRig rig;
+    dpiRig rig;
     ASSERT_NE(hwndMain, nullptr);
     ASSERT_EQ(mainDpi(), 96) << "Wine reports 96 DPI in the test prefix";
 
@@ -136,7 +114,7 @@ TEST(Dpi, PopupsTakeTheSuggestedRectangleAndHitAtTheNewScale) {
 // fonts at the new height, and its title buttons answer at their new place.
 // A popup opened afterwards opens at the main window's DPI.
 TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
-    programRig rig;
+    dpiRig rig;
     ASSERT_NE(hwndMain, nullptr);
     const RECT before = rectOf(hwndMain);
     const mainView v = mainViewNow();
@@ -170,7 +148,7 @@ TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
     // The pin, at the centre of its place in the layout on show.
     const layoutGeo& g = geo(v);
     const int pinX = winW(v) - (compact(v) ? titleButtons[0].fromRightCompact : titleButtons[0].fromRightLarge);
-    ASSERT_EQ(mainHit(pinX + g.btnW / 2, g.btnTop + g.btnH / 2, v), "pin");
+    ASSERT_EQ(hitAction(mainScene(v), pinX + g.btnW / 2, g.btnTop + g.btnH / 2), "pin");
     const bool wasOnTop = opt.onTop;
     pressAt(hwndMain, pinX + g.btnW / 2, g.btnTop + g.btnH / 2, 144);
     EXPECT_NE(opt.onTop, wasOnTop) << "the pin answered at its place at 144 DPI";
@@ -188,7 +166,7 @@ TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
 // the work area (the right edge stays), then dragged into the left half,
 // the next change of size keeps the left edge.
 TEST(MainPlace, ADragToTheOtherHalfMovesTheKeptEdge) {
-    programRig rig;
+    dpiRig rig;
     ASSERT_NE(hwndMain, nullptr);
     const RECT start = rectOf(hwndMain);
     opt.compactOpt = !opt.compactOpt;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "appinfo.h"
 #include "fake.h"
 #include "release.h"
 #include "releasewin.h"
@@ -57,7 +58,7 @@ TEST(ReleaseGet, SendsBothHeadersAndReadsTheBody) {
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].path, "/rel/downloads/Zeigwerk.json");
     EXPECT_EQ(headerAll(sent[0].headers, "Accept"), std::vector<std::string>{"application/vnd.github+json"});
-    EXPECT_EQ(headerAll(sent[0].headers, "User-Agent"), std::vector<std::string>{"Zeigwerk/1.5.1"});
+    EXPECT_EQ(headerAll(sent[0].headers, "User-Agent"), std::vector<std::string>{appUserAgent});
 }
 
 TEST(ReleaseGet, AnswerOtherThan200IsANetErrorWithItsStatus) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "appinfo.h"
 #include "iconpixels.h"
+#include "winstr.h"
 
 namespace {
 
@@ -120,9 +123,12 @@ TEST(Resources, Version) {
     VS_FIXEDFILEINFO* fi = nullptr;
     UINT len = 0;
     ASSERT_TRUE(VerQueryValueW(buf.data(), L"\\", reinterpret_cast<void**>(&fi), &len));
-    EXPECT_EQ(fi->dwFileVersionMS, (1u << 16) | 5u);
-    EXPECT_EQ(fi->dwFileVersionLS, 1u << 16);
-    EXPECT_EQ(fi->dwProductVersionMS, (1u << 16) | 5u);
+    // The version the program was built as, "1.5.1": 1.5.1.0 in the resource.
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(appVersion, "%u.%u.%u", &major, &minor, &patch), 3);
+    EXPECT_EQ(fi->dwFileVersionMS, (major << 16) | minor);
+    EXPECT_EQ(fi->dwFileVersionLS, patch << 16);
+    EXPECT_EQ(fi->dwProductVersionMS, (major << 16) | minor);
     EXPECT_EQ(fi->dwFileType, DWORD(VFT_APP));
     wchar_t* name = nullptr;
     ASSERT_TRUE(VerQueryValueW(buf.data(), L"\\StringFileInfo\\040704B0\\ProductName",
@@ -131,5 +137,5 @@ TEST(Resources, Version) {
     wchar_t* ver = nullptr;
     ASSERT_TRUE(VerQueryValueW(buf.data(), L"\\StringFileInfo\\040704B0\\FileVersion",
                                reinterpret_cast<void**>(&ver), &len));
-    EXPECT_EQ(std::wstring(ver), L"1.5.1.0");
+    EXPECT_EQ(std::wstring(ver), u16(std::string(appVersion) + ".0"));
 }

@@ -27,11 +27,12 @@ inline std::wstring besideMe(const wchar_t* file) {
 }
 
 // Runs a program, serving this thread's windows meanwhile, and returns what
-// it wrote; exit code in rc (-1: did not end within 30 s, then ended).
+// it wrote without carriage returns; exit code in rc (-1: did not end
+// within 30 s, then ended).
 inline std::string runServing(const std::wstring& cmdline, int& rc) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE rd = nullptr, wr = nullptr;
-    CreatePipe(&rd, &wr, &sa, 1 << 16);  // larger than any dump, so the child never blocks on it
+    CreatePipe(&rd, &wr, &sa, 1 << 18);  // larger than any dump, so the child never blocks on it
     SetHandleInformation(rd, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -58,5 +59,6 @@ inline std::string runServing(const std::wstring& cmdline, int& rc) {
     CloseHandle(rd);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
+    for (size_t i; (i = out.find('\r')) != std::string::npos;) out.erase(i, 1);
     return out;
 }

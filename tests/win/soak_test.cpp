@@ -61,7 +61,7 @@ int paints = 0;
 
 LRESULT CALLBACK soakProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
-    paintWindow(w, [](canvas& c, int cw, int ch) { paintMain(c, cw, ch, *soakShown); }, 96);
+    paintWindow(w, [](canvas& c, int, int) { paintScene(c, mainScene(*soakShown)); }, 96);
     ++paints;
     return 0;
 }
@@ -73,7 +73,7 @@ HWND soakWindow(const mainView& v) {
 }
 
 image paintOf(const mainView& v) {
-    return renderImage(winW(v), winHeight(v), [&](canvas& c, int w, int h) { paintMain(c, w, h, v); });
+    return renderImage(winW(v), winHeight(v), [&](canvas& c, int, int) { paintScene(c, mainScene(v)); });
 }
 
 int differing(const image& a, const image& b) {

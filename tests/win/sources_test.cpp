@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "anthropic.h"
+#include "appinfo.h"
 #include "credentials.h"
 #include "dpapi.h"
 #include "extremenumbers.h"
@@ -94,7 +95,7 @@ TEST(AnthropicSource, ForbiddenUsageIsAnsweredByOneHeaderProbe) {
         EXPECT_EQ(headerAll(q.headers, "Authorization"), std::vector<std::string>{"Bearer sk-ant-oat01-tok"});
         EXPECT_EQ(headerAll(q.headers, "anthropic-beta"), std::vector<std::string>{"oauth-2025-04-20"});
         EXPECT_EQ(headerAll(q.headers, "Accept"), std::vector<std::string>{"application/json"});
-        EXPECT_EQ(headerAll(q.headers, "User-Agent"), std::vector<std::string>{"Zeigwerk/1.5.1"});
+        EXPECT_EQ(headerAll(q.headers, "User-Agent"), std::vector<std::string>{appUserAgent});
     }
 }
 

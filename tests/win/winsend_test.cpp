@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "appinfo.h"
 #include "fake.h"
 #include "freedscan.h"
 
@@ -26,7 +27,7 @@ TEST(WinHTTP, SendsRequestAsGivenAndReadsAnswer) {
               fakeURL("/echo?a=1&b=%2F"),
               {{"Authorization", "Bearer sk-ant-oat01-abc"},
                {"anthropic-beta", "oauth-2025-04-20"},
-               {"User-Agent", "Zeigwerk/1.5.1"},
+               {"User-Agent", appUserAgent},
                {"Content-Type", "application/json"}},
               "{\"text\":\"Grüße\",\"nul\":\"\0\"}"s};
     auto r = winSend(q, 10s, mib);

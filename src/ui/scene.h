@@ -1,0 +1,191 @@
+// One description of a window per snapshot. The program paints its windows
+// itself, so Windows knows nothing of what is in them; each window therefore
+// builds a scene from its snapshot: the list of its elements, each with a
+// stable id, a rectangle in layout units, what a screen reader is told of it
+// (role, name, value, description, state, the group it belongs to), what a
+// press runs, what the mouse does over it, and how it is drawn. The painter
+// draws the scene, one hit test answers what lies under the mouse, the
+// keyboard moves over the elements with an action, and the Windows layer
+// serves the same elements to screen readers as a tree (src/win/accserver.h);
+// events come from comparing two scenes by id.
+//
+// Elements stand in reading order, which is also the order they are drawn
+// in; a group comes before its members, which follow it without a gap.
+//
+// Sections: elements · scenes · frame · painting · hit test · changes · keyboard focus
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+
+// ================================================================ elements
+
+// The roles in use; the Windows layer maps them to ROLE_SYSTEM_* values.
+enum class accRole {
+    pushButton,   // title and footer buttons, "Speichern", "Einfügen", …
+    checkBox,     // switches
+    radioButton,  // the options of a choice
+    pageTab,      // the statistics window's tabs and ranges
+    pageTabList,  // the row of tabs, the row of ranges
+    grouping,     // a choice (named by its row label), a field with its buttons
+    titleBar,     // the band at the top with the window's name and its buttons
+    statusBar,    // the main window's footer: the status line as its value, and its buttons
+    progressBar,  // a limit card: name = label, value = "38 %"
+    staticText,   // status line, headings, notes, the footer, a tile
+    graphic,      // the statistics chart; its bars and lines are its members
+    text,         // a field; read-only where the state says so
+};
+
+// States, as bits. The first five are spoken; the others only change how an
+// element looks.
+enum : unsigned {
+    accChecked = 1u << 0,   // a switch that is on, the chosen option, the pin while on top
+    accSelected = 1u << 1,  // the chosen option, tab or range
+    accFocused = 1u << 2,   // the element with the keyboard focus
+    accReadOnly = 1u << 3,  // a field the user cannot type into
+    accDisabled = 1u << 4,  // drawn but not usable (a field of an unchosen source)
+    stHot = 1u << 8,        // under the mouse
+    stTip = 1u << 9,        // its tooltip shows
+};
+constexpr unsigned spokenStates = accChecked | accSelected | accReadOnly | accDisabled;
+
+// What the mouse does over an element that has no action (one with an
+// action always lights up under the mouse, shows the hand and takes the
+// press). hover: it lights up or shows its tooltip, and still drags the
+// window; track: it follows the mouse point (a chart) and does not drag.
+enum class mouseUse { none, hover, track };
+
+struct elem;
+// Draws an element from its own fields (name, value, state, box) and what
+// its builder bound to it.
+using drawFn = std::function<void(canvas& c, const elem& e)>;
+
+struct elem {
+    std::string id;  // stable within its window: "pin", "card:session", "seg:interval:1", "tab0"
+    accRole role = accRole::staticText;
+    std::string name;         // what the element is called: a label, a button's text; never empty
+    std::string value;        // a card's "38 %", a field's shown text, a tile's value
+    std::string description;  // a card's reset line and forecast, a chart's summary
+    unsigned state = 0;
+    area box{};          // layout units from the window's top-left corner
+    std::string parent;  // id of the group it belongs to; empty: the window itself
+    // The area id a press on the element runs; empty for elements that do
+    // nothing (a click there drags the window).
+    std::string action;
+    mouseUse mouse = mouseUse::none;
+    drawFn draw;     // nothing for elements their group draws
+    drawFn after;    // a group's: drawn once its members are
+    drawFn tooltip;  // drawn over everything while stTip is set
+    // The tooltip waits for the mouse to rest (icon-only buttons); without
+    // it the tooltip shows as soon as the mouse is over the element.
+    bool tipLater = false;
+};
+
+// An element of a role and name over a box, with an action or none.
+elem element(std::string id, accRole role, std::string name, const area& box, std::string action = {});
+
+// ================================================================ scenes
+
+struct scene {
+    int w = 0, h = 0;  // the window's size in layout units
+    std::vector<elem> elems;
+    bool cues = false;  // focus cues show: the ring around the focused element
+};
+
+// The element with that id, or nullptr.
+const elem* sceneFind(const scene& s, std::string_view id);
+// Its index in s.elems, or -1.
+int sceneIndex(const scene& s, std::string_view id);
+// The indices of the members of a group, in order; "" gives the window's own.
+std::vector<int> membersOf(const scene& s, std::string_view parent);
+
+// What the window's snapshot says about the mouse and the keyboard, set on
+// the elements as states: the hovered element gets stHot (and stTip where it
+// has a tooltip that shows now: at once, or for a tipLater one when its id
+// is tip), the element with the focus accFocused. Builders call it last.
+void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::string_view tip, bool cues);
+
+// ================================================================ frame
+
+// What every window's close button is called.
+constexpr const char* closeName = "Schlie\u00dfen";
+
+// The band every window opens with, and where its parts go.
+struct bandStyle {
+    int h;                          // the band's height; the accent rule lies under it
+    int iconX, iconY, iconSize;     // the program icon
+    area text;                      // the window's name
+    double pt;                      // its size, bold
+};
+// The title bar: drawn as the whole window's background, the band, the icon
+// and the window's name; once its buttons are drawn, the accent rule under
+// it. Named by the name it shows.
+elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b);
+// The close button of the options panel and the statistics window, in the
+// title bar of a window w x h: red under the mouse, its name in a tooltip
+// once the mouse rests on it.
+elem closeButton(const area& box, int w, int h);
+
+// ================================================================ painting
+
+// Draws every element in order (a group's `after` once its members are
+// drawn), then the focus ring while cues show, then the tooltips.
+void paintScene(canvas& c, const scene& s);
+
+// The focus ring: a frame of 2 units, 1 unit outside the element all round,
+// kept inside the window, in the main text colour, which stands out from the
+// accent, the surfaces and the backgrounds alike (and, mapped to windowText,
+// from a high-contrast theme's window and highlight colours).
+void focusRing(canvas& c, const scene& s, const elem& e);
+constexpr uint32_t colRing = colText;
+
+// The tooltip of an icon-only button: its name, below the button or above
+// it where the window ends first, shown once the mouse rests on it.
+void nameTip(canvas& c, const elem& e, int windowW, int windowH);
+void nameTipOf(elem& e, int windowW, int windowH);
+
+// ================================================================ hit test
+
+// The element under (x, y), layout units from the window's top-left corner,
+// in a fixed order of priority: the first element with an action whose box
+// holds the point, else the first one the mouse hovers or tracks there;
+// nullptr elsewhere ("caption": the window is dragged from there).
+const elem* sceneHit(const scene& s, int x, int y);
+// The action of that element, else "caption".
+std::string_view hitAction(const scene& s, int x, int y);
+
+// ================================================================ changes
+
+// What a screen reader is told when the scene changes, found by comparing
+// the two scenes by id: a spoken state that changed (a switch toggled, an
+// option chosen), an element newly selected, a new value or name, members
+// added to or gone from a group (its id, "" for the window), and the
+// element with the focus when that is another one than before.
+enum class change { reorder, state, selection, value, name, focus };
+struct sceneEvent {
+    change what;
+    std::string id;
+    bool operator==(const sceneEvent&) const = default;
+};
+std::vector<sceneEvent> sceneDiff(const scene& before, const scene& now);
+
+// ================================================================ keyboard focus
+
+enum class accKey { tab, left, right, up, down, space, enter, other };
+
+struct focusStep {
+    std::string focus;  // id of the element with the focus afterwards; empty = none
+    std::string press;  // an action to run as a click; empty = none
+    bool handled = false;
+};
+
+// One key press over a scene with the focus on the element of that id
+// (empty: none yet). Tab and Shift+Tab move over the elements with an action
+// in reading order, wrapping around; the options of a choice and the tabs of
+// a row are one stop, entered at the selected one, and the arrows move
+// inside it, selecting as they go; Space and Enter press the focused element.
+focusStep focusKey(const scene& s, std::string_view focus, accKey k, bool shift);

@@ -1,0 +1,117 @@
+// What every window's scene must be, whatever the snapshot: ids unique, no
+// element without a name, every box inside the window, each group before its
+// members, every element with an action hit at its centre, and every text
+// the painter draws belonging to an element that says it: one whose box
+// holds the text's centre and whose name, value or description contains it
+// (a glyph standing for a button, such as ✕ or ↻, needs only an element
+// there, whose name is spoken instead; a tooltip's lines belong to the
+// element that shows it). This is what keeps drawing and speaking together.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+#include "scene.h"
+
+// The text without pictures: code points U+2190 to U+2BFF (arrows, the gear,
+// the cross, the warning sign) and the blanks around them.
+inline std::string withoutSymbols(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        // U+2190 is E2 86 90, U+2BFF E2 AF BF.
+        const unsigned char c1 = n == 3 ? static_cast<unsigned char>(s[i + 1]) : 0;
+        const bool symbol = n == 3 && c == 0xE2 && c1 >= 0x86 && c1 <= 0xAF;
+        if (!symbol) out.append(s.substr(i, n));
+        i += n;
+    }
+    const size_t a = out.find_first_not_of(' '), b = out.find_last_not_of(' ');
+    return a == std::string::npos ? "" : out.substr(a, b - a + 1);
+}
+
+inline bool saysIt(const elem& e, std::string_view t) {
+    return e.name.find(t) != std::string::npos || e.value.find(t) != std::string::npos ||
+           e.description.find(t) != std::string::npos;
+}
+
+inline bool holds(const area& a, float x, float y) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; }
+
+inline void expectSound(const scene& s, const std::string& what) {
+    SCOPED_TRACE(what);
+    // 1. The elements themselves.
+    std::set<std::string> ids;
+    for (size_t i = 0; i < s.elems.size(); ++i) {
+        const elem& e = s.elems[i];
+        EXPECT_TRUE(ids.insert(e.id).second) << "id twice: " << e.id;
+        EXPECT_FALSE(e.id.empty());
+        EXPECT_FALSE(e.name.empty()) << "no name: " << e.id;
+        const area& b = e.box;
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.w > 0 && b.h > 0 && b.x + b.w <= s.w && b.y + b.h <= s.h)
+            << e.id << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+        if (!e.parent.empty()) {
+            // The group comes before its members, and nothing else in between.
+            const int g = sceneIndex(s, e.parent);
+            ASSERT_GE(g, 0) << e.id << " in a group that is not there: " << e.parent;
+            EXPECT_LT(size_t(g), i) << e.id;
+            for (size_t j = size_t(g) + 1; j < i; ++j) {
+                const elem* up = &s.elems[j];
+                while (up && up->parent != e.parent && !up->parent.empty()) up = sceneFind(s, up->parent);
+                EXPECT_TRUE(up && up->parent == e.parent) << s.elems[j].id << " between " << e.parent << " and " << e.id;
+            }
+        }
+        const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        if (!e.action.empty()) {
+            EXPECT_EQ(hitAction(s, cx, cy), e.action) << e.id << " at its centre";
+        } else if (membersOf(s, e.id).empty()) {
+            EXPECT_EQ(hitAction(s, cx, cy), "caption") << e.id << " lies over a control";
+        }
+    }
+    // 2. Every text drawn belongs to an element that says it.
+    canvas c;
+    paintScene(c, s);
+    const area* tipBox = nullptr;
+    area tip{};
+    for (size_t i = 0; i < c.cmds.size(); ++i) {
+        const drawCmd& d = c.cmds[i];
+        if (d.kind == op::round && d.color == colTooltip) {
+            tip = {int(d.x), int(d.y), int(d.w), int(d.h)};
+            tipBox = &tip;
+        }
+        if (d.kind != op::text) continue;
+        // A text that a later rectangle covers wholly is not seen.
+        bool covered = false;
+        for (size_t j = i + 1; j < c.cmds.size() && !covered; ++j) {
+            const drawCmd& r = c.cmds[j];
+            covered = r.kind == op::rect && r.x <= d.x && r.y <= d.y && r.x + r.w >= d.x + d.w && r.y + r.h >= d.y + d.h;
+        }
+        if (covered) continue;
+        const float x = d.x + d.w / 2, y = d.y + d.h / 2;
+        const std::string t = withoutSymbols(d.text);
+        bool ok = false;
+        if (tipBox && holds(*tipBox, x, y)) {
+            for (const elem& e : s.elems) ok = ok || ((e.state & (stTip | stHot)) && (saysIt(e, d.text) || saysIt(e, t)));
+            EXPECT_TRUE(ok) << "the tooltip line \"" << d.text << "\" belongs to no element under the mouse";
+            continue;
+        }
+        for (const elem& e : s.elems) {
+            if (!holds(e.box, x, y)) continue;
+            ok = ok || t.empty() || t == "\u2013" || saysIt(e, d.text) || saysIt(e, t);
+        }
+        EXPECT_TRUE(ok) << "\"" << d.text << "\" at " << d.x << "," << d.y << " is drawn but not spoken";
+    }
+}
+
+// An event as gtest prints it.
+inline void PrintTo(const sceneEvent& e, std::ostream* os) { *os << int(e.what) << ":" << e.id; }
+
+// The ids of a scene in order.
+inline std::vector<std::string> idsOf(const scene& s) {
+    std::vector<std::string> out;
+    for (const elem& e : s.elems) out.push_back(e.id);
+    return out;
+}
