@@ -42,6 +42,13 @@ std::string sourceText(const options& o) {
     return sourceWords[o.sourceOpt >= 0 && o.sourceOpt <= 2 ? o.sourceOpt : 0];
 }
 
+// "Sprache": the exact words, anything else is German.
+constexpr const char* languageWords[] = {"de", "en"};
+
+void setLanguage(options& o, const std::string& text) { o.language = text == languageWords[1] ? lang::en : lang::de; }
+
+std::string languageText(const options& o) { return languageWords[o.language == lang::en ? 1 : 0]; }
+
 struct optRow {
     const char* key;
     const char* def;
@@ -80,6 +87,7 @@ const optRow rows[optCount] = {
      [](const options& o) { return b01(o.updAuto); }},
     {"Hinweise", "1", [](options& o, const std::string& v) { o.notifyOn = flag(v); },
      [](const options& o) { return b01(o.notifyOn); }},
+    {"Sprache", "de", setLanguage, languageText},
 };
 
 }  // namespace

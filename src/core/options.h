@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang.h"
+
 inline constexpr const char* haDefaultURL = "http://homeassistant.local:8123";
 inline constexpr const char* secOptions = "Optionen";
 // What the notifications announced for the current session window, so that
@@ -38,6 +40,7 @@ struct options {
     int hideMin = 5;  // 0 = never minimise again
     bool updAuto = true;
     bool notifyOn = true;  // notifications at 80 %, 95 % and the limit
+    lang language = lang::de;  // "de" or "en"
 };
 
 extern options opt;
@@ -61,6 +64,7 @@ enum optId {
     optHideMin,    // "EinblendenMin"
     optUpdAuto,    // "UpdateAuto"
     optNotify,     // "Hinweise"
+    optLanguage,   // "Sprache"
     optCount
 };
 
