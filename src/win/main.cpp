@@ -18,6 +18,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "userlocale.h"
 #include "winstr.h"
 
 namespace {
@@ -60,6 +61,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     optionsLoad(iniPath);
     wireReleaseCheck();
     updLoad(releaseCheck, opt);
+    setTextStyle(userTextStyle(opt.language));
     initDPI();
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
     msgShellRestarted = RegisterWindowMessageW(L"TaskbarCreated");
