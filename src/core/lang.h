@@ -1,8 +1,8 @@
 // The program's two languages and how it reads a text in them. Every text a
 // user sees is a row of one table (texttable.h), keyed by its German
 // wording, with the English beside it. A call names the text by what it
-// says in German: tr("Aktualisieren") compiles only when the table has that
-// row. A text with parameters holds numbered placeholders, "Stand {1}",
+// says in German: tr("Keine Verbindung") compiles only when the table has
+// that row. A text with parameters holds numbered placeholders, "Stand {1}",
 // which the call fills in order, tr("Stand {1}", clockText(t)); the number
 // of arguments must match the placeholders, or the call does not compile.
 //
