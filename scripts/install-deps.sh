@@ -7,7 +7,7 @@ pkgs=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   wine wine64 xvfb xdotool xclip x11-utils imagemagick icoutils librsvg2-bin
-  fonts-dejavu-core locales osslsigncode openssl
+  fonts-dejavu-core locales osslsigncode openssl python3-pytest
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -12,6 +12,10 @@
 # Signing (scripts/sign.sh): ZEIGWERK_SIGN_CERT (PKCS#12 file), ZEIGWERK_SIGN_PASS,
 # and ZEIGWERK_SIGN_TS (a time-stamp server) if a time stamp is wanted.
 set -euo pipefail
+# The password goes to the signing step alone, never into the environment of
+# the tools before it (CMake, Ninja, the compilers, apt).
+sign_pass=${ZEIGWERK_SIGN_PASS-}
+unset ZEIGWERK_SIGN_PASS
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
@@ -50,7 +54,7 @@ rm -rf dist
 mkdir dist
 x86_64-w64-mingw32-strip -o dist/Zeigwerk.exe "$build/Zeigwerk.exe"
 if [ -n "${ZEIGWERK_SIGN_CERT:-}" ]; then
-  scripts/sign.sh dist/Zeigwerk.exe dist/Zeigwerk.signed.exe
+  ZEIGWERK_SIGN_PASS=$sign_pass scripts/sign.sh dist/Zeigwerk.exe dist/Zeigwerk.signed.exe
   mv dist/Zeigwerk.signed.exe dist/Zeigwerk.exe
   echo "signed with $ZEIGWERK_SIGN_CERT"
 fi

@@ -14,9 +14,29 @@ exe=$(realpath "${1:-$root/build-win/Zeigwerk.exe}")
 probe=$(realpath "${2:-$root/build-win/zw_probe.exe}")
 runs=9
 source "$root/scripts/wine-env.sh"
-source "$root/tests/e2e/lib.sh"
-e2e_begin startup
-export ANTHROPIC_BASE_URL=http://127.0.0.1:$dead_port CLAUDE_CONFIG_DIR=$tmp
+
+# A folder, an X display and a prefix of its own, all ended on exit; the
+# outside services lie on a port where nobody listens.
+tmp=$(mktemp -d /tmp/zw-startup.XXXXXX)
+pids=() xvfb=
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+exec 5>"$tmp/display"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.2; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -1 "$tmp/display")
+zw_wine_prefix "$tmp/prefix" >/dev/null
+dead=http://127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export ANTHROPIC_BASE_URL=$dead ZEIGWERK_RELEASE_URL=$dead ZEIGWERK_GITHUB_API_URL=$dead CLAUDE_CONFIG_DIR=$tmp
 x86_64-w64-mingw32-gcc -Os -municode -mwindows -static -o "$tmp/minwin.exe" "$root/tools/minwin.c" ||
   { echo "the minimal program did not build"; exit 1; }
 

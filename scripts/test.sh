@@ -2,7 +2,7 @@
 # Runs every test layer: native unit tests (ASan/UBSan), the concurrency tests
 # (TSan), the benchmarks briefly, the fuzz harnesses briefly, the
 # Windows-layer tests under Wine, the import-table check, and the end-to-end
-# tests, the fault matrix and the high-DPI runs of Zeigwerk.exe under Xvfb.
+# tests of Zeigwerk.exe under Xvfb (pytest, tests/e2e).
 # Usage: scripts/test.sh            everything
 #        ZW_SKIP_E2E=1 scripts/test.sh   without the end-to-end layer
 set -uo pipefail
@@ -23,6 +23,20 @@ count() {  # count LOGFILE LAYER: adds ctest's totals to ours
   s=$(grep -c '\*\*\*Skipped' "$1"); d=$(grep -c '\*\*\*Not Run (Disabled)' "$1")
   passed=$((passed + n - f - s)); failed=$((failed + f)); skipped=$((skipped + s + d))
   [ "$f" -eq 0 ] || broken+=("$2")
+}
+count_pytest() {  # count_pytest LOGFILE LAYER: adds pytest's closing summary ("1 failed, 60 passed, 2 skipped in 9s")
+  local line f
+  line=$(grep -E '^=* ?[0-9]+ [a-z]+.* in [0-9.]+s' "$1" | tail -1)
+  if [ -z "$line" ]; then broken+=("$2"); failed=$((failed + 1)); return; fi
+  f=$(summed "$line" failed 'errors?')
+  passed=$((passed + $(summed "$line" passed xpassed))); failed=$((failed + f))
+  skipped=$((skipped + $(summed "$line" skipped xfailed)))
+  [ "$f" -eq 0 ] || broken+=("$2")
+}
+summed() {  # summed LINE WORD...: the sum of the counts before those words
+  local line=$1 t=0 w n; shift
+  for w; do n=$(grep -oE "[0-9]+ $w\b" <<<"$line" | grep -oE '^[0-9]+'); t=$((t + ${n:-0})); done
+  echo "$t"
 }
 layer() {  # layer NAME COMMAND...: runs a step, logs it, and notes a failure of the step itself
   local name=$1; shift
@@ -51,16 +65,10 @@ if layer win-build bash -c "cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_F
   count build-logs/wine-tests.log wine
   zw_wine_stop
 
-  if [ -z "${ZW_SKIP_E2E:-}" ] && [ -x tests/e2e/run.sh ]; then
-    tests/e2e/run.sh "$root/build-win/Zeigwerk.exe" > build-logs/e2e.log 2>&1
-    grep -E 'FAIL|Error' build-logs/e2e.log | head -40
-    count build-logs/e2e.log e2e
-    tests/e2e/faults.sh "$root/build-win/Zeigwerk.exe" > build-logs/faults.log 2>&1
-    grep -E 'FAIL|Error' build-logs/faults.log | head -40
-    count build-logs/faults.log faults
-    tests/e2e/dpi.sh "$root/build-win/Zeigwerk.exe" > build-logs/dpi.log 2>&1
-    grep -E 'FAIL|Error' build-logs/dpi.log | head -40
-    count build-logs/dpi.log dpi
+  if [ -z "${ZW_SKIP_E2E:-}" ]; then
+    pytest-3 tests/e2e --exe "$root/build-win/Zeigwerk.exe" > build-logs/e2e.log 2>&1
+    grep -E '^(FAILED|ERROR|SKIPPED)' build-logs/e2e.log | head -40
+    count_pytest build-logs/e2e.log e2e
   fi
 else broken+=(win-build); failed=$((failed + 1)); fi
 

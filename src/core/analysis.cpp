@@ -1,7 +1,7 @@
 // The usage analysis. Local dates and hours come from a small cache of the
-// stretch of time with one UTC offset, so the C library's local-time
-// conversion runs about once per local day instead of once per sample, and
-// days of 23 or 25 hours still give the local clock hour.
+// stretch of time with one UTC offset, so the zone's local-time conversion
+// runs about once per local day instead of once per sample, and days of 23
+// or 25 hours still give the local clock hour.
 #include "analysis.h"
 
 #include <algorithm>

@@ -16,6 +16,8 @@
 FILE* fileOpen(const std::string& path, const char* mode);
 // Removes a file; false when it was not there or could not be removed.
 bool fileRemove(const std::string& path);
+// Whether a file (not a folder) is at the path.
+bool fileExists(const std::string& path);
 // An environment variable as UTF-8; unset and empty are alike.
 std::string envText(const char* name);
 // The folder separator: '\\' on Windows, '/' elsewhere.

@@ -2,6 +2,7 @@
 // build; the Windows build has its own in the Windows layer (fsys.cpp).
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "fileio.h"
 
@@ -20,6 +21,11 @@ bool (*fileReplace)(const std::string& from, const std::string& to) = renameRepl
 FILE* fileOpen(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 bool fileRemove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 std::string envText(const char* name) {
     const char* v = std::getenv(name);

@@ -24,6 +24,7 @@
 #include "forecast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "analysis.h"
@@ -68,6 +69,7 @@ struct activity {
 // step between two runs is active by definition. The pace takes whole
 // steps until its span is full, so a rise is never cut from the run of
 // work it ended. Samples of another window (a lagging history) are skipped.
+// The span ends with the window's newest sample and is never empty.
 activity walkBack(std::span<const sample> win, const windowRule& r) {
     const sample& last = win.back();
     const int64_t idleSec = r.lengthSec / 20, spanSec = r.lengthSec * 15 / 100;
@@ -107,14 +109,17 @@ activity walkBack(std::span<const sample> win, const windowRule& r) {
 // Points per hour, or nothing when the window holds too few samples or too
 // short a record.
 std::optional<double> windowRate(std::span<const sample> win, const windowRule& r) {
+    if (win.size() < size_t(minSamples)) return std::nullopt;
     const activity a = walkBack(win, r);
     if (a.n < minSamples || a.recordSec < r.lengthSec / 15) return std::nullopt;
     // A record that is one idle stretch has no pace of its own.
     const double pace = a.paceSec > 0 ? a.paceRise / double(a.paceSec) * hourSec : 0;
     const double thinned = pace * double(a.activeSec) / double(a.recordSec);
-    // The average since the window began at 0.
+    // The average since the window began at 0: a window's length before its
+    // reset, but never later than its oldest sample, where a reset lies
+    // further ahead than the window lasts.
     const sample& last = win.back();
-    const int64_t sinceBegun = std::max<int64_t>(r.lengthSec - secBetween(last.t, last.*r.reset), 1);
+    const int64_t sinceBegun = std::max(r.lengthSec - secBetween(last.t, last.*r.reset), a.recordSec);
     const double sinceStart = last.*r.pct / double(sinceBegun) * hourSec;
     return std::max(thinned, r.slowdownCounts ? std::min(sinceStart, pace) : sinceStart);
 }
@@ -133,18 +138,22 @@ std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w
     //    to speak for the present pace, and room left below the limit.
     if (reset.zero() || !(now < reset) || secBetween(last.t, now) > r.lengthSec / 5 || last.*r.pct >= limitPct)
         return std::nullopt;
-    // 3. The window's samples: by bisection from its start, not a walk
-    //    over the whole history.
-    auto begin = std::lower_bound(hist.begin(), end, addSeconds(reset, -r.lengthSec - slackSec), byTime);
+    // 3. The window's samples: by bisection, not a walk over the whole
+    //    history, from a window's length before the newest sample. From a
+    //    length before the reset, a reset further ahead than the window
+    //    lasts (a clock running slow, a server rounding its resets up)
+    //    would leave none, not even the newest.
+    auto begin = std::lower_bound(hist.begin(), end, addSeconds(last.t, -r.lengthSec - slackSec), byTime);
     // 4. The rate, from enough samples over a long enough stretch; flat or
-    //    falling usage reaches no limit.
+    //    falling usage reaches no limit, and percentages far beyond any
+    //    window's give no finite one.
     std::optional<double> rate = windowRate({begin, end}, r);
-    if (!rate || *rate <= 0) return std::nullopt;
+    if (!rate || !(*rate > 0) || !std::isfinite(*rate)) return std::nullopt;
     // 5. When 100 % comes at this pace; at once if that moment has passed
     //    since the newest sample.
     const double leftSec = (100 - last.*r.pct) / *rate * hourSec;
     const double untilReset = double(secBetween(last.t, reset));
-    if (leftSec >= untilReset) return std::nullopt;
+    if (!(leftSec < untilReset)) return std::nullopt;
     forecast f{*rate, addSeconds(last.t, int64_t(leftSec)), reset, w};
     if (f.at < now) f.at = now;
     return f;

@@ -36,38 +36,6 @@ constexpr std::array<char16_t, 32> cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Next code point of UTF-8 text at s[i]; advances i. Lone surrogates encoded
-// as three bytes (from a UTF-16 file) come back as themselves; a malformed
-// byte gives U+FFFD and counts as invalid.
-uint32_t nextCodePoint(std::string_view s, size_t& i, bool& valid) {
-    auto b = [&](size_t k) { return uint8_t(s[k]); };
-    uint8_t c = b(i);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        valid = false;
-        return 0xFFFD;
-    }
-    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) {
-            ++i;
-            valid = false;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    static const uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF) {
-        ++i;
-        valid = false;
-        return 0xFFFD;
-    }
-    if (cp >= 0xD800 && cp <= 0xDFFF) valid = false;  // not UTF-8, but kept
-    i += len;
-    return cp;
-}
-
 bool validUtf8(std::string_view s) {
     bool valid = true;
     for (size_t i = 0; i < s.size() && valid;) nextCodePoint(s, i, valid);

@@ -42,6 +42,17 @@ std::string sourceText(const options& o) {
     return sourceWords[o.sourceOpt >= 0 && o.sourceOpt <= 2 ? o.sourceOpt : 0];
 }
 
+// "Design": the exact words, anything else is the dark default.
+constexpr const char* designWords[] = {"dunkel", "hell", "system"};
+
+void setDesign(options& o, const std::string& text) {
+    o.design = 0;
+    for (int i = 1; i < 3; ++i)
+        if (text == designWords[i]) o.design = i;
+}
+
+std::string designText(const options& o) { return designWords[o.design >= 0 && o.design <= 2 ? o.design : 0]; }
+
 // "Sprache": the exact words, anything else is German.
 constexpr const char* languageWords[] = {"de", "en"};
 
@@ -87,12 +98,18 @@ const optRow rows[optCount] = {
      [](const options& o) { return b01(o.updAuto); }},
     {"Hinweise", "1", [](options& o, const std::string& v) { o.notifyOn = flag(v); },
      [](const options& o) { return b01(o.notifyOn); }},
+    {"Design", "dunkel", setDesign, designText},
     {"Sprache", "de", setLanguage, languageText},
 };
 
 }  // namespace
 
 const char* optKey(optId id) { return rows[id].key; }
+
+bool lightWanted(const options& o, const std::optional<uint32_t>& appsUseLight) {
+    if (o.design == 1) return true;
+    return o.design == 2 && (!appsUseLight || *appsUseLight != 0);
+}
 
 std::string b01(bool on) { return on ? "1" : "0"; }
 

@@ -3,6 +3,7 @@
 // once; loading, the options panel's save and setOnTop all go through it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,12 +41,18 @@ struct options {
     int hideMin = 5;  // 0 = never minimise again
     bool updAuto = true;
     bool notifyOn = true;  // notifications at 80 %, 95 % and the limit
+    int design = 0;        // 0 "dunkel", 1 "hell", 2 "system" (Windows' app mode)
     lang language = lang::de;  // "de" or "en"
 };
 
 extern options opt;
 
 inline bool haSource(const options& o) { return o.sourceOpt == 2; }
+
+// Whether the windows are drawn light: "hell", or "system" while Windows'
+// app mode is light. appsUseLight is the registry's AppsUseLightTheme, none
+// when the value is missing, which Windows treats as light.
+bool lightWanted(const options& o, const std::optional<uint32_t>& appsUseLight);
 
 // The rows of the settings table, in the order of loading.
 enum optId {
@@ -64,6 +71,7 @@ enum optId {
     optHideMin,    // "EinblendenMin"
     optUpdAuto,    // "UpdateAuto"
     optNotify,     // "Hinweise"
+    optDesign,     // "Design"
     optLanguage,   // "Sprache"
     optCount
 };

@@ -2,10 +2,16 @@
 #include "optionsedit.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "credentials.h"
+#include "decimal.h"
+#include "fileio.h"
 #include "http.h"
+#include "runvalue.h"
 #include "timept.h"
+#include "utf8.h"
 
 namespace {
 
@@ -20,37 +26,36 @@ constexpr tokenSlot tokenSlots[] = {
     {"hatok", &workCopy::haTokenEdit, &workCopy::haTokenEdited},
 };
 
-// White space beyond ASCII that pasted text brings along, as UTF-8.
-constexpr std::string_view wideBlanks[] = {"\u00a0", "\u200b", "\u2028", "\u2029", "\u3000"};
+// White space beyond ASCII that pasted text brings along, as UTF-8. Each is
+// a lead byte and continuation bytes, so none ends with another's start:
+// which of two blanks goes first never changes what is left.
+constexpr std::string_view wideBlanks[] = {"\u00a0", "\u200b", "\u2028", "\u2029", "\u202f",
+                                           "\u2060", "\u3000", "\ufeff"};
 
-// Labels of letters, digits and "-", not at a label's ends; each 1 to 63
-// characters, all together at most 253.
-bool hostNameOK(std::string_view h) {
-    if (h.empty() || h.size() > 253) return false;
-    for (size_t start = 0; start <= h.size();) {
-        const size_t dot = std::min(h.find('.', start), h.size());
-        const std::string_view label = h.substr(start, dot - start);
-        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-        for (char c : label)
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-        start = dot + 1;
-    }
-    return true;
-}
-
-// "[...]" holding hex digits, ":" and "." only.
-bool ipv6Literal(std::string_view h) {
-    return h.size() > 2 && h.size() <= 47 && h.front() == '[' && h.back() == ']' &&
-           h.substr(1, h.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") == std::string_view::npos;
-}
+// What each field says in place of its value after it refused a paste.
+constexpr struct {
+    const char* key;
+    bool workCopy::*refused;
+    const char* note;
+} refusals[] = {
+    {"tok", &workCopy::tokenRefused, "Zu lang f\u00fcr ein Token"},
+    {"hatok", &workCopy::haTokenRefused, "Zu lang f\u00fcr ein Token"},
+    {"haurl", &workCopy::haURLRefused, "Keine g\u00fcltige Adresse"},
+};
 
 // The length of the white space that ends s, 0 when there is none.
 size_t blankBefore(std::string_view s) {
     if (s.empty()) return 0;
-    if (isSpace(s.back())) return 1;
+    if (uint8_t(s.back()) < 0x80) return isSpace(s.back()) ? 1 : 0;
     for (std::string_view b : wideBlanks)
         if (s.ends_with(b)) return b.size();
     return 0;
+}
+
+bool* refusedFlag(workCopy& w, std::string_view key) {
+    for (const auto& r : refusals)
+        if (key == r.key) return &(w.*r.refused);
+    return nullptr;
 }
 
 const tokenSlot* tokenSlotOf(std::string_view key) {
@@ -86,6 +91,112 @@ options applied(const workCopy& w, options o) {
 // The panel-backed keys, in the order they are written.
 constexpr optId panelKeys[] = {optInterval, optIcon,    optTaskbar, optStartMin, optCompact,
                                optPopup,    optHideMin, optUpdAuto, optNotify};
+
+// ================================================================ host names
+
+// Characters no host name shows: C1 controls, the no-break and soft hyphen,
+// the general punctuation block (spaces, zero widths, direction controls),
+// variation selectors and specials. A name holding one would look like
+// another.
+constexpr struct {
+    uint32_t from, to;
+} hiddenChars[] = {{0x80, 0xA0}, {0xAD, 0xAD}, {0x2000, 0x206F}, {0x3000, 0x3000},
+                   {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFF0, 0xFFFF}};
+
+bool hostChar(uint32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    for (const auto& r : hiddenChars)
+        if (c >= r.from && c <= r.to) return false;
+    return true;
+}
+
+// Punycode's bias adaptation (RFC 3492, 6.1).
+uint32_t adaptBias(uint64_t delta, size_t points, bool first) {
+    delta = first ? delta / 700 : delta / 2;
+    delta += delta / points;
+    uint32_t k = 0;
+    for (; delta > 35 * 26 / 2; k += 36) delta /= 35;
+    return k + uint32_t(36 * delta / (delta + 38));
+}
+
+// The length of the punycode of cps (RFC 3492, 6.3, counting instead of
+// writing): what an internationalised label's ASCII form holds after "xn--".
+size_t punycodeLength(std::span<const uint32_t> cps) {
+    size_t basic = 0;
+    for (uint32_t c : cps) basic += c < 0x80;
+    size_t out = basic + (basic > 0);  // the basic code points and their "-"
+    uint32_t n = 0x80, bias = 72;
+    uint64_t delta = 0;
+    for (size_t h = basic; h < cps.size(); ++delta, ++n) {
+        uint32_t m = UINT32_MAX;
+        for (uint32_t c : cps)
+            if (c >= n && c < m) m = c;
+        delta += uint64_t(m - n) * (h + 1);
+        n = m;
+        for (uint32_t c : cps) {
+            if (c < n) ++delta;
+            if (c != n) continue;
+            // delta as a number of base-36 digits with thresholds from bias
+            uint64_t q = delta;
+            for (uint32_t k = 36;; k += 36) {
+                const uint32_t t = k <= bias ? 1 : k >= bias + 26 ? 26 : k - bias;
+                ++out;
+                if (q < t) break;
+                q = (q - t) / (36 - t);
+            }
+            bias = adaptBias(delta, h + 1, h == basic);
+            delta = 0;
+            ++h;
+        }
+    }
+    return out;
+}
+
+// The length of a label's ASCII form: itself, or "xn--" and its punycode
+// when it holds other characters; 0 when it is no label ("-" at an end, a
+// character outside the rule, malformed UTF-8, more than 63 characters).
+size_t labelLength(std::string_view label) {
+    if (label.empty() || label.front() == '-' || label.back() == '-') return 0;
+    std::array<uint32_t, 63> cps;
+    size_t n = 0;
+    bool wide = false, valid = true;
+    for (size_t i = 0; i < label.size(); ++n) {
+        if (n == cps.size()) return 0;
+        cps[n] = nextCodePoint(label, i, valid);
+        if (!valid || !hostChar(cps[n])) return 0;
+        wide |= cps[n] >= 0x80;
+    }
+    const size_t ascii = wide ? 4 + punycodeLength({cps.data(), n}) : n;
+    return ascii <= 63 ? ascii : 0;
+}
+
+// Labels of at most 63 characters, at most 253 in all (in their ASCII
+// form), and the root's dot at the end if one likes.
+bool hostNameOK(std::string_view h) {
+    if (h.ends_with('.')) h.remove_suffix(1);
+    size_t total = 0;
+    for (size_t start = 0; start <= h.size();) {
+        const size_t dot = std::min(h.find('.', start), h.size());
+        const size_t n = labelLength(h.substr(start, dot - start));
+        if (n == 0) return false;
+        total += n + (start > 0);
+        start = dot + 1;
+    }
+    return total <= 253;
+}
+
+// "[...]" holding hex digits, ":" and "." only.
+bool ipv6Literal(std::string_view h) {
+    return h.size() > 2 && h.size() <= 47 && h.front() == '[' && h.back() == ']' &&
+           h.substr(1, h.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") == std::string_view::npos;
+}
+
+// 1 to 65535: port 0 reaches no server.
+bool portOK(std::string_view p) {
+    const std::optional<int64_t> n = allDigits(p, 5) ? parseWhole(p) : std::nullopt;
+    return n && *n >= 1 && *n <= 65535;
+}
 
 }  // namespace
 
@@ -126,7 +237,7 @@ bool fieldOn(const workCopy& w, std::string_view key) {
 
 size_t blankAt(std::string_view s, size_t i) {
     if (i >= s.size()) return 0;
-    if (isSpace(s[i])) return 1;
+    if (uint8_t(s[i]) < 0x80) return isSpace(s[i]) ? 1 : 0;
     for (std::string_view b : wideBlanks)
         if (s.substr(i).starts_with(b)) return b.size();
     return 0;
@@ -138,21 +249,21 @@ std::string_view trimBlank(std::string_view s) {
     return s;
 }
 
-std::string pastedText(std::string_view clip) {
+std::string pastedText(std::string_view clip, size_t* steps) {
     std::string s(clip);  // worked on in place: no regrowth, so no stray copy of a token
+    // Each byte joins what is kept, and a blank it completes leaves at once.
     // Taking out one blank can join the bytes around it into another (a
-    // lone lead byte, a space, a continuation byte): again until none is left.
-    for (bool removed = true; removed;) {
-        removed = false;
-        size_t out = 0;
-        for (size_t i = 0; i < s.size();) {
-            const size_t n = blankAt(s, i);
-            if (n == 0) s[out++] = s[i];
-            removed |= n != 0;
-            i += n == 0 ? 1 : n;
-        }
-        s.resize(out);
+    // lone lead byte, a space, a continuation byte); that one is completed
+    // by a later byte and leaves then, so one pass leaves no blank behind,
+    // and since no blank's end is another's start, what is left is what
+    // taking out blanks in any order leaves.
+    size_t kept = 0;
+    for (char c : clip) {
+        s[kept++] = c;
+        kept -= blankBefore(std::string_view(s.data(), kept));
+        if (steps) ++*steps;
     }
+    s.resize(kept);
     return s;
 }
 
@@ -175,21 +286,28 @@ bool haAddressOK(std::string_view url) {
     // A port follows the last ":" that is not inside an IPv6 address's brackets.
     const size_t colon = host.rfind(':');
     if (colon != std::string_view::npos && host.find(']', colon) == std::string_view::npos) {
-        if (!allDigits(host.substr(colon + 1), 5)) return false;
+        if (!portOK(host.substr(colon + 1))) return false;
         host = host.substr(0, colon);
     }
     return (hostNameOK(host) || ipv6Literal(host)) && std::all_of(path.begin(), path.end(), urlChar);
 }
 
 void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
+    bool* refused = refusedFlag(w, key);
+    if (!refused) return;
+    if (clip.size() > pasteMax) {  // no field's text: not even copied
+        *refused = true;
+        return;
+    }
     std::string s = pastedText(clip);
     if (s.empty()) return;
     if (const tokenSlot* t = tokenSlotOf(key)) {
         setToken(w, *t, std::move(s));
-    } else if (key == "haurl") {
+        *refused = false;
+    } else {
         std::string url = pastedURL(s);
-        w.haURLRefused = !haAddressOK(url);
-        if (w.haURLRefused)
+        *refused = !haAddressOK(url);
+        if (*refused)
             secureWipe(url);  // most likely a token: not shown, not kept
         else
             w.haURLEdit = std::move(url);
@@ -197,13 +315,18 @@ void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
     secureWipe(s);
 }
 
+const char* refusedNote(const workCopy& w, std::string_view key) {
+    for (const auto& r : refusals)
+        if (key == r.key) return w.*r.refused ? r.note : nullptr;
+    return nullptr;
+}
+
 void clearField(workCopy& w, std::string_view key) {
-    if (const tokenSlot* t = tokenSlotOf(key)) {
+    if (bool* refused = refusedFlag(w, key)) *refused = false;
+    if (const tokenSlot* t = tokenSlotOf(key))
         setToken(w, *t, "");
-    } else if (key == "haurl") {
+    else if (key == "haurl")
         w.haURLEdit = haDefaultURL;
-        w.haURLRefused = false;
-    }
 }
 
 void wipeTokens(workCopy& w) {
@@ -225,10 +348,10 @@ void optionsSave(const workCopy& w, options& live, const saveHost& h) {
     if (w.tokenEdited) h.write(optKey(optToken), encToken(w.tokenEdit));
     if (w.haTokenEdited) h.write(optKey(optHAToken), encToken(w.haTokenEdit));
 
-    // An entry for this executable is left as it is; one that starts another
-    // path (the program was moved since) would start nothing at logon.
-    const bool autostart = flagOf(w, "auto");
-    if (autostart ? !h.autostartHere() : h.autostartOn()) h.autostartSet(autostart);
+    // An entry that starts a program is left as it is, whichever copy it
+    // starts; one whose program is gone (moved since) would start nothing.
+    const autostartStep step = autostartPlan(flagOf(w, "auto"), h.autostartValue(), fileExists);
+    if (step != autostartKeep) h.autostartSet(step == autostartWrite);
 
     const int oldInterval = live.intervalMin;
     h.load();  // every live value back from the file, normalised

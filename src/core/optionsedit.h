@@ -12,6 +12,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@ struct workCopy {
     bool tokenEdited = false, haTokenEdited = false;
     std::string haURLEdit;
     bool haURLRefused = false;  // the last paste into the address field was no address
+    bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
 };
 
 // A fresh working copy: the live values, whether the autostart entry exists,
@@ -40,29 +42,43 @@ int intOf(const workCopy& w, std::string_view key);    // 0 for an unknown key
 bool fieldOn(const workCopy& w, std::string_view key);
 
 // White space as a paste sees it: the six ASCII blanks and the wide ones a
-// copy from a web page or chat brings along (U+00A0, U+200B, U+2028,
-// U+2029, U+3000). The length of the one at s[i], 0 when there is none.
+// copy from a web page, a chat or a document brings along (U+00A0, U+200B,
+// U+2028, U+2029, U+202F, U+2060, U+3000, and U+FEFF, the byte-order mark
+// some programs put in front). The length of the one at s[i], 0 when there
+// is none.
 size_t blankAt(std::string_view s, size_t i);
 // s without such white space at either end.
 std::string_view trimBlank(std::string_view s);
 // Nothing but such white space: the field counts as empty.
 inline bool isBlank(std::string_view s) { return trimBlank(s).empty(); }
 
+// The most a field takes from the clipboard, in bytes of UTF-8: a token is a
+// few hundred bytes, an address fewer. The clipboard is read no further.
+inline constexpr size_t pasteMax = 4096;
+
 // A pasted text without any white space, inside it too (a token copied
-// across line breaks comes back whole).
-std::string pastedText(std::string_view clip);
+// across line breaks comes back whole). One pass, a step per byte of clip:
+// steps, when given, counts them.
+std::string pastedText(std::string_view clip, size_t* steps = nullptr);
 // A pasted address: "http://" in front when it names no scheme, no "/" at its end.
 std::string pastedURL(std::string_view s);
-// An address the Home Assistant field takes: http or https, a host name of
-// labels of letters, digits and "-" (each at most 63 characters, all at most
-// 253) or a bracketed IPv6 address, an optional port, and a path of the
-// characters an address may hold.
+// An address the Home Assistant field takes: http or https; a host name of
+// labels of letters, digits, "-" and "_" ("-" not at a label's ends), of
+// which a label may also be internationalised (UTF-8; its ASCII form "xn--…"
+// is held to the limits), each at most 63 characters and all at most 253,
+// with an optional dot at the end; or a bracketed IPv6 address; an optional
+// port from 1 to 65535; and a path of the characters an address may hold.
+// A token has a part longer than any label, so it is never an address.
 bool haAddressOK(std::string_view url);
 // "Einfügen" of field "tok", "hatok" or "haurl" with the clipboard's text;
-// an empty paste changes nothing. A paste into the address field that is no
-// address (a token pasted into the wrong field) is dropped and wiped, and
-// marks the field with haURLRefused.
+// an empty paste changes nothing. A paste longer than pasteMax, or one into
+// the address field that is no address (a token pasted into the wrong
+// field), is dropped and marks the field as refused until the next paste
+// that it takes or its clear button; the caller wipes clip.
 void pasteField(workCopy& w, std::string_view key, std::string_view clip);
+// What a field shows in place of its value after a refused paste, nullptr
+// when its last paste was taken.
+const char* refusedNote(const workCopy& w, std::string_view key);
 // "Leeren" of a token field; "Standard" of the address field.
 void clearField(workCopy& w, std::string_view key);
 // Overwrites and empties the plain-text tokens.
@@ -72,8 +88,7 @@ void wipeTokens(workCopy& w);
 struct saveHost {
     std::function<void(const char* key, const std::string& value)> write;  // one key of "Optionen"
     std::function<void()> load;             // optionsLoad into the live values
-    std::function<bool()> autostartOn;      // the autostart entry exists
-    std::function<bool()> autostartHere;    // ... and starts this executable
+    std::function<std::optional<std::string>()> autostartValue;  // the entry's text, nullopt when there is none
     std::function<void(bool on)> autostartSet;
     std::function<void(bool on)> setOnTop;  // writes "Vordergrund" and sets the window
     std::function<void()> updateIcon;
@@ -85,7 +100,8 @@ struct saveHost {
 
 // Writes the working copy to the settings file and applies it to the live
 // values and the program: written keys, protected edited tokens, the
-// autostart entry (written when it is missing or starts another executable,
-// removed when switched off), reload, keep-on-top, icon and size, then a fetch when
-// the source, a token or a shorter interval asks for one.
+// autostart entry (autostartPlan: written when it is missing or names no
+// file that exists, removed when switched off), reload, keep-on-top, icon
+// and size, then a fetch when the source, a token or a shorter interval asks
+// for one.
 void optionsSave(const workCopy& w, options& live, const saveHost& h);

@@ -1,4 +1,4 @@
-// Time reading, local-calendar arithmetic and UTC formatting.
+// Time reading, local-calendar arithmetic through the zone and UTC formatting.
 #include "timept.h"
 
 #include <chrono>
@@ -12,10 +12,33 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 namespace {
 
-time_t toTimeT(const timept& t) {
-    int64_t s = t.us / usPerSec;
-    if (t.us % usPerSec < 0) --s;
-    return time_t(s);
+constexpr int64_t daySec = 86400;
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+
+time_t toTimeT(const timept& t) { return time_t(floorDiv(t.us, usPerSec)); }
+
+localZone& zone() {
+    static localZone z = systemZone();
+    return z;
+}
+
+// The civil date of a day number (days since 1970-01-01).
+struct civilDate {
+    int64_t y;
+    unsigned m, d;
+};
+civilDate civilFromDays(int64_t days) {
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {int64_t(yoe) + era * 400 + (m <= 2), m, d};
 }
 
 // Reads exactly n digits at s[i…]; advances i.
@@ -116,52 +139,57 @@ timept microsLocal(int64_t us) {
 
 int64_t unixSec(const timept& t) { return int64_t(toTimeT(t)); }
 
+localZone setLocalZone(const localZone& z) {
+    const localZone old = zone();
+    zone() = z;
+    return old;
+}
+
 std::tm localTm(const timept& t) {
-    time_t tt = toTimeT(t);
+    const int64_t local = zone().toLocal(unixSec(t));
+    const int64_t days = floorDiv(local, daySec), sec = floorMod(local, daySec);
+    const civilDate c = civilFromDays(days);
     std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &tt);
-#else
-    localtime_r(&tt, &tm);
-#endif
+    tm.tm_year = int(c.y - 1900);
+    tm.tm_mon = int(c.m - 1);
+    tm.tm_mday = int(c.d);
+    tm.tm_hour = int(sec / 3600);
+    tm.tm_min = int(sec / 60 % 60);
+    tm.tm_sec = int(sec % 60);
+    tm.tm_wday = int(floorMod(days + 4, 7));  // 1970-01-01 was a Thursday
+    tm.tm_yday = int(days - daysFromCivil(c.y, 1, 1));
+    tm.tm_isdst = -1;  // the zone knows, the broken-down time need not
     return tm;
 }
 
+timept fromLocalTm(const std::tm& tm) {
+    // Months that run over move the year; days, hours, minutes and seconds
+    // simply add up on the local calendar.
+    const int64_t months = int64_t(tm.tm_year) * 12 + tm.tm_mon;
+    const int64_t days =
+        daysFromCivil(1900 + floorDiv(months, 12), unsigned(floorMod(months, 12) + 1), 1) + tm.tm_mday - 1;
+    const int64_t local = days * daySec + int64_t(tm.tm_hour) * 3600 + int64_t(tm.tm_min) * 60 + tm.tm_sec;
+    return unixLocal(zone().fromLocal(local));
+}
+
 timept addDays(const timept& t, int days) {
-    std::tm tm = localTm(t);
-    tm.tm_mday += days;
-    tm.tm_isdst = -1;  // let the C library pick the offset of the target day
-    time_t r = std::mktime(&tm);
-    int64_t sub = t.us - int64_t(toTimeT(t)) * usPerSec;
-    return microsLocal(int64_t(r) * usPerSec + sub);
+    const int64_t sec = unixSec(t), sub = t.us - sec * usPerSec;
+    const int64_t local = zone().toLocal(sec) + int64_t(days) * daySec;
+    return microsLocal(zone().fromLocal(local) * usPerSec + sub);
 }
 
 timept localMidnight(const timept& t) {
-    std::tm tm = localTm(t);
-    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    return unixLocal(int64_t(std::mktime(&tm)));
+    const int64_t local = zone().toLocal(unixSec(t));
+    return unixLocal(zone().fromLocal(local - floorMod(local, daySec)));
 }
 
 int weekdayMon0(const std::tm& tm) { return (tm.tm_wday + 6) % 7; }
 
 std::string rfc3339Utc(const timept& t) {
-    int64_t s = unixSec(t);
-    int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
-    int64_t rem = s - days * 86400;
-    // civil_from_days
-    int64_t z = days + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    unsigned doe = unsigned(z - era * 146097);
-    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = int64_t(yoe) + era * 400;
-    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    unsigned mp = (5 * doy + 2) / 153;
-    unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
+    const int64_t s = unixSec(t), days = floorDiv(s, daySec), rem = s - days * daySec;
+    const civilDate c = civilFromDays(days);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02dZ", (long long)y, m, d, int(rem / 3600),
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02dZ", (long long)c.y, c.m, c.d, int(rem / 3600),
                   int(rem / 60 % 60), int(rem % 60));
     return buf;
 }

@@ -37,8 +37,27 @@ timept microsLocal(int64_t us);        // a local-time point from Unix microseco
 int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity
 inline timept addSeconds(timept t, int64_t s) { t.us += s * usPerSec; return t; }
 
-// Local calendar: tests set TZ, so daylight-saving changes are covered.
-std::tm localTm(const timept& t);                // broken-down local time of the instant
+// ================================================================ local time
+
+// Where local clock time comes from: the two conversions between Unix
+// seconds and local seconds (seconds since 1970-01-01 00:00 of the local
+// calendar, so that their difference is the UTC offset). A local clock time
+// that a change of offset skips or repeats is placed as the zone chooses.
+struct localZone {
+    int64_t (*toLocal)(int64_t unixSec);
+    int64_t (*fromLocal)(int64_t localSec);
+};
+// The system's zone: the C library in the native build (tests set TZ, so
+// daylight-saving changes are covered); the user's zone as Windows keeps it
+// in the Windows build, never TZ, which there belongs to other tools.
+localZone systemZone();
+// Every local time below goes through this zone, systemZone() until set.
+// Set before other threads read local time (tests swap it); returns the
+// zone it replaces.
+localZone setLocalZone(const localZone& z);
+
+std::tm localTm(const timept& t);                // broken-down local time of the instant (tm_isdst -1)
+timept fromLocalTm(const std::tm& tm);           // the instant of a local date and clock time; fields may run over
 timept addDays(const timept& t, int days);       // same local clock time, n calendar days later
 timept localMidnight(const timept& t);           // start of t's local day
 int weekdayMon0(const std::tm& tm);              // Monday = 0 … Sunday = 6

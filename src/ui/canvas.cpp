@@ -95,18 +95,108 @@ uint32_t hcColor(const sysColors& s, uint32_t c, bool isText) {
     return isText ? s.windowText : s.highlight;
 }
 
+// ================================================================ light theme
+
+namespace {
+
+struct lightRow {
+    uint32_t dark, shape, text;
+};
+
+// Every dark colour a painter draws with, hover shades included. In the
+// light theme a hovered accent darkens where the dark theme lightens it.
+const lightRow lightTable[] = {
+    {colBg, 0xF5F6F8, 0xF5F6F8},
+    {colBand, 0xE8EBEF, 0xE8EBEF},
+    {colSurface, 0xFFFFFF, 0xFFFFFF},
+    {lighter(colSurface), 0xEEF0F3, 0xEEF0F3},
+    {colTooltip, 0xE3E7EC, 0xE3E7EC},
+    {colSep, 0xD5DAE0, 0xD5DAE0},
+    {colTrack, 0xD9DEE4, 0xD9DEE4},
+    {colGrid, 0xDCE1E6, 0xDCE1E6},
+    {colCross, 0x9AA3AD, 0x9AA3AD},
+    {colText, 0xFFFFFF, 0x1F2328},  // knobs stay white; text turns dark
+    {colDim, 0x6B737C, 0x4F5760},
+    {colMuted, 0x8C949D, 0x5C636C},
+    {colAccent, 0xA04527, 0xA04527},
+    {lighter(colAccent), 0x8A3A1F, 0x8A3A1F},
+    {colHover, 0xDDE1E6, 0xDDE1E6},
+    {colClose, 0xC42B1C, 0xC42B1C},
+    {colGreen, 0x2DA44E, 0x1A7F37},
+    {colAmber, 0xD4A72C, 0x8A5A00},
+    {colRed, 0xE5534B, 0xC0202B},
+    {colSession, 0x0A5FC2, 0x0A5FC2},
+    {lighter(colSession), 0x3D82D6, 0x3D82D6},
+    {colWeek, 0xA8431A, 0xA8431A},
+    {colExtra, 0x137552, 0x137552},
+};
+
+double luminance(uint32_t c) {
+    double sum = 0;
+    const double weight[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+        sum += weight[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+uint32_t mix(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double x = double((a >> shift) & 0xFF), y = double((b >> shift) & 0xFF);
+        out |= uint32_t(std::lround(x + (y - x) * t)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+uint32_t lightColor(uint32_t c, bool isText) {
+    for (const lightRow& r : lightTable)
+        if (r.dark == c) return isText ? r.text : r.shape;
+    return c;
+}
+
+double contrastRatio(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t readableOn(uint32_t text, uint32_t under) {
+    if (contrastRatio(text, under) >= minContrast) return text;
+    const uint32_t toward = contrastRatio(0, under) >= contrastRatio(0xFFFFFF, under) ? 0 : 0xFFFFFF;
+    for (int step = 1; step < 20; ++step) {
+        const uint32_t c = mix(text, toward, step / 20.0);
+        if (contrastRatio(c, under) >= minContrast) return c;
+    }
+    return toward;
+}
+
+// ================================================================ appending
+
+const drawCmd* canvas::shapeUnder(const drawCmd& c) const {
+    // The shape under the mark's centre is the last one drawn there.
+    const float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+    for (auto d = cmds.rbegin(); d != cmds.rend(); ++d)
+        if (isShape(d->kind) && cx >= d->x && cx < d->x + d->w && cy >= d->y && cy < d->y + d->h) return &*d;
+    return nullptr;
+}
+
 void canvas::add(drawCmd c) {
     if (sys) {
         c.color = hcColor(*sys, c.color, c.kind == op::text);
-        // The shape under the mark's centre is the last one drawn there.
-        const float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
         if (isMark(c.kind))
-            for (auto d = cmds.rbegin(); d != cmds.rend(); ++d)
-                if (isShape(d->kind) && cx >= d->x && cx < d->x + d->w && cy >= d->y && cy < d->y + d->h) {
-                    if (d->color == sys->highlight) c.color = sys->highlightText;
-                    if (d->color == sys->grayText) c.color = sys->window;
-                    break;
-                }
+            if (const drawCmd* d = shapeUnder(c)) {
+                if (d->color == sys->highlight) c.color = sys->highlightText;
+                if (d->color == sys->grayText) c.color = sys->window;
+            }
+    } else if (light) {
+        c.color = lightColor(c.color, c.kind == op::text);
+        if (c.kind == op::text) {
+            const drawCmd* d = shapeUnder(c);
+            c.color = readableOn(c.color, d ? d->color : lightColor(colBg, false));
+        }
     }
     cmds.push_back(std::move(c));
 }

@@ -8,7 +8,7 @@
 // included, is in layout units; only the renderer multiplies by the scale of
 // the window it paints.
 //
-// Sections: units and colours · palette · high contrast · fonts · draw commands · canvas
+// Sections: units and colours · palette · high contrast · light theme · fonts · draw commands · canvas
 #pragma once
 #include <compare>
 #include <cstdint>
@@ -116,6 +116,26 @@ struct sysColors {
 // A colour outside the palette maps to windowText (text) or highlight (shapes).
 uint32_t hcColor(const sysColors& s, uint32_t c, bool isText);
 
+// ================================================================ light theme
+
+// The palette in the light theme, by the same roles: painters keep drawing
+// with the dark palette's constants and the canvas maps each colour as a
+// command is appended, as it does for high contrast (which wins over both).
+// A shape takes the role's light fill, a text the role's light ink; a text
+// that would then stand at less than 4.5 : 1 against the shape under it
+// (or the window background) is darkened, or lightened on a dark fill,
+// until it reaches that, so level colours stay their hue and stay legible.
+// Colours outside the palette keep their value.
+uint32_t lightColor(uint32_t c, bool isText);
+
+// The contrast ratio of two colours as WCAG defines it, from 1 to 21.
+double contrastRatio(uint32_t a, uint32_t b);
+constexpr double minContrast = 4.5;
+// text itself when it reaches minContrast on under, else the colour nearest
+// to it on the way to black (or white, whichever stands out more from under)
+// that does.
+uint32_t readableOn(uint32_t text, uint32_t under);
+
 // ================================================================ fonts
 
 // A font by what identifies it in the renderer's cache: sizes that differ
@@ -186,6 +206,8 @@ struct canvas {
     // Set while a high-contrast theme is on: colours map as the table under
     // "high contrast" says. Empty: the palette as drawn.
     std::optional<sysColors> sys;
+    // The light theme's colours (lightColor); ignored while sys is set.
+    bool light = false;
 
     void rect(int x, int y, int w, int h, uint32_t color);
     void round(int x, int y, int w, int h, int r, uint32_t color);  // nothing when w or h < 1
@@ -214,6 +236,8 @@ struct canvas {
                  int maxX, int minY = 168, int maxY = 436);
 
 private:
-    // Appends a command, its colour mapped while sys is set.
+    // Appends a command, its colour mapped while sys or light is set.
     void add(drawCmd c);
+    // The shape a command's centre lies on: the last one drawn there, if any.
+    const drawCmd* shapeUnder(const drawCmd& c) const;
 };

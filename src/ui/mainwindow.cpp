@@ -114,6 +114,10 @@ winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work) {
     if (p.x < work.left) p.x = main.right + gap;
     if (work.right < p.x + w) p.x = work.left + (work.right - work.left - w) / 2;
     if (work.bottom < p.y + h) p.y = work.top + (work.bottom - work.top - h) / 2;
+    // Its title bar stays reachable: below a taskbar at the top, and at the
+    // top-left of a work area smaller than the popup.
+    p.x = std::max(p.x, work.left);
+    p.y = std::max(p.y, work.top);
     return p;
 }
 
@@ -161,6 +165,8 @@ std::string errHelp(const error& e, bool ownSource) {
                            "dann von selbst.\n\nAlternativ in den Optionen (\u2699) einen eigenen Token eintragen.";
     for (const auto& row : table)
         if (e == *row.kind) return row.text;
+    // A status wrapped in errNet is an answer: the server is there.
+    if (errIs(e, errNet) && e.status != 0) return "Der Server meldet einen Fehler. Neuer Versuch automatisch.";
     return "Keine Verbindung zum Server. Neuer Versuch automatisch.";
 }
 

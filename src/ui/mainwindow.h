@@ -122,7 +122,8 @@ winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a);
 // Where a popup of w x h opens beside the main window (device pixels): left
 // of it with a gap, else right of it; centred in the work area of the main
 // window's monitor along an axis where that still does not fit. Top-aligned
-// with the main window.
+// with the main window. Never above or left of that work area (a taskbar at
+// the top, a popup larger than the work area).
 winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work);
 
 // ================================================================ painters

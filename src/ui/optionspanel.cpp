@@ -140,10 +140,10 @@ void paintChoice(canvas& c, const optRow& r, int x, int y, const optView& v) {
     }
 }
 
-// What a field shows: the address as it is, a token only masked; the
-// address field names a refused paste instead.
+// What a field shows: the address as it is, a token only masked; a field
+// names a refused paste instead.
 std::string shownText(const optRow& r, const workCopy& w) {
-    if (r.kind == urlField && w.haURLRefused) return refusedURLHint;
+    if (const char* note = refusedNote(w, r.key)) return note;
     const std::string_view value = fieldValue(w, r.key);
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
@@ -163,10 +163,10 @@ void paintField(canvas& c, const optRow& r, int x, int y, const optView& v) {
     const bool on = fieldOn(*v.work, r.key);
     const std::string_view value = fieldValue(*v.work, r.key);
     c.round(x, fy, fieldBoxW, fieldH, 8, colSurface);
-    // A refused paste is named in the field itself, in place of the address
+    // A refused paste is named in the field itself, in place of the value
     // kept, so that nothing else in the panel moves.
-    if (r.kind == urlField && v.work->haURLRefused)
-        c.line(x + 12, fy, 166, fieldH, refusedURLHint, ui(false, 8.5), colStatusWarn);
+    if (const char* note = refusedNote(*v.work, r.key))
+        c.line(x + 12, fy, 166, fieldH, note, ui(false, 8.5), colStatusWarn);
     else
         c.line(x + 12, fy, 166, fieldH, shownText(r, *v.work), font(false, "Consolas", 8.5),
                on && !isBlank(value) ? colText : colMuted);

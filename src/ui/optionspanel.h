@@ -64,9 +64,6 @@ struct optView {
 
 void paintOptions(canvas& c, int w, int h, const optView& v);
 
-// What the address field shows after a paste that was no address.
-inline constexpr const char* refusedURLHint = "Keine g\u00fcltige Adresse";
-
 // A token as the panel shows it: blank → "kein Token hinterlegt"; up to 16
 // bytes → one "•" per byte; longer → its first 12 bytes, "…", its last 4.
 std::string maskToken(std::string_view token);

@@ -27,7 +27,12 @@ void drawRing(GpGraphics* g, int n, const gaugeRing& r) {
     GdipCreatePen1(argb(r.color), r.width, UnitPixel, &pen);
     GdipSetPenStartCap(pen, LineCapRound);
     GdipSetPenEndCap(pen, LineCapRound);
-    GdipDrawArc(g, pen, r.inset, r.inset, box, box, -90, r.sweep);  // from twelve o'clock, clockwise
+    // From twelve o'clock, clockwise, in arcs of at most a half circle:
+    // Wine's GDI+ overflows its stack on some longer ones with round caps
+    // (270 degrees at 48 pixels). A cap where two arcs meet lies inside the
+    // stroke.
+    for (float from = -90, left = r.sweep; left > 0; from += 180, left -= 180)
+        GdipDrawArc(g, pen, r.inset, r.inset, box, box, from, std::min(left, 180.0f));
     GdipDeletePen(pen);
 }
 

@@ -1,6 +1,10 @@
 // The autostart value in the current user's Run key.
 #include "autostart.h"
 
+#include <cwchar>
+
+#include "winstr.h"
+
 namespace {
 constexpr const wchar_t* runPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const wchar_t* valueName = L"Zeigwerk";
@@ -30,19 +34,25 @@ void autostartWrite(std::wstring_view exe) {
                    DWORD((data.size() + 1) * sizeof(wchar_t)));
 }
 
-bool autostartNames(std::wstring_view exe) {
+std::optional<std::string> autostartValue() {
     regKey k = regRun();
-    if (!k.ok()) return false;
-    wchar_t buf[1100] = {};  // a longer value names no path GetModuleFileNameW gives
-    DWORD type = 0, bytes = sizeof buf - sizeof(wchar_t);
-    if (RegQueryValueExW(k.h, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    const std::wstring want = command(exe);
-    return CompareStringOrdinal(buf, -1, want.c_str(), int(want.size()), TRUE) == CSTR_EQUAL;
+    DWORD type = 0, bytes = 0;
+    if (!k.ok() || RegQueryValueExW(k.h, valueName, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || bytes > 65536) return std::string();
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');  // room for a NUL the data may lack
+    if (RegQueryValueExW(k.h, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
+        ERROR_SUCCESS)
+        return std::string();
+    text.resize(wcsnlen(text.c_str(), bytes / sizeof(wchar_t)));
+    if (type == REG_EXPAND_SZ) {
+        std::wstring out(ExpandEnvironmentStringsW(text.c_str(), nullptr, 0), L'\0');
+        if (out.empty() || ExpandEnvironmentStringsW(text.c_str(), out.data(), DWORD(out.size())) == 0)
+            return std::string();
+        text.assign(out.c_str());
+    }
+    return u8(text);
 }
-
-bool autostartHere() { return autostartNames(exePath()); }
 
 void autostartSet(bool on) {
     if (on) {

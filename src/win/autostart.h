@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,13 @@ struct regKey {
 regKey regRun();
 // Whether the value exists, whatever it names.
 bool autostartOn();
-// Whether the value exists and starts this executable (paths compared
-// without regard to case, as the file system does).
-bool autostartHere();
+// The value's command line as UTF-8 (environment variables expanded in a
+// REG_EXPAND_SZ value, as the shell does at logon); nullopt when there is no
+// value, empty for a value that holds no text.
+std::optional<std::string> autostartValue();
 // Writes the value for this executable (on) or removes it (off).
 void autostartSet(bool on);
 // The running executable's full path.
 std::wstring exePath();
 // Writes the value for the executable at exe: "\"<exe>\" --autostart", REG_SZ.
 void autostartWrite(std::wstring_view exe);
-// Whether the value exists and is the command autostartWrite writes for exe.
-bool autostartNames(std::wstring_view exe);

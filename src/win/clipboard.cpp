@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "optionsedit.h"
 #include "winstr.h"
 
 std::string clipboardText() {
@@ -13,7 +14,7 @@ std::string clipboardText() {
     if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
             // Bounded by the block too: another program's text need not end in a NUL.
-            const size_t cap = std::min<size_t>(4096, GlobalSize(h) / sizeof(wchar_t));
+            const size_t cap = std::min<size_t>(pasteMax + 1, GlobalSize(h) / sizeof(wchar_t));
             const wchar_t* end = std::find(p, p + cap, L'\0');
             text = u8(std::wstring_view(p, size_t(end - p)));
             GlobalUnlock(h);

@@ -28,6 +28,11 @@ FILE* fileOpen(const std::string& path, const char* mode) {
 
 bool fileRemove(const std::string& path) { return DeleteFileW(u16(path).c_str()) != 0; }
 
+bool fileExists(const std::string& path) {
+    const DWORD a = GetFileAttributesW(u16(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The narrow environment is in the ANSI code page; the wide one is exact.
 std::string envText(const char* name) {
     const wchar_t* v = _wgetenv(u16(name).c_str());

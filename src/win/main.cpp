@@ -1,13 +1,16 @@
-// Entry point of Zeigwerk.exe: single instance, data folder and settings,
-// DPI and GDI+, window classes, the main window at its remembered place and
-// its first paint, then COM for the shell, the history, the notification
-// icon, the one-second timer, the first fetch and the message loop.
+// Entry point of Zeigwerk.exe: where DLLs come from, single instance, data
+// folder and settings, DPI and GDI+, window classes, the main window at its
+// remembered place and its first paint, then COM for the shell, the history,
+// the notification icon, the one-second timer, the first fetch and the
+// message loop.
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstdlib>
 #include <string_view>
 
+#include "datafolder.h"
+#include "dllload.h"
 #include "fetchcycle.h"
 #include "ini.h"
 #include "mainwin.h"
@@ -18,6 +21,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "theme.h"
 #include "userlocale.h"
 #include "winstr.h"
 
@@ -40,25 +44,40 @@ bool secondInstance() {
     return true;
 }
 
-std::string appDataDir() {
+bool isFile(const std::string& path) {
+    const DWORD a = GetFileAttributesW(u16(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The program's own path; empty when it does not fit (then it is not portable).
+std::string exePath() {
+    std::wstring buf(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
+    return n == 0 || n >= buf.size() ? std::string() : u8(buf.substr(0, n));
+}
+
+std::string dataFolderNow() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    std::string dir = u8(appdata ? appdata : L"") + "\\Zeigwerk\\";
+    const dataPlace p = dataFolder(exePath(), appdata ? u8(appdata) : "", isFile);
+    if (p.portable) return p.dir;
     // Each folder along the path, so missing parents come too; those that
     // exist fail harmlessly, and any other failure shows later as settings
     // and history that do not stick.
-    for (size_t i = dir.find('\\', 3); i != std::string::npos; i = dir.find('\\', i + 1))
-        CreateDirectoryW(u16(dir.substr(0, i)).c_str(), nullptr);
-    return dir;
+    for (size_t i = p.dir.find('\\', 3); i != std::string::npos; i = p.dir.find('\\', i + 1))
+        CreateDirectoryW(u16(p.dir.substr(0, i)).c_str(), nullptr);
+    return p.dir;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
+    guardDllLoads();  // before anything loads a DLL on demand
     autostarted = hasAutostartArg();
     if (secondInstance()) return 0;
-    dataDir = appDataDir();
+    dataDir = dataFolderNow();
     iniPath = dataDir + "Zeigwerk.ini";
     optionsLoad(iniPath);
+    themeRefresh();
     wireReleaseCheck();
     updLoad(releaseCheck, opt);
     setTextStyle(userTextStyle(opt.language));

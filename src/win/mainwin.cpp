@@ -236,12 +236,20 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         trayHide(tray);
         PostQuitMessage(0);
         return 0;
-    case msgTray:
-        if (trayClicked(lp)) {
+    case msgTray: {
+        POINT at;
+        const trayAsk ask = trayAskOf(tray, wp, lp, at);
+        const std::string id = ask == trayAsk::menu ? trayMenu(hwnd, at) : ask == trayAsk::show ? "show" : "";
+        if (id == "show") {
             fetchCycle.poppedUp = false;  // a window the user asked for stays open
             bringUp(hwnd);
+        } else if (!id.empty()) {
+            // The panel and the statistics open beside the window, so it comes first.
+            if (id == "opt" || id == "stats") bringUp(hwnd);
+            clickAction(hwnd, id);
         }
         return 0;
+    }
     case WM_CLOSE:
         savePos();
         DestroyWindow(hwnd);

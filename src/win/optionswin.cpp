@@ -15,6 +15,8 @@
 #include "popup.h"
 #include "release.h"
 #include "releasewin.h"
+#include "statswin.h"
+#include "theme.h"
 
 HWND panelHwnd = nullptr;
 
@@ -26,9 +28,17 @@ workCopy panelWork;  // only while the panel is open; its tokens are wiped on cl
 saveHost savingHost() {
     saveHost h;
     h.write = [](const char* key, const std::string& value) { iniWrite(iniPath, secOptions, key, value); };
-    h.load = [] { optionsLoad(iniPath); };
-    h.autostartOn = autostartOn;
-    h.autostartHere = autostartHere;
+    h.load = [] {
+        optionsLoad(iniPath);
+        // "Design" applies to every window at once, frames included.
+        if (themeRefresh())
+            for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+                if (w) {
+                    themeFrame(w);
+                    invalidate(w);
+                }
+    };
+    h.autostartValue = autostartValue;
     h.autostartSet = autostartSet;
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;

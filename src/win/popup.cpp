@@ -6,14 +6,12 @@
 
 #include "accserver.h"
 #include "canvas.h"
+#include "theme.h"
 #include "winstr.h"
 
 namespace {
 
 // DWM attributes that mingw's headers lack.
-constexpr DWORD dwmwaUseImmersiveDarkMode = 20;
-constexpr DWORD dwmwaWindowCornerPreference = 33;
-constexpr DWORD dwmwcpRound = 2;
 
 // The UTF-16 form for Windows, or no text at all when it holds a NUL.
 struct wtext {
@@ -44,10 +42,7 @@ HWND createPopup(const wchar_t* cls, std::string_view title, DWORD exStyle, int 
     wtext t(title);
     HWND hwnd = CreateWindowExW(exStyle, cls, t.get(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, x, y, w, h, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-    // Systems without these attributes keep square corners and their frame.
-    DWORD round = dwmwcpRound, dark = 1;
-    DwmSetWindowAttribute(hwnd, dwmwaWindowCornerPreference, &round, sizeof round);
-    DwmSetWindowAttribute(hwnd, dwmwaUseImmersiveDarkMode, &dark, sizeof dark);
+    themeFrame(hwnd);  // systems without the attributes keep square corners and their frame
     return hwnd;
 }
 
@@ -283,7 +278,13 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
     case WM_DPICHANGED:
         dpiChanged(p, hwnd, wp, *reinterpret_cast<const RECT*>(lp));
         return true;
-    case WM_SETTINGCHANGE:  // a high-contrast theme on or off
+    case WM_SETTINGCHANGE:  // a high-contrast theme on or off, Windows' app mode
+        if (appModeChanged(lp)) {
+            themeRefresh();
+            themeFrame(hwnd);
+        }
+        invalidate(hwnd);
+        return false;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
         invalidate(hwnd);

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "theme.h"
 #include "winstr.h"
 
 using namespace Gdiplus;
@@ -38,12 +39,19 @@ void initDPI() {
     // Per-monitor v2 (Windows 10 1703) scales the non-client parts and sends
     // WM_DPICHANGED with a suggested rectangle; the first per-monitor form
     // (1607) sends it too. Below that, shcore's per-monitor switch (8.1),
-    // then system awareness. The manifest asks for the same; these cover a
-    // start without it. The first call that is accepted wins.
+    // then system awareness. The manifest asks for the same, so on Windows
+    // 10 and 11 the process is per-monitor aware already and nothing is
+    // asked: each call would be refused, and the next fallback would load
+    // shcore at every start. The calls cover a start without the manifest's
+    // setting; the first one accepted wins.
     using ctxFn = BOOL(WINAPI*)(HANDLE);
     using awareFn = BOOL(WINAPI*)();
     using shcoreFn = HRESULT(WINAPI*)(int);
-    bool done = false;
+    using currentFn = HANDLE(WINAPI*)();
+    using kindFn = int(WINAPI*)(HANDLE);
+    const auto current = user32Proc<currentFn>("GetThreadDpiAwarenessContext");
+    const auto kind = user32Proc<kindFn>("GetAwarenessFromDpiAwarenessContext");
+    bool done = current && kind && kind(current()) == 2;  // DPI_AWARENESS_PER_MONITOR_AWARE, v1 or v2
     if (auto f = user32Proc<ctxFn>("SetProcessDpiAwarenessContext"))
         for (intptr_t ctx : {-4, -3})  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE(_V2)
             if (!done) done = f(reinterpret_cast<HANDLE>(ctx));
@@ -277,6 +285,7 @@ canvas paintCanvas(HDC mem, int dpi) {
     canvas c;
     c.measure = dcMeasure(mem, dpi);
     c.sys = highContrastNow();
+    c.light = lightTheme;
     return c;
 }
 

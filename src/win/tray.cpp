@@ -2,6 +2,7 @@
 #include "tray.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "winstr.h"
@@ -40,10 +41,15 @@ void trayShow(trayIcon& t, HWND hwnd, HICON icon, std::string_view tip) {
     d.uCallbackMessage = msgTray;
     d.hIcon = icon;
     copyField(d.szTip, tip);
-    if (t.hwnd == hwnd)
+    if (t.hwnd == hwnd) {
         t.shell(NIM_MODIFY, d);
-    else if (t.shell(NIM_ADD, d))
+    } else if (t.shell(NIM_ADD, d)) {
         t.hwnd = hwnd;
+        // Asked again after every add, as the shell forgets it with the icon.
+        NOTIFYICONDATAW v = base(hwnd, 0);
+        v.uVersion = NOTIFYICON_VERSION_4;
+        t.v4 = t.shell(NIM_SETVERSION, v);
+    }
 }
 
 void trayHide(trayIcon& t) {
@@ -63,4 +69,44 @@ void trayNote(trayIcon& t, std::string_view text) {
 
 void trayLost(trayIcon& t) { t.hwnd = nullptr; }
 
-bool trayClicked(LPARAM lp) { return lp == WM_LBUTTONUP || lp == NIN_BALLOONUSERCLICK; }
+trayAsk trayAskOf(const trayIcon& t, WPARAM wp, LPARAM lp, POINT& at) {
+    const UINT event = t.v4 ? LOWORD(lp) : UINT(lp);
+    GetCursorPos(&at);
+    if (t.v4) {
+        // The mouse messages come as well; the shell's own events stand for them.
+        if (event == NIN_SELECT || event == NIN_KEYSELECT || event == NIN_BALLOONUSERCLICK) return trayAsk::show;
+        if (event != WM_CONTEXTMENU) return trayAsk::nothing;
+        at = {short(LOWORD(wp)), short(HIWORD(wp))};
+        return trayAsk::menu;
+    }
+    if (event == WM_LBUTTONUP || event == NIN_BALLOONUSERCLICK) return trayAsk::show;
+    if (event == WM_RBUTTONUP || event == WM_CONTEXTMENU) return trayAsk::menu;
+    return trayAsk::nothing;
+}
+
+const trayItem trayItems[5] = {
+    {"Anzeigen", "show"}, {"Aktualisieren", "refresh"}, {"Statistik", "stats"},
+    {"Optionen", "opt"},  {"Beenden", "close"},
+};
+
+UINT trackMenu(HMENU menu, HWND owner, POINT at) {
+    const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON |
+                       (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
+    const UINT id = UINT(TrackPopupMenuEx(menu, flags, at.x, at.y, owner, nullptr));
+    // Without a message after it, the menu of a background window may not
+    // open again on the next click.
+    PostMessageW(owner, WM_NULL, 0, 0);
+    return id;
+}
+
+std::string trayMenu(HWND owner, POINT at, const trayTrackFn& track) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return {};
+    for (UINT i = 0; i < std::size(trayItems); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, u16(trayItems[i].text).c_str());
+    SetMenuDefaultItem(menu, 1, FALSE);  // "Anzeigen", what a click on the icon does
+    SetForegroundWindow(owner);
+    const UINT id = track(menu, owner, at);
+    DestroyMenu(menu);
+    return id >= 1 && id <= std::size(trayItems) ? trayItems[id - 1].action : "";
+}

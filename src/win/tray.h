@@ -15,11 +15,14 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
-// What the icon sends to its window (uCallbackMessage). The classic form,
-// without NOTIFYICON_VERSION_4: lParam is the mouse message over the icon,
-// or NIN_BALLOONUSERCLICK for a click on a balloon.
+// What the icon sends to its window (uCallbackMessage). The icon asks for
+// NOTIFYICON_VERSION_4, where LOWORD(lParam) is the event (NIN_SELECT,
+// NIN_KEYSELECT, WM_CONTEXTMENU, NIN_BALLOONUSERCLICK, the mouse messages)
+// and wParam the anchor point; a shell that refuses that version (Wine's)
+// sends the classic form, lParam being the mouse message itself.
 constexpr UINT msgTray = WM_APP + 4;
 
 using trayShellFn = std::function<bool(DWORD msg, const NOTIFYICONDATAW& d)>;
@@ -28,6 +31,7 @@ bool shellNotify(DWORD msg, const NOTIFYICONDATAW& d);  // Shell_NotifyIconW its
 struct trayIcon {
     trayShellFn shell = shellNotify;
     HWND hwnd = nullptr;  // the window the icon reports to, while it is added
+    bool v4 = false;      // the shell took NOTIFYICON_VERSION_4 for it
 };
 
 // Adds the icon, or changes the picture and tip of the one there. A refused
@@ -40,6 +44,26 @@ void trayNote(trayIcon& t, std::string_view text);
 // The shell restarted ("TaskbarCreated") and forgot every icon: the next
 // trayShow adds it again.
 void trayLost(trayIcon& t);
-// Whether a msgTray message is a click that asks for the main window: on
-// the icon (the button going up) or on a balloon.
-bool trayClicked(LPARAM lp);
+// What a msgTray message asks for: the main window (a click or the
+// keyboard's selection on the icon, a click on a balloon), the icon's menu
+// (a right click, the context-menu key, Shift+F10), or nothing. `at` gets
+// where the menu opens, in screen pixels: the shell's anchor, else the
+// mouse.
+enum class trayAsk { nothing, show, menu };
+trayAsk trayAskOf(const trayIcon& t, WPARAM wp, LPARAM lp, POINT& at);
+
+// The icon's menu, top to bottom: its text and the main window's action id
+// that it runs ("show" brings the window up).
+struct trayItem {
+    const char* text;
+    const char* action;
+};
+extern const trayItem trayItems[5];
+// Runs a popup menu and answers the chosen item's id (0: none); the real one
+// is TrackPopupMenu, tests choose without a modal loop.
+using trayTrackFn = std::function<UINT(HMENU menu, HWND owner, POINT at)>;
+UINT trackMenu(HMENU menu, HWND owner, POINT at);
+// Shows the menu for owner at `at` and answers the chosen item's action, or
+// "" when it was dismissed. The owner comes to the foreground first, so the
+// menu closes when the user clicks elsewhere.
+std::string trayMenu(HWND owner, POINT at, const trayTrackFn& track = trackMenu);

@@ -303,6 +303,57 @@ TEST(PaceForecast, NoForecast) {
     }
 }
 
+// Reset times further ahead than the window lasts (a clock running slow at
+// the start of a window, a server rounding its resets up, a reset years
+// away): the window is its samples of that reset, none of which may lie
+// within a window's length of the reset, not even the newest. Its pace and
+// moment come out as for any window; its start is taken as no later than
+// its oldest sample.
+TEST(PaceForecast, ResetBeyondTheWindowsLength) {
+    scopedTZ tz("Europe/Berlin");
+    const timept t0 = localAt(2025, 3, 10, 9, 0);
+    constexpr int64_t hour = 60, day = 24 * hour, week = 7 * day;
+    struct row {
+        const char* name;
+        limitWindow w;
+        int64_t resetMin;  // after the first sample; -1: the last second the history file holds
+        double perHour;    // the rise, in whole percent as reported
+        double step, until;
+        double rate;       // 0: no forecast
+        double atMin;      // the moment, for a forecast
+    } rows[] = {
+        {"session: the first fetch, 5 h 30 min before its reset", limitWindow::session, 330, 25, 1, 0, 0, 0},
+        {"session: 18 minutes of record, reset 5 h 30 min ahead", limitWindow::session, 330, 25, 2, 18, 0, 0},
+        {"session: reset an hour beyond", limitWindow::session, 360, 25, 2, 40, 25, 240},
+        {"session: reset a day beyond", limitWindow::session, 300 + day, 25, 2, 60, 25, 240},
+        {"session: reset at the end of what the file holds", limitWindow::session, -1, 25, 2, 60, 25, 240},
+        {"week: the first fetch, 7 days and 2 hours before its reset", limitWindow::week, week + 2 * hour, 1, 1, 0, 0,
+         0},
+        {"week: reset a day beyond", limitWindow::week, week + day, 1, 15, 20 * hour, 1, 100 * hour},
+    };
+    for (const row& r : rows) {
+        const timept reset = r.resetMin < 0 ? unixLocal(int64_t(1e12) - 1) : addSeconds(t0, r.resetMin * 60);
+        std::vector<sample> h;
+        for (double m : every(r.step, 0, r.until)) {
+            sample s;
+            s.t = addSeconds(t0, int64_t(m * 60));
+            const double pct = std::round(r.perHour * m / 60);
+            (r.w == limitWindow::session ? s.sess : s.week) = pct;
+            (r.w == limitWindow::session ? s.sReset : s.wReset) = reset;
+            h.push_back(s);
+        }
+        std::optional<forecast> f = paceForecast(h, r.w, h.back().t);
+        if (r.rate == 0) {
+            EXPECT_FALSE(f) << r.name;
+            continue;
+        }
+        ASSERT_TRUE(f) << r.name;
+        EXPECT_NEAR(f->rate, r.rate, r.rate * 0.05) << r.name;
+        EXPECT_NEAR(double(f->at.us - t0.us) / usPerSec / 60, r.atMin, r.atMin * 0.05) << r.name;
+        EXPECT_EQ(f->resets, reset) << r.name;
+    }
+}
+
 // A forecast already due when asked is due now; a fetch older than the
 // span no longer speaks for the pace.
 TEST(PaceForecast, DueForecastIsNowNotThePast) {
@@ -370,6 +421,33 @@ TEST(PaceForecast, WeekKeepsItsForecastOverTheWeekend) {
     ASSERT_TRUE(f);
     EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
     EXPECT_GE(f->rate, 88 / pacesim::hoursBetween(begun, h.back().t) - 1e-9);  // at least the average
+}
+
+// A heavy Monday and Tuesday, then slow work at half a point an hour from
+// Tuesday evening through Wednesday: the latest pace falls to half the
+// week's average, and the week keeps its average, where a session that
+// slows down would follow its latest pace. At the average the limit comes
+// on Thursday, at the latest pace only on Saturday.
+TEST(PaceForecast, WeekKeepsItsAverageOnASlowDay) {
+    scopedTZ tz("Europe/Berlin");
+    const timept monday = localAt(2025, 3, 10, 0, 0);
+    auto pctAt = [](double h) {  // hours since Monday 00:00
+        const double heavy = 30 * (std::clamp((h - 9) / 8, 0.0, 1.0) + std::clamp((h - 33) / 8, 0.0, 1.0));
+        return std::floor(heavy + std::max(0.0, h - 41) / 2);
+    };
+    std::vector<sample> h;
+    for (int m = 0; m <= 68 * 60; m += 10) {  // to Wednesday 20:00
+        sample s;
+        s.t = addSeconds(monday, int64_t(m) * 60);
+        s.week = pctAt(m / 60.0);
+        s.wReset = addDays(monday, 7);
+        h.push_back(s);
+    }
+    ASSERT_EQ(h.back().week, 73);
+    std::optional<forecast> f = paceForecast(h, limitWindow::week, h.back().t);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->rate, 73.0 / 68, 1e-9);
+    EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
 }
 
 TEST(AtText, TodayTomorrowAndLater) {

@@ -62,6 +62,8 @@ TEST(OptionsLoad, NormalisesEveryKey) {
         {optModel, "", ""},            {optModel, " claude-x ", "claude-x"},
         {optToken, "QUJD", "QUJD"},    {optHAToken, "REVG", "REVG"},
         {optNotify, "0", "0"},         {optNotify, "ja", "0"},        {optNotify, "1", "1"},
+        {optDesign, "hell", "hell"},   {optDesign, "system", "system"}, {optDesign, "Hell", "dunkel"},
+        {optDesign, "light", "dunkel"}, {optDesign, "", "dunkel"},
         {optLanguage, "en", "en"},     {optLanguage, "de", "de"},     {optLanguage, "EN", "de"},
         {optLanguage, "en-US", "de"},  {optLanguage, " en ", "en"},    {optLanguage, "", "de"},
     };
@@ -107,6 +109,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     o.hideMin = 0;
     o.updAuto = false;
     o.notifyOn = false;
+    o.design = 2;
     o.language = lang::en;
     for (int id = 0; id < optCount; ++id) optionWrite(p, o, optId(id));
     options back;
@@ -118,6 +121,23 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     EXPECT_EQ(iniRead(p, "Optionen", "Vordergrund", ""), "1");
     EXPECT_EQ(iniRead(p, "Optionen", "Sprache", ""), "en");
     EXPECT_EQ(b01(false), "0");
+}
+
+// "system" follows Windows' app mode, a missing value counting as light.
+TEST(Design, LightWhenChosenOrWhenWindowsIsLight) {
+    const struct {
+        int design;
+        std::optional<uint32_t> apps;
+        bool light;
+    } rows[] = {
+        {0, std::nullopt, false}, {0, 1u, false}, {1, 0u, true},  {1, std::nullopt, true},
+        {2, 1u, true},            {2, 0u, false}, {2, std::nullopt, true}, {2, 2u, true},
+    };
+    for (const auto& r : rows) {
+        options o;
+        o.design = r.design;
+        EXPECT_EQ(lightWanted(o, r.apps), r.light) << r.design << " " << r.apps.value_or(99);
+    }
 }
 
 }  // namespace

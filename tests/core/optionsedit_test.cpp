@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,18 @@ TEST(WorkCopy, PasteRules) {
         {"tok", "\u00a0sk-ant-\u200boat01\u2028abc\u2029def\u3000", "sk-ant-oat01abcdef", true},
         {"hatok", "\u3000\u00a0\u200b", "alt", false},
         {"haurl", "\u00a0ha.lan:8123\u200b", "http://ha.lan:8123", false},
+        // A byte-order mark in front, the narrow no-break space, the word joiner.
+        {"tok", "\ufeffsk-ant-oat01\u202fabc\u2060def", "sk-ant-oat01abcdef", true},
+        {"hatok", "\ufeff\u202f\u2060", "alt", false},
+        {"haurl", "\ufeffha.lan:8123\u202f", "http://ha.lan:8123", false},
         // Bytes that only look like the start of one stay.
         {"tok", "a\u00e4\u20acb", "a\u00e4\u20acb", true},
         // Taking a blank out must not leave one behind: half a no-break
-        // space on each side of a line break.
+        // space on each side of a line break, and blanks in blanks.
         {"tok", "a\xc2\n\xa0" "b", "ab", true},
+        {"tok", "a\xc2\xc2 \xa0\xa0" "b", "ab", true},
+        {"tok", "a\xef\xbb\xe2\x80\xc2\t\xa0\xaf\xbf" "b", "ab", true},
+        {"tok", "a\xe2\x81\xc2 \xa0\xa0" "b", "ab", true},  // U+2060 around a no-break space
     };
     for (const auto& r : rows) {
         options o;
@@ -111,6 +119,9 @@ TEST(WorkCopy, BlankIsWhiteSpaceOfAnyKind) {
         {"", ""},
         {" \t\r\n\v\f", ""},
         {"\u00a0\u2028\u2029\u200b\u3000", ""},
+        {"\ufeff\u202f\u2060", ""},
+        {"\ufeff\ufefftok\u2060en\u202f", "tok\u2060en"},
+        {"\u202e\u2061", "\u202e\u2061"},  // neighbours of the new blanks are none
         {"\u3000 tok\u00a0en \u200b", "tok\u00a0en"},
         {"\u00e4", "\u00e4"},
         {"\xc2", "\xc2"},  // half a no-break space is no white space
@@ -118,6 +129,84 @@ TEST(WorkCopy, BlankIsWhiteSpaceOfAnyKind) {
     for (const auto& r : rows) {
         EXPECT_EQ(trimBlank(r.text), r.trimmed) << '"' << r.text << '"';
         EXPECT_EQ(isBlank(r.text), *r.trimmed == '\0') << '"' << r.text << '"';
+    }
+}
+
+// Blanks inside blanks, as deep as a clipboard's worth: each layer is the
+// start and the end of a wide blank around the layer inside, so taking out
+// one blank joins the next. The rule goes through the text once, a step per
+// byte, whatever the depth, and leaves what a pass after pass would leave.
+TEST(WorkCopy, PasteIsOnePassThroughNestedBlanks) {
+    const struct {
+        const char *open, *close;
+    } halves[] = {{"\xc2", "\xa0"}, {"\xe2\x80", "\x8b"}, {"\xef", "\xbb\xbf"}, {"\xe2", "\x81\xa0"},
+                  {"\xe2\x80", "\xaf"}, {"\xe3", "\x80\x80"}};
+    const auto nested = [](const char* open, const char* close, size_t bytes, const char* core) {
+        std::string head, tail;
+        while (head.size() + tail.size() < bytes) {
+            head += open;
+            tail += close;
+        }
+        return head + core + tail;
+    };
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string(2047, '\xc2') + " " + std::string(2047, '\xa0'), ""},
+        {"tok" + std::string(2047, '\xc2') + "\n" + std::string(2047, '\xa0') + "en", "token"},
+    };
+    for (const auto& h : halves) cases.push_back({nested(h.open, h.close, 64 * 1024, " "), ""});
+    // Mixed layers, outermost first: each blank around a different one.
+    std::string head = "a", tail;
+    size_t layers = 0;
+    for (; head.size() < 64 * 1024; ++layers) head += halves[layers % std::size(halves)].open;
+    while (layers > 0) tail += halves[--layers % std::size(halves)].close;
+    cases.push_back({head + "\t" + tail + "b", "ab"});
+    // A half left over stays: nothing completes it.
+    cases.push_back({nested("\xc2", "\xa0", 4096, "x"), nested("\xc2", "\xa0", 4096, "x")});
+
+    for (const auto& [clip, want] : cases) {
+        size_t steps = 0;
+        EXPECT_EQ(pastedText(clip, &steps), want) << clip.size() << " bytes";
+        EXPECT_EQ(steps, clip.size());
+    }
+}
+
+// More than a field takes is refused whole, with the field's notice, as a
+// refused address is: never cut to the limit and taken.
+TEST(WorkCopy, OverlongPasteIsRefused) {
+    const std::string atLimit(pasteMax, 'k'), overLimit = atLimit + "k";
+    const struct {
+        std::string_view key;
+        std::string workCopy::*text;
+        const char *taken, *shown, *note;  // a paste the field takes, and what it then holds
+    } fields[] = {
+        {"tok", &workCopy::tokenEdit, atLimit.c_str(), atLimit.c_str(), "Zu lang f\u00fcr ein Token"},
+        {"hatok", &workCopy::haTokenEdit, atLimit.c_str(), atLimit.c_str(), "Zu lang f\u00fcr ein Token"},
+        {"haurl", &workCopy::haURLEdit, "ha.lan", "http://ha.lan", "Keine g\u00fcltige Adresse"},
+    };
+    for (const auto& f : fields) {
+        options o;
+        o.haURL = "http://saved:8123";
+        workCopy w = workFrom(o, false, "alt", "alt");
+        const std::string before = w.*f.text;
+        for (const std::string& clip : {overLimit, std::string(pasteMax + 1, ' '), std::string(256 * 1024, 'k')}) {
+            pasteField(w, f.key, clip);
+            EXPECT_EQ(w.*f.text, before) << f.key << " " << clip.size();
+            ASSERT_TRUE(refusedNote(w, f.key)) << f.key << " " << clip.size();
+            EXPECT_STREQ(refusedNote(w, f.key), f.note);
+            EXPECT_FALSE(w.tokenEdited || w.haTokenEdited) << f.key;
+        }
+        for (const auto& other : fields) {
+            if (other.key == f.key) continue;
+            EXPECT_FALSE(refusedNote(w, other.key)) << f.key << " marks " << other.key;
+        }
+
+        // A paste the field takes ends the refusal; so does its clear button.
+        pasteField(w, f.key, f.taken);
+        EXPECT_FALSE(refusedNote(w, f.key)) << f.key;
+        EXPECT_EQ(w.*f.text, f.shown) << f.key;
+        pasteField(w, f.key, overLimit);
+        clearField(w, f.key);
+        EXPECT_FALSE(refusedNote(w, f.key)) << f.key;
     }
 }
 
@@ -136,13 +225,50 @@ TEST(WorkCopy, AddressFieldTakesOnlyAddresses) {
         {"http://" + label63 + ".lan", true},
         {"http://" + name253, true},
         {"http://" + name253 + "b", false},  // 254 characters
+        {"http://" + name253 + ".", true},   // the root's dot is not counted
         {"http://" + label64 + ".lan", false},
+        // Names of LAN hosts and containers, with the root's dot.
+        {"http://home_assistant:8123", true},
+        {"http://ha_1.lan", true},
+        {"http://_ha.lan", true},
+        {"http://ha.lan.", true},
+        {"http://ha.lan.:8123/x", true},
+        {"http://ha.lan..", false},
+        {"http://.", false},
+        {"http://.ha.lan", false},
+        {"http://ha-.lan", false},
+        // Internationalised names, as typed and in their ASCII form; the
+        // limit of 63 holds for the ASCII form ("xn--" and punycode).
+        {"http://b\u00fccher.lan:8123", true},
+        {"http://xn--bcher-kva.lan:8123", true},
+        {"https://\u65e5\u672c\u8a9e.example/", true},
+        {"http://" + std::string(55, 'a') + "\u00fc.lan", true},   // xn--aaa…-8yf: 63
+        {"http://" + std::string(56, 'a') + "\u00fc.lan", false},  // 64
+        {"http://" + [] {
+             std::string s;
+             for (int i = 0; i < 9; ++i) s += "\u65e5\u672c\u8a9e";
+             return s;
+         }() + ".lan", true},  // 81 bytes, 42 in ASCII form
+        {"http://ha\u202e.lan", false},  // direction and invisible characters look like another name
+        {"http://ha\u200d.lan", false},
+        {"http://ha\u00ad.lan", false},
+        {"http://ha\xc3.lan", false},    // malformed UTF-8
+        {"http://ha\xed\xa0\x80.lan", false},  // a surrogate
+        // Ports a server can listen on.
+        {"http://ha.lan:1", true},
+        {"http://ha.lan:65535", true},
+        {"http://ha.lan:08123", true},
+        {"http://ha.lan:0", false},
+        {"http://ha.lan:00000", false},
+        {"http://ha.lan:65536", false},
+        {"http://ha.lan:99999", false},
+        {"http://[::1]:0", false},
+        {"http://[::1]:65536", false},
         {"http://eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlhdCI6MTcwMDAwMDAwMH0.c2lnbmF0dXJl", false},
         {"ftp://ha.lan", false},
         {"http://", false},
         {"http://ha..lan", false},
         {"http://-ha.lan", false},
-        {"http://ha_lan", false},
         {"http://user@ha.lan", false},
         {"http://ha.lan:", false},
         {"http://ha.lan:812345", false},
@@ -167,6 +293,15 @@ TEST(WorkCopy, AddressFieldTakesOnlyAddresses) {
     pasteField(w, "haurl", "sk-ant-oat01-" + std::string(90, 'x'));
     EXPECT_EQ(w.haURLEdit, "http://saved:8123");
     EXPECT_TRUE(w.haURLRefused);
+    // Tokens are base64url: "_" and "-" in a part longer than any label.
+    for (const char* t :
+         {"sk-ant-oat01-Qm_Vp-c3BpZWxUb2tlbkZ1ZXJEZW5XaXBlVGVzdA_x-yQmVpc3BpZWxUb2tlbkZ1ZXJEZW5X_aXBl-AA",
+          "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIz_NDU2Nzg5-YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlh"
+          "dCI6MTcw.c2_ln-bmF0dXJl"}) {
+        pasteField(w, "haurl", t);
+        EXPECT_EQ(w.haURLEdit, "http://saved:8123") << t;
+        EXPECT_TRUE(w.haURLRefused) << t;
+    }
     // A good paste, or "Standard", ends the refusal.
     pasteField(w, "haurl", "ha.lan:8123");
     EXPECT_EQ(w.haURLEdit, "http://ha.lan:8123");
@@ -204,12 +339,14 @@ struct saveRig {
     tempDir td;
     std::string ini = td.path("Zeigwerk.ini");
     options live;
-    bool autostart = false;
-    bool autostartHere = true;        // an existing entry starts this executable
+    // This copy of the program, and the autostart entry's text (none: no entry).
+    std::string self = td.path("Zeigwerk.exe");
+    std::optional<std::string> runValue;
     std::vector<std::string> calls;   // host actions, writes as "write <key>"
     std::vector<std::string> written; // keys written, in order
 
     saveRig() {
+        writeBytes(self, "MZ");
         // A file as an earlier save left it, with a stored own token.
         iniWrite(ini, secOptions, "Token", "c3RvcmVk");
         iniWrite(ini, secOptions, "Vordergrund", "0");
@@ -226,11 +363,9 @@ struct saveRig {
             optionsLoad(ini, live);
             calls.push_back("load");
         };
-        h.autostartOn = [this] { return autostart; };
-        h.autostartHere = [this] { return autostart && autostartHere; };
+        h.autostartValue = [this] { return runValue; };
         h.autostartSet = [this](bool on) {
-            autostart = on;
-            autostartHere = true;
+            runValue = on ? std::optional("\"" + self + "\" --autostart") : std::nullopt;
             calls.push_back(on ? "autostart on" : "autostart off");
         };
         h.setOnTop = [this](bool on) {
@@ -246,7 +381,9 @@ struct saveRig {
         return h;
     }
 
-    workCopy open() { return workFrom(live, autostart, ownToken(live.ownTokenStored), haToken(live.haTokenStored)); }
+    workCopy open() {
+        return workFrom(live, runValue.has_value(), ownToken(live.ownTokenStored), haToken(live.haTokenStored));
+    }
     void save(const workCopy& w) { optionsSave(w, live, host()); }
     std::string get(const char* key) { return iniRead(ini, secOptions, key, "<absent>"); }
 };
@@ -359,7 +496,7 @@ TEST(OptionsSave, ClearedTokenLeavesAnEmptyKeyAndCancelLeavesItAlone) {
 
 TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     saveRig r;
-    r.autostart = true;
+    r.runValue = "\"" + r.self + "\" --autostart";
     workCopy w = r.open();
     w.optFlags["top"] = true;
     r.save(w);
@@ -374,19 +511,40 @@ TEST(OptionsSave, AutostartAndKeepOnTopOnlyWhenTheyDiffer) {
     EXPECT_EQ(r.calls, calls({"autostart off", "load", "icon", "resize"}));
     EXPECT_FALSE(r.live.updAuto) << "set at once; loading leaves it alone";
     EXPECT_EQ(r.get("UpdateAuto"), "0");
+}
 
-    // An entry left by the executable before it was moved shows the switch
-    // on; saving with it on writes the entry for this executable, saving
-    // with it off removes it.
-    for (bool on : {true, false}) {
-        r.autostart = true;
-        r.autostartHere = false;
-        w = r.open();
-        EXPECT_TRUE(flagOf(w, "auto"));
-        w.optFlags["auto"] = on;
+// An entry of another copy of the program shows the switch on, and saving
+// with it on leaves that copy's entry alone; an entry whose program is gone
+// (this copy before it was moved) is written for this copy. Off removes either.
+TEST(OptionsSave, AutostartOfAnotherCopyStaysUnlessItsProgramIsGone) {
+    saveRig r;
+    const std::string other = r.td.path("Zeigwerk portabel.exe");
+    writeBytes(other, "MZ");
+    const std::string otherEntry = "\"" + other + "\" --autostart", goneEntry = "\"" + r.td.path("alt.exe") + "\"";
+    const std::string mine = "\"" + r.self + "\" --autostart";
+    const struct {
+        const char* what;
+        std::string before;
+        bool on;
+        const char* call;  // nullptr: the entry is left alone
+        std::optional<std::string> after;
+    } rows[] = {
+        {"another copy, on", otherEntry, true, nullptr, otherEntry},
+        {"another copy, off", otherEntry, false, "autostart off", std::nullopt},
+        {"moved away, on", goneEntry, true, "autostart on", mine},
+        {"moved away, off", goneEntry, false, "autostart off", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        r.runValue = row.before;
+        workCopy w = r.open();
+        EXPECT_TRUE(flagOf(w, "auto")) << row.what;
+        w.optFlags["auto"] = row.on;
         r.calls.clear();
         r.save(w);
-        EXPECT_EQ(r.calls, calls({on ? "autostart on" : "autostart off", "load", "icon", "resize"})) << on;
+        calls want = {"load", "icon", "resize"};
+        if (row.call) want.insert(want.begin(), row.call);
+        EXPECT_EQ(r.calls, want) << row.what;
+        EXPECT_EQ(r.runValue, row.after) << row.what;
     }
 }
 

@@ -607,6 +607,44 @@ TEST(releaseCheck, storedReleaseOutsideTheRuleIsForgotten) {
     }
 }
 
+// Each direction control (U+202A-U+202E, U+2066-U+2069) at either end of
+// every text a release brings: either reader's version and page, and the
+// release stored by an earlier run. Their neighbours pin the ranges' ends:
+// a page takes them, a version takes no such character at all.
+TEST(releaseCheck, directionControlsInAnyTextAreRefused) {
+    const struct {
+        const char* ch;
+        bool control;
+    } chars[] = {{"\u202a", true},  {"\u202e", true},  {"\u2066", true},  {"\u2069", true},
+                 {"\u2029", false}, {"\u202f", false}, {"\u2065", false}, {"\u206a", false}};
+    for (const auto& c : chars) {
+        const std::string ch = c.ch;
+        const struct {
+            std::string version, page;
+            bool ok;
+        } rows[] = {
+            {"1.6" + ch, "https://x", false},
+            {ch + "1.6", "https://x", false},
+            {"1.6", "https://x/" + ch, !c.control},
+            {"1.6", ch + "https://x", !c.control},
+        };
+        for (const auto& r : rows) {
+            const std::string shown = r.version + " | " + r.page;
+            const std::string file = R"({"version":)" + jsonQuote(r.version) + R"(,"page":)" + jsonQuote(r.page) + "}";
+            const std::string gh = R"({"tag_name":)" + jsonQuote(r.version) + R"(,"html_url":)" + jsonQuote(r.page) + "}";
+            for (const releaseResult& got : {parseVersionFile(file), parseRelease(gh)}) {
+                EXPECT_EQ(bool(got.rel), r.ok) << shown;
+                EXPECT_EQ(got.err, r.ok ? error{} : errFormat) << shown;
+            }
+            rig g;
+            iniWrite(g.st.host.iniPath, secUpdate, keyLatest, r.version);
+            iniWrite(g.st.host.iniPath, secUpdate, keyLatestPage, r.page);
+            g.load();
+            EXPECT_EQ(bool(g.st.latest), r.ok) << "stored: " << shown;
+        }
+    }
+}
+
 // An answer outside the rule stores nothing and announces nothing.
 TEST(releaseCheck, overlongAnswerIsNotStored) {
     rig g;

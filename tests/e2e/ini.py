@@ -1,15 +1,9 @@
-#!/usr/bin/env python3
-"""Reads and sets single keys of the program's settings file in whatever
-encoding the private-profile functions chose (UTF-16LE with BOM, or ANSI).
-
-  ini.py get FILE SECTION KEY        prints the value (nothing when absent)
-  ini.py set FILE SECTION KEY VALUE  replaces or adds the key
-"""
-import re
-import sys
+"""The program's settings file read and changed in whatever encoding the
+private-profile functions chose (UTF-16LE with BOM, or ANSI)."""
 
 
 def load(path):
+    """The file's text and whether it is UTF-16; an absent file is empty UTF-16."""
     try:
         raw = open(path, "rb").read()
     except OSError:
@@ -19,18 +13,21 @@ def load(path):
     return raw.decode("latin-1"), False
 
 
-def get(text, sec, key):
-    cur = None
+def parse(text):
+    """Sections of keys, values stripped."""
+    sections, cur = {}, None
     for line in text.splitlines():
         line = line.strip()
         if line.startswith("[") and line.endswith("]"):
-            cur = line[1:-1]
-        elif cur == sec and "=" in line and line.split("=", 1)[0].strip() == key:
-            return line.split("=", 1)[1].strip()
-    return None
+            cur = sections.setdefault(line[1:-1], {})
+        elif cur is not None and "=" in line:
+            k, v = line.split("=", 1)
+            cur[k.strip()] = v.strip()
+    return sections
 
 
 def put(text, sec, key, val):
+    """The text with that key replaced in place, or added at its section's end."""
     lines = text.splitlines()
     cur, last_of_sec = None, None
     for i, line in enumerate(lines):
@@ -50,17 +47,14 @@ def put(text, sec, key, val):
     return "\r\n".join(lines) + "\r\n"
 
 
-def main():
-    cmd, path, sec, key = sys.argv[1:5]
+def read(path):
+    return parse(load(path)[0])
+
+
+def write(path, sec, values):
+    """Sets keys of one section, keeping the file's encoding."""
     text, utf16 = load(path)
-    if cmd == "get":
-        v = get(text, sec, key)
-        if v is not None:
-            print(v)
-        return
-    new = put(text, sec, key, sys.argv[5])
-    open(path, "wb").write(b"\xff\xfe" + new.encode("utf-16-le") if utf16 else new.encode("latin-1"))
-
-
-if __name__ == "__main__":
-    main()
+    for k, v in values.items():
+        text = put(text, sec, k, v)
+    with open(path, "wb") as f:
+        f.write(b"\xff\xfe" + text.encode("utf-16-le") if utf16 else text.encode("latin-1"))

@@ -13,6 +13,16 @@
 //                         role and state as numbers (ROLE_SYSTEM_*, STATE_SYSTEM_*
 //                         bits in hex); exit 1 when the window or its object
 //                         is not there
+//   zw_probe tree WINDOW  the whole accessible tree of the window of that
+//                         class (or else that title), the object itself first,
+//                         then depth first: one JSON object a line, {"path":
+//                         [i, j, ...] (indexes from the top; the parent is the
+//                         path without its last index), "role", "state"
+//                         (ROLE_SYSTEM_*, STATE_SYSTEM_* as numbers), "name",
+//                         "value", "description", "rect": [x, y, w, h] on the
+//                         screen}; a flat list is a tree of depth one, child
+//                         objects and simple elements read alike; exit 1 when
+//                         the window or its object is not there
 //   zw_probe zorder       the class of each of the program's visible windows,
 //                         one per line, the topmost first
 //   zw_probe raise CLASS  puts the program's window of that class above its
@@ -114,6 +124,106 @@ int dumpAccess(const wchar_t* title) {
     return 0;
 }
 
+// ---------------------------------------------------------------- the tree as JSON lines
+
+// Every character past ASCII is escaped, so no code page stands between the
+// names and the reader.
+void jsonText(std::string& out, const char* key, IAccessible* a, const VARIANT& child,
+              HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR b = nullptr;
+    out += ",\"";
+    out += key;
+    out += "\":\"";
+    if ((a->*get)(child, &b) == S_OK && b)
+        for (const wchar_t* c = b; *c; c++) {
+            if (*c == L'"' || *c == L'\\') {
+                out += '\\';
+                out += char(*c);
+            } else if (*c >= 0x20 && *c < 0x7f) {
+                out += char(*c);
+            } else {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(*c));
+                out += esc;
+            }
+        }
+    SysFreeString(b);
+    out += '"';
+}
+
+void printNode(IAccessible* a, const VARIANT& child, const std::vector<long>& path) {
+    std::string line = "{\"path\":[";
+    for (size_t i = 0; i < path.size(); i++) line += (i ? "," : "") + std::to_string(path[i]);
+    line += "],\"role\":" + std::to_string(number(a, child, &IAccessible::get_accRole));
+    line += ",\"state\":" + std::to_string(number(a, child, &IAccessible::get_accState));
+    jsonText(line, "name", a, child, &IAccessible::get_accName);
+    jsonText(line, "value", a, child, &IAccessible::get_accValue);
+    jsonText(line, "description", a, child, &IAccessible::get_accDescription);
+    long x = 0, y = 0, w = 0, h = 0;
+    a->accLocation(&x, &y, &w, &h, child);
+    line += ",\"rect\":[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+            std::to_string(h) + "]}";
+    std::puts(line.c_str());
+}
+
+IAccessible* objectOf(IDispatch* d) {
+    IAccessible* a = nullptr;
+    if (d && FAILED(d->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&a)))) a = nullptr;
+    if (d) d->Release();
+    return a;
+}
+
+// An object prints itself, then its children: a child object (from
+// AccessibleChildren or accChild) is walked in turn, a simple element is one
+// line. Depth and breadth are bounded, so a server that loops ends the walk.
+void walk(IAccessible* a, std::vector<long>& path) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    printNode(a, self, path);
+    long n = 0;
+    if (path.size() >= 12 || FAILED(a->get_accChildCount(&n)) || n <= 0) return;
+    std::vector<VARIANT> kids(size_t(n < 2000 ? n : 2000));
+    long got = 0;
+    if (FAILED(AccessibleChildren(a, 0, long(kids.size()), kids.data(), &got))) got = 0;
+    for (long i = 0; i < got; i++) {
+        VARIANT& c = kids[size_t(i)];
+        path.push_back(i);
+        IDispatch* d = nullptr;
+        if (c.vt == VT_DISPATCH) {
+            d = c.pdispVal;
+            c.pdispVal = nullptr;
+            c.vt = VT_EMPTY;
+        } else if (c.vt == VT_I4 && a->get_accChild(c, &d) != S_OK) {
+            d = nullptr;
+        }
+        if (IAccessible* sub = objectOf(d)) {
+            walk(sub, path);
+            sub->Release();
+        } else if (c.vt == VT_I4) {
+            printNode(a, c, path);
+        }
+        path.pop_back();
+        VariantClear(&c);
+    }
+}
+
+int dumpTree(const wchar_t* window) {
+    HWND w = FindWindowW(window, nullptr);
+    if (!w) w = FindWindowW(nullptr, window);
+    if (!w) return 1;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* a = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(w, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a))))
+        return 1;
+    std::vector<long> path;
+    walk(a, path);
+    a->Release();
+    std::fflush(stdout);
+    return 0;
+}
+
 // Top-level windows are enumerated in their z-order, the topmost first.
 BOOL CALLBACK eachOwnWindow(HWND w, LPARAM) {
     wchar_t cls[64] = {};
@@ -138,6 +248,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc == 3 && std::wstring(argv[1]) == L"access") return dumpAccess(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"tree") return dumpTree(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"balloons") {
         EnumWindows(eachBalloon, 0);
         return 0;

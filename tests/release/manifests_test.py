@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the package-manager manifests that scripts/manifests.sh writes for
-an exe: every field winget (schema 1.6.0) and Scoop need is there, the hashes
+an exe: every field that winget's schema 1.12.0 requires and Scoop needs is there, the hashes
 are the exe's, the download addresses follow the release naming
 (.../releases/download/v<version>/Zeigwerk.exe), and the version is the one
 in the exe's own version resource.
@@ -8,6 +8,18 @@ Usage: manifests_test.py EXE BUILD   (BUILD: the CMake tree with packaging/)"""
 import hashlib, json, os, re, struct, subprocess, sys, tempfile
 
 failures = []
+
+# What winget's schema 1.12.0 requires of each file of a multi-file manifest
+# (manifest.<kind>.1.12.0.json); an installer's type may stand at the root.
+SCHEMA = "1.12.0"
+REQUIRED = {
+    "version": ("PackageIdentifier", "PackageVersion", "DefaultLocale", "ManifestType", "ManifestVersion"),
+    "installer": ("PackageIdentifier", "PackageVersion", "Installers", "ManifestType", "ManifestVersion"),
+    "defaultLocale": ("PackageIdentifier", "PackageVersion", "PackageLocale", "Publisher", "PackageName", "License",
+                      "ShortDescription", "ManifestType", "ManifestVersion"),
+    "locale": ("PackageIdentifier", "PackageVersion", "PackageLocale", "ManifestType", "ManifestVersion"),
+}
+INSTALLER_REQUIRED = ("Architecture", "InstallerUrl", "InstallerSha256")
 
 
 def check(ok, what):
@@ -27,12 +39,16 @@ def exe_version(path):
 
 
 def flat_yaml(path):
-    """The top-level and first-list-item keys of the simple YAML we write."""
-    fields = {}
-    for line in open(path, encoding="utf-8"):
-        m = re.match(r"^(?:- |  )?([A-Za-z0-9]+):\s*(.*)$", line.rstrip("\n"))
+    """The top-level and first-list-item keys of the simple YAML we write,
+    and the schema named in its first line."""
+    fields, items = {}, {}
+    lines = open(path, encoding="utf-8").read().splitlines()
+    for line in lines:
+        m = re.match(r"^(- |  )?([A-Za-z0-9]+):\s*(.*)$", line)
         if m and not line.startswith("#"):
-            fields.setdefault(m.group(1), m.group(2).strip())
+            (items if m.group(1) else fields).setdefault(m.group(2), m.group(3).strip())
+    fields["_items"] = items
+    fields["_schema"] = lines[0] if lines else ""
     return fields
 
 
@@ -47,7 +63,7 @@ def main(exe, build):
         here = os.path.dirname(os.path.abspath(__file__))
         subprocess.run([os.path.join(here, "../../scripts/manifests.sh"), exe, build, out], check=True)
 
-        # ---- winget: four files, one package and version, schema 1.6.0
+        # ---- winget: four files, one package and version, schema 1.12.0
         base = os.path.join(out, "winget")
         kinds = {"": "version", ".installer": "installer", ".locale.en-US": "defaultLocale",
                  ".locale.de-DE": "locale"}
@@ -61,16 +77,23 @@ def main(exe, build):
                 check(names[0] == files[kind].get("PackageIdentifier", "") + suffix + ".yaml",
                       f"winget {kind} file named after its package")
         for kind, f in files.items():
-            check(f.get("ManifestType") == kind and f.get("ManifestVersion") == "1.6.0",
-                  f"winget {kind}: manifest type and version 1.6.0")
+            check(f.get("ManifestType") == kind and f.get("ManifestVersion") == SCHEMA,
+                  f"winget {kind}: manifest type and version {SCHEMA}")
+            check(f["_schema"].endswith(f"winget-manifest.{kind}.{SCHEMA}.schema.json"),
+                  f"winget {kind}: the editor's schema line names {SCHEMA}")
+            missing = [k for k in REQUIRED[kind] if f.get(k, "") == "" and not (k == "Installers" and f["_items"])]
+            check(not missing, f"winget {kind}: every field {SCHEMA} requires ({missing} missing)")
             check(f.get("PackageVersion") == version, f"winget {kind}: version {f.get('PackageVersion')} is the exe's")
             check(f.get("PackageIdentifier") == files.get("version", {}).get("PackageIdentifier"),
                   f"winget {kind}: same package identifier")
         inst = files.get("installer", {})
-        check(inst.get("InstallerType") == "portable", "winget installer type portable")
-        check(inst.get("InstallerSha256", "") == sha.upper(), "winget InstallerSha256 is the exe's")
-        check(url_re.fullmatch(inst.get("InstallerUrl", "")) is not None,
-              f"winget installer URL follows the release naming ({inst.get('InstallerUrl')})")
+        item = inst.get("_items", {})
+        missing = [k for k in INSTALLER_REQUIRED if not item.get(k)]
+        check(not missing, f"winget installer entry: every field {SCHEMA} requires ({missing} missing)")
+        check((item.get("InstallerType") or inst.get("InstallerType")) == "portable", "winget installer type portable")
+        check(item.get("InstallerSha256", "") == sha.upper(), "winget InstallerSha256 is the exe's")
+        check(url_re.fullmatch(item.get("InstallerUrl", "")) is not None,
+              f"winget installer URL follows the release naming ({item.get('InstallerUrl')})")
         check(files.get("version", {}).get("DefaultLocale") == "en-US", "winget default locale en-US")
         for kind, loc in (("defaultLocale", "en-US"), ("locale", "de-DE")):
             f = files.get(kind, {})
@@ -89,7 +112,7 @@ def main(exe, build):
         check(scoop.get("bin") == "Zeigwerk.exe", "scoop bin is the exe")
         m = url_re.fullmatch(scoop.get("url", ""))
         check(m is not None, f"scoop url follows the release naming ({scoop.get('url')})")
-        check(m is not None and scoop.get("url") == inst.get("InstallerUrl"), "scoop and winget download the same file")
+        check(m is not None and scoop.get("url") == item.get("InstallerUrl"), "scoop and winget download the same file")
         if m:
             repo = f"https://github.com/{m.group(1)}/{m.group(2)}"
             check(scoop.get("checkver", {}).get("github") == repo, "scoop checkver asks the same repository's releases")

@@ -2,8 +2,9 @@
 # Signing with a throwaway certificate: scripts/sign.sh signs a copy of the
 # exe with a self-signed PKCS#12 certificate made here, osslsigncode verifies
 # the signature against that certificate (and refuses it against another
-# one), and the signed exe starts under Wine and shows its main window, which
-# is then closed the way its close button does.
+# one), release.sh hands the password to that step alone, and the signed exe
+# starts under Wine and shows its main window, which is then closed the way
+# its close button does.
 # Usage: sign_test.sh EXE PROBE   (run by ctest inside the test run's Wine prefix)
 set -uo pipefail
 exe=$(realpath "$1") probe=$(realpath "$2")
@@ -47,6 +48,38 @@ verified() {  # by the signer's certificate, with SHA-256 digests
 check "the SHA-256 signature verifies against the certificate" verified
 check "the signature does not verify against another certificate" bash -c '! osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' \
   _ "$tmp/stranger.pem" "$tmp/Zeigwerk.exe"
+
+# scripts/release.sh, with a certificate and the password in its
+# environment, in a copy of the scripts whose build tools are stand-ins:
+# CMake (the parent of Ninja and the compilers) and the package check note
+# their environment and leave what the real build left beside EXE. The
+# password must be in none of those environments, yet sign dist/Zeigwerk.exe.
+built=$(dirname "$exe")
+mkdir -p "$tmp/release/scripts" "$tmp/bin"
+cp "$root"/scripts/{release,sign,manifests}.sh "$root/scripts/sizes.py" "$tmp/release/scripts/"
+cat >"$tmp/release/scripts/install-deps.sh" <<'STANDIN'
+#!/usr/bin/env bash
+{ echo "== install-deps"; env; } >>"$ZW_TOOL_ENV"
+STANDIN
+cat >"$tmp/bin/cmake" <<'STANDIN'
+#!/usr/bin/env bash
+{ echo "== cmake $*"; env; } >>"$ZW_TOOL_ENV"
+if [ "$1" = --build ]; then cp "$ZW_BUILT/Zeigwerk.exe" "$ZW_BUILT/Zeigwerk.map" "$2/"; exit; fi
+while [ $# -gt 1 ]; do [ "$1" = -B ] && b=$2; shift; done
+mkdir -p "$b" && cp -r "$ZW_BUILT/Zeigwerk.json" "$ZW_BUILT/packaging" "$b/"
+STANDIN
+chmod +x "$tmp/release/scripts/install-deps.sh" "$tmp/bin/cmake"
+released() {
+  env PATH="$tmp/bin:$PATH" ZW_TOOL_ENV="$tmp/tool-env" ZW_BUILT="$built" ZEIGWERK_SIGN_CERT="$tmp/signer.p12" \
+    ZEIGWERK_SIGN_PASS=wegwerf-123 "$tmp/release/scripts/release.sh" >"$tmp/release.log" 2>&1 ||
+    { sed 's/^/    /' "$tmp/release.log"; return 1; }
+}
+check "release.sh runs with the password in its environment" released
+check "the release's exe is signed" bash -c 'osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' \
+  _ "$tmp/signer.pem" "$tmp/release/dist/Zeigwerk.exe"
+check "the package check, CMake's configure and its build noted their environment" \
+  test "$(grep -c '^== ' "$tmp/tool-env" 2>/dev/null)" = 3
+check "none of them saw the password" bash -c '! grep -e ZEIGWERK_SIGN_PASS -e wegwerf-123 "$1"' _ "$tmp/tool-env"
 
 # The signed exe runs. Outside services lie on a port where nothing listens;
 # its data folder is removed afterwards.

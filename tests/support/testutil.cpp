@@ -86,6 +86,5 @@ timept localAt(int y, int mo, int d, int h, int mi, int s) {
     tm.tm_hour = h;
     tm.tm_min = mi;
     tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return unixLocal(int64_t(std::mktime(&tm)));
+    return fromLocalTm(tm);
 }

@@ -80,5 +80,5 @@ struct scriptedHTTP {
 
 httpResp answer(int status, std::string body, std::vector<header> headers = {});
 
-// A local-time point from a local calendar date and clock time (uses TZ).
+// A local-time point from a local calendar date and clock time (in the zone set).
 timept localAt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);

@@ -193,6 +193,7 @@ TEST(errHelp, EveryKind) {
         "Starte Claude Code einmal (Terminal: „claude“), dann erneuert es die Anmeldung. Zeigwerk schaut jede Minute "
         "nach und macht von selbst weiter.";
     const std::string offline = "Keine Verbindung zum Server. Neuer Versuch automatisch.";
+    const std::string serverError = "Der Server meldet einen Fehler. Neuer Versuch automatisch.";
     const struct {
         error e;
         bool own;
@@ -225,9 +226,12 @@ TEST(errHelp, EveryKind) {
         {errInsecure, false,
          "Die Umgebungsvariable ANTHROPIC_BASE_URL zeigt auf eine unverschlüsselte http-Adresse. Zeigwerk sendet den "
          "Token nur über https:// oder an diesen Rechner (localhost, 127.0.0.1, ::1)."},
-        {errNet, false, offline},
-        {statusErr(502), false, offline},  // wrapped with its status
-        {statusErr(404), true, offline},
+        {errNet, false, offline},  // no answer at all
+        {errNet, true, offline},
+        // An answer with an error status is no lost connection.
+        {statusErr(500), false, serverError},
+        {statusErr(502), false, serverError},
+        {statusErr(404), true, serverError},
     };
     for (const auto& r : rows) EXPECT_EQ(errHelp(r.e, r.own), r.text) << r.e.message() << " own=" << r.own;
 }

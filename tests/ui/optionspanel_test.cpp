@@ -361,4 +361,33 @@ TEST(besideMain, StaysOnTheMainWindowsMonitor) {
         EXPECT_EQ(besideMain(r.main, w, h, gap, work), r.want) << r.main.left << "," << r.main.top;
 }
 
+// Work areas that do not start at y = 0: the lower of two stacked monitors,
+// and a monitor with its taskbar at the top. A popup too tall for the room
+// below the main window's top is centred in that work area; one taller than
+// the work area, or beside a main window pushed up under the taskbar, has
+// its top at the work area's top.
+TEST(besideMain, KeepsATallPopupInAWorkAreaBelowTheTop) {
+    const int w = 798, h = 676, gap = 12;  // the options panel at 96 DPI
+    const pxbox lower{0, 1080, 1920, 2120}, underTaskbar{0, 40, 1280, 800}, low{0, 1080, 1920, 1680};
+    const struct {
+        const char* what;
+        pxbox work, main;
+        winPos want;
+    } rows[] = {
+        {"lower monitor, main window near its bottom", lower, {1500, 1500, 1840, 1768}, {690, 1262}},
+        {"lower monitor, room below the main window", lower, {1500, 1100, 1840, 1368}, {690, 1100}},
+        {"taskbar at the top, main window low", underTaskbar, {1056, 300, 1240, 478}, {246, 82}},
+        {"taskbar at the top, main window pushed under it", underTaskbar, {1056, 10, 1240, 188}, {246, 40}},
+        {"work area lower than the popup", low, {1500, 1200, 1840, 1468}, {690, 1080}},
+    };
+    for (const auto& r : rows) {
+        const winPos p = besideMain(r.main, w, h, gap, r.work);
+        EXPECT_EQ(p, r.want) << r.what << ": " << p.x << "," << p.y;
+        EXPECT_GE(p.y, r.work.top) << r.what;
+        if (h <= r.work.bottom - r.work.top) {
+            EXPECT_LE(p.y + h, r.work.bottom) << r.what;
+        }
+    }
+}
+
 }  // namespace

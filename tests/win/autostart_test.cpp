@@ -1,7 +1,8 @@
 // The autostart value through the real registry calls: written for a path
 // with spaces, read, switched off and on again, the value's data as the
-// system's own command-line splitter reads it, and what saving the options
-// panel does to an entry that exists, is missing or names a moved executable.
+// system's own command-line splitter reads it, the value's text as the shell
+// reads it, and what saving the options panel does to an entry that is
+// missing, this executable's, another existing copy's or a moved executable's.
 #include "autostart.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "optionsedit.h"
+#include "wintempdir.h"
+#include "winstr.h"
 
 namespace {
 
@@ -62,8 +65,7 @@ saveHost registrySaveHost() {
     saveHost h;
     h.write = [](const char*, const std::string&) {};
     h.load = [] {};
-    h.autostartOn = autostartOn;
-    h.autostartHere = autostartHere;
+    h.autostartValue = autostartValue;
     h.autostartSet = autostartSet;
     h.setOnTop = [](bool) {};
     h.updateIcon = [] {};
@@ -123,15 +125,22 @@ TEST(Autostart, SwitchingOnWritesThisExecutable) {
 
 // Saving the panel brings the entry in line with the switch. An entry for
 // this executable stays exactly as it is (here: its path in upper case,
-// which names the same file); one for a path the program was moved away
-// from is written again, since it would start nothing at logon.
-TEST(Autostart, SavingRewritesOnlyAnEntryForAnotherExecutable) {
+// which names the same file), and so does one for another copy that exists
+// (a portable copy beside an installed one); one for a path the program was
+// moved away from is written again, since it would start nothing at logon.
+TEST(Autostart, SavingRewritesOnlyAnEntryWhoseProgramIsGone) {
     keepRunValue keep;
+    winTempDir td;
+    const std::string other = td.file("Zeig werk.exe");
+    HANDLE f = CreateFileW(u16(other).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
     const std::wstring self = exePath();
     std::wstring upper = self;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](wchar_t c) { return wchar_t(std::towupper(c)); });
     ASSERT_NE(upper, self);
     const std::wstring mine = L"\"" + self + L"\" --autostart", mineUpper = L"\"" + upper + L"\" --autostart";
+    const std::wstring otherCopy = L"\"" + u16(other) + L"\" --autostart";
     const std::wstring moved = L"\"C:\\Alt\\Zeigwerk.exe\" --autostart";
     const struct {
         const wchar_t* name;
@@ -142,6 +151,8 @@ TEST(Autostart, SavingRewritesOnlyAnEntryForAnotherExecutable) {
         {L"missing, on", std::nullopt, true, mine},
         {L"this executable, on", mine, true, mine},
         {L"this executable in other case, on", mineUpper, true, mineUpper},
+        {L"another existing copy, on", otherCopy, true, otherCopy},
+        {L"another existing copy, off", otherCopy, false, std::nullopt},
         {L"moved executable, on", moved, true, mine},
         {L"moved executable, off", moved, false, std::nullopt},
         {L"this executable, off", mine, false, std::nullopt},
@@ -151,7 +162,7 @@ TEST(Autostart, SavingRewritesOnlyAnEntryForAnotherExecutable) {
         autostartSet(false);
         if (r.before) writeRunValue(*r.before);
         EXPECT_EQ(autostartOn(), bool(r.before)) << r.name;
-        EXPECT_EQ(autostartHere(), r.before && *r.before != moved) << r.name;
+        EXPECT_EQ(autostartValue(), r.before ? std::optional(u8(*r.before)) : std::nullopt) << r.name;
 
         workCopy w = workFrom(options{}, autostartOn(), "", "");
         w.optFlags["auto"] = r.on;
@@ -163,4 +174,29 @@ TEST(Autostart, SavingRewritesOnlyAnEntryForAnotherExecutable) {
             EXPECT_EQ(v->text, *r.after) << r.name;
         }
     }
+}
+
+// The shell expands a REG_EXPAND_SZ value at logon, so the program it names
+// is looked for with the variables expanded; a value of another type holds
+// no command at all.
+TEST(Autostart, ValueTextAsTheShellReadsIt) {
+    keepRunValue keep;
+    const std::wstring expand = L"\"%SystemRoot%\\notepad.exe\" --autostart";
+    {
+        regKey k = regRun();
+        ASSERT_TRUE(k.ok());
+        RegSetValueExW(k.h, L"Zeigwerk", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand.c_str()),
+                       DWORD((expand.size() + 1) * sizeof(wchar_t)));
+    }
+    wchar_t root[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"SystemRoot", root, MAX_PATH), 0u);
+    EXPECT_EQ(autostartValue(), "\"" + u8(root) + "\\notepad.exe\" --autostart");
+
+    const DWORD number = 1;
+    {
+        regKey k = regRun();
+        RegSetValueExW(k.h, L"Zeigwerk", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    }
+    EXPECT_EQ(autostartValue(), "");
+    EXPECT_TRUE(autostartOn());
 }

@@ -3,7 +3,8 @@
 // sends WM_DPICHANGED when a window moves, so these tests send the message
 // themselves, as Windows does when a window reaches a monitor of another
 // scale, from this per-monitor-aware process (dpiaware.cpp), and then check
-// sizes, places, fonts, icons and clicks at the new scale.
+// sizes, places, fonts, icons and clicks at the new scale. Also the edge the
+// main window keeps when its size changes after the user dragged it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,4 +181,34 @@ TEST(Dpi, MainWindowFollowsItsLayoutAnchorIconsAndFonts) {
     const RECT panel = rectOf(panelHwnd);
     EXPECT_EQ(width(panel), S(optWidth, 1.5)) << "sized for the main window's monitor";
     EXPECT_EQ(height(panel), S(optPanelH(), 1.5));
+}
+
+// The edges the main window keeps while its size follows its layout are
+// taken where the user put it: changed in size once in the right half of
+// the work area (the right edge stays), then dragged into the left half,
+// the next change of size keeps the left edge.
+TEST(MainPlace, ADragToTheOtherHalfMovesTheKeptEdge) {
+    programRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    const RECT start = rectOf(hwndMain);
+    opt.compactOpt = !opt.compactOpt;
+    resizeMain();
+    const RECT grown = rectOf(hwndMain);
+    ASSERT_NE(width(grown), width(start)) << "the other layout has another width";
+    EXPECT_EQ(grown.right, start.right);
+
+    // A drag: the move loop's messages around the move.
+    const pxbox work = workAreaOf(grown);
+    SendMessageW(hwndMain, WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(hwndMain, nullptr, work.left + 40, grown.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwndMain, WM_EXITSIZEMOVE, 0, 0);
+    const RECT dragged = rectOf(hwndMain);
+    ASSERT_EQ(dragged.left, work.left + 40);
+
+    opt.compactOpt = !opt.compactOpt;
+    resizeMain();
+    const RECT after = rectOf(hwndMain);
+    EXPECT_EQ(width(after), width(start));
+    EXPECT_EQ(after.left, dragged.left) << "kept the left edge, on the side it was dragged to";
+    EXPECT_EQ(after.top, dragged.top);
 }

@@ -94,6 +94,18 @@ TEST(AppIcon, SystemSizesAndMinimum) {
     }
 }
 
+// Every whole percentage at the sizes Windows asks for at 100 % to 200 %,
+// both rings: Wine's GDI+ once overflowed its stack on a 270-degree arc
+// with round caps at 48 pixels (75 % at 144 DPI), ending the program.
+TEST(AppIcon, EveryPercentageAtEverySize) {
+    for (int size : {16, 20, 24, 32, 40, 48, 64})
+        for (int pct = 0; pct <= 100; ++pct) {
+            HICON ic = makeIcon(size, iconBoth, true, pct, 100 - pct);
+            ASSERT_NE(ic, nullptr) << size << " " << pct;
+            DestroyIcon(ic);
+        }
+}
+
 namespace {
 
 HWND plainWindow() { return testWindow(L"ZwIconTest", 50, 50); }

@@ -32,8 +32,10 @@ struct shellCall {
 };
 
 struct shellLog {
-    std::vector<shellCall> calls;
+    std::vector<shellCall> calls;  // all but the version requests
+    std::vector<DWORD> order;      // every call's message, those too
     bool accept = true;
+    bool takesV4 = true;  // Wine's shell refuses NIM_SETVERSION
     trayShellFn fn() {
         return [this](DWORD msg, const NOTIFYICONDATAW& d) {
             EXPECT_EQ(d.cbSize, sizeof d);
@@ -43,6 +45,11 @@ struct shellLog {
             }
             if (d.uFlags & NIF_INFO) {
                 EXPECT_EQ(d.dwInfoFlags, DWORD(NIIF_INFO));
+            }
+            order.push_back(msg);
+            if (msg == NIM_SETVERSION) {
+                EXPECT_EQ(d.uVersion, UINT(NOTIFYICON_VERSION_4));
+                return accept && takesV4;
             }
             calls.push_back({msg, d.uFlags, d.hWnd, d.hIcon, u8(d.szTip), u8(d.szInfoTitle), u8(d.szInfo)});
             return accept;
@@ -133,14 +140,83 @@ TEST(Tray, LongTextsAreCutWhole) {
     DestroyWindow(w);
 }
 
-TEST(Tray, WhichMessagesAreClicks) {
+// Every add asks for version 4 again, since the shell forgets it with the
+// icon; the answer decides how its messages are read.
+TEST(Tray, EachAddAsksForVersion4) {
+    shellLog log;
+    trayIcon t{log.fn()};
+    HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
+    trayShow(t, w, nullptr, "Zeigwerk");
+    EXPECT_TRUE(t.v4);
+    trayShow(t, w, nullptr, "Zeigwerk");
+    trayLost(t);
+    log.takesV4 = false;
+    trayShow(t, w, nullptr, "Zeigwerk");
+    EXPECT_FALSE(t.v4);
+    EXPECT_EQ(log.order, (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION, NIM_MODIFY, NIM_ADD, NIM_SETVERSION}));
+    DestroyWindow(w);
+}
+
+// What each message asks for, in both forms: version 4 packs the event into
+// LOWORD(lParam) (the icon's id above it) and the anchor into wParam, and
+// sends the raw mouse messages besides, which must not act twice.
+TEST(Tray, WhatEachMessageAsksFor) {
+    constexpr LPARAM id = LPARAM(1) << 16;
+    const WPARAM anchor = MAKEWPARAM(1200, 790);
     const struct {
+        bool v4;
         LPARAM lp;
-        bool click;
-    } rows[] = {{WM_LBUTTONUP, true},      {NIN_BALLOONUSERCLICK, true}, {WM_LBUTTONDOWN, false},
-                {WM_MOUSEMOVE, false},     {WM_RBUTTONUP, false},        {NIN_BALLOONSHOW, false},
-                {NIN_BALLOONTIMEOUT, false}};
-    for (const auto& r : rows) EXPECT_EQ(trayClicked(r.lp), r.click) << r.lp;
+        trayAsk ask;
+    } rows[] = {
+        {false, WM_LBUTTONUP, trayAsk::show},          {false, NIN_BALLOONUSERCLICK, trayAsk::show},
+        {false, WM_RBUTTONUP, trayAsk::menu},          {false, WM_CONTEXTMENU, trayAsk::menu},
+        {false, WM_LBUTTONDOWN, trayAsk::nothing},     {false, WM_MOUSEMOVE, trayAsk::nothing},
+        {false, WM_RBUTTONDOWN, trayAsk::nothing},     {false, NIN_BALLOONSHOW, trayAsk::nothing},
+        {false, NIN_BALLOONTIMEOUT, trayAsk::nothing}, {true, id | NIN_SELECT, trayAsk::show},
+        {true, id | NIN_KEYSELECT, trayAsk::show},     {true, id | NIN_BALLOONUSERCLICK, trayAsk::show},
+        {true, id | WM_CONTEXTMENU, trayAsk::menu},    {true, id | WM_LBUTTONUP, trayAsk::nothing},
+        {true, id | WM_RBUTTONUP, trayAsk::nothing},   {true, id | WM_MOUSEMOVE, trayAsk::nothing},
+        {true, id | NIN_BALLOONHIDE, trayAsk::nothing},
+    };
+    for (const auto& r : rows) {
+        trayIcon t;
+        t.v4 = r.v4;
+        POINT at{-1, -1};
+        EXPECT_EQ(trayAskOf(t, r.v4 ? anchor : 1, r.lp, at), r.ask) << r.v4 << " " << std::hex << r.lp;
+        if (r.v4 && r.ask == trayAsk::menu) {
+            EXPECT_EQ(at.x, 1200);
+            EXPECT_EQ(at.y, 790) << "the shell's anchor, which the keyboard's menu key also gives";
+        }
+    }
+}
+
+// The menu as Windows gets it, and what each choice runs; a dismissed menu
+// runs nothing.
+TEST(Tray, MenuItemsAndChoices) {
+    HWND w = plainWindow();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> texts;
+    UINT defaultId = 0;
+    for (UINT pick = 0; pick <= 6; ++pick) {
+        const std::string action = trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND owner, POINT at) {
+            EXPECT_EQ(owner, w);
+            EXPECT_EQ(at.x, 100);
+            texts.clear();
+            for (int i = 0; i < GetMenuItemCount(m); ++i) {
+                wchar_t buf[64] = {};
+                GetMenuStringW(m, UINT(i), buf, 64, MF_BYPOSITION);
+                texts.push_back(u8(buf));
+            }
+            defaultId = GetMenuDefaultItem(m, FALSE, 0);
+            return pick;
+        });
+        static const char* const expected[] = {"", "show", "refresh", "stats", "opt", "close", ""};
+        EXPECT_EQ(action, expected[pick]) << pick;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"}));
+    EXPECT_EQ(defaultId, 1u) << "\"Anzeigen\" in bold, as a click on the icon does it";
+    DestroyWindow(w);
 }
 
 // The main window as the program runs it: its procedure, the icon update
@@ -202,8 +278,34 @@ TEST(Tray, MainWindowKeepsTheIconThroughItsLife) {
     SendMessageW(hwndMain, msgTray, 0, NIN_BALLOONUSERCLICK);
     EXPECT_FALSE(IsIconic(hwndMain)) << "a click on the balloon brings the window up";
 
+    // The real menu, chosen by keys as a user would: Escape leaves it and
+    // runs nothing; Up (from no item to the last one) and Enter end the
+    // program as the close button does.
+    static std::vector<WPARAM> keys;
+    static bool menuSeen;
+    auto openMenu = [](std::vector<WPARAM> k) {
+        keys = std::move(k);
+        menuSeen = false;
+        SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR t, DWORD) {
+            HWND m = FindWindowW(L"#32768", nullptr);
+            if (!m || !IsWindowVisible(m)) return;
+            menuSeen = true;
+            KillTimer(nullptr, t);
+            for (WPARAM k : keys) {
+                PostMessageW(m, WM_KEYDOWN, k, 1);
+                PostMessageW(m, WM_KEYUP, k, 0xC0000001);
+            }
+        });
+        SendMessageW(hwndMain, msgTray, MAKEWPARAM(150, 150), (LPARAM(1) << 16) | WM_CONTEXTMENU);
+    };
+    openMenu({VK_ESCAPE});
+    EXPECT_TRUE(menuSeen) << "a right click opens the menu";
+    ASSERT_TRUE(IsWindow(hwndMain)) << "a dismissed menu runs nothing";
     const size_t n = log.calls.size();
-    DestroyWindow(hwndMain);
+    openMenu({VK_UP, VK_RETURN});
+    EXPECT_TRUE(menuSeen);
+    EXPECT_FALSE(IsWindow(hwndMain)) << "\"Beenden\" ends the program";
+    EXPECT_NE(iniRead(iniPath, "Fenster", "X", ""), "") << "and keeps its place, as the close button does";
     ASSERT_EQ(log.calls.size(), n + 1);
     EXPECT_EQ(log.kinds().back(), "delete");
     EXPECT_EQ(log.calls.back().hwnd, hwndMain);

@@ -1,0 +1,31 @@
+// A one-line field that takes the keyboard: its text, a caret between
+// characters and the one selection such a small field needs (all of it,
+// Ctrl+A). Pure: the window turns keys and characters into these calls and
+// draws the caret where caretX says. Every offset lies on a UTF-8 character
+// boundary, so a caret never splits a character and Backspace removes a
+// whole one.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct lineEdit {
+    std::string text;
+    size_t caret = 0;   // byte offset into text
+    bool all = false;   // the whole text is selected
+    size_t cap = 2048;  // bytes the field holds at most; a longer insert is cut at a character
+};
+
+// A field holding text with the caret at its end, as a click into it leaves it.
+lineEdit editOf(std::string text, size_t cap = 2048);
+
+enum class editKey { left, right, home, end, backspace, del, selectAll };
+// Arrows, Home and End move the caret and end the selection (an arrow to the
+// selection's side, as Windows' edit fields do); Backspace and Delete remove
+// the character beside the caret, or the selection.
+void editPress(lineEdit& e, editKey k);
+// Typed or pasted text in place of the selection, or at the caret. Control
+// characters (a pasted line break, a tab) are left out.
+void editInsert(lineEdit& e, std::string_view s);
+// What Ctrl+C copies: the selection, nothing without one.
+std::string editCopy(const lineEdit& e);

@@ -1,0 +1,85 @@
+// The keyboard's field: caret moves, removal and insertion on whole
+// characters, the one selection, the cap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lineedit.h"
+
+namespace {
+
+// A field after a series of steps: "k:<key>" presses a key, anything else is typed.
+lineEdit run(std::string start, const std::vector<std::string>& steps, size_t cap = 2048) {
+    lineEdit e = editOf(std::move(start), cap);
+    const struct {
+        const char* name;
+        editKey k;
+    } keys[] = {{"k:left", editKey::left}, {"k:right", editKey::right},         {"k:home", editKey::home},
+                {"k:end", editKey::end},   {"k:bs", editKey::backspace},        {"k:del", editKey::del},
+                {"k:all", editKey::selectAll}};
+    for (const std::string& s : steps) {
+        bool pressed = false;
+        for (const auto& k : keys)
+            if (s == k.name) editPress(e, k.k), pressed = true;
+        if (!pressed) editInsert(e, s);
+    }
+    return e;
+}
+
+TEST(LineEdit, StepsAndTheirResult) {
+    const std::string umlaut = "\xC3\xBC", face = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string start;
+        std::vector<std::string> steps;
+        std::string text;
+        size_t caret;
+        bool all;
+    } rows[] = {
+        {"", {"h", "a", ".", "l", "a", "n"}, "ha.lan", 6, false},
+        {"ha.lan", {"k:home", "http://"}, "http://ha.lan", 7, false},
+        {"ha.lan", {"k:left", "k:left", "k:left", ":"}, "ha.:lan", 4, false},
+        {"ha.lan", {"k:bs", "k:bs"}, "ha.l", 4, false},
+        {"ha.lan", {"k:home", "k:del", "k:right", "k:del"}, "alan", 1, false},
+        {"ha.lan", {"k:home", "k:bs", "k:end", "k:del"}, "ha.lan", 6, false},   // nothing at the edges
+        {"ha.lan", {"k:home", "k:left", "k:end", "k:right"}, "ha.lan", 6, false},
+        {"ha.lan", {"k:all"}, "ha.lan", 6, true},
+        {"ha.lan", {"k:all", "x"}, "x", 1, false},                              // typing replaces it
+        {"ha.lan", {"k:all", "k:bs"}, "", 0, false},
+        {"ha.lan", {"k:all", "k:del"}, "", 0, false},
+        {"ha.lan", {"k:all", "k:left", "x"}, "xha.lan", 1, false},              // an arrow ends it on its side
+        {"ha.lan", {"k:home", "k:all", "k:right", "x"}, "ha.lanx", 7, false},
+        {"", {"k:all"}, "", 0, false},                                          // nothing to select
+        {"m" + umlaut + "nchen", {"k:home", "k:right", "k:right", "k:bs"}, "mnchen", 1, false},
+        {"a" + face, {"k:bs"}, "a", 1, false},
+        {"a" + face + "b", {"k:home", "k:right", "k:del"}, "ab", 1, false},
+        {"ha", {"\r\n.lan\t"}, "ha.lan", 6, false},                            // control characters left out
+        {"ha", {std::string("\x7F")}, "ha", 2, false},
+    };
+    for (const auto& r : rows) {
+        const lineEdit e = run(r.start, r.steps);
+        EXPECT_EQ(e.text, r.text) << r.start << " / " << r.steps.size();
+        EXPECT_EQ(e.caret, r.caret) << r.start << " / " << r.text;
+        EXPECT_EQ(e.all, r.all) << r.start << " / " << r.text;
+    }
+}
+
+TEST(LineEdit, CapCutsAtACharacter) {
+    const std::string umlaut = "\xC3\xBC";
+    EXPECT_EQ(run("abc", {"de"}, 4).text, "abcd");
+    EXPECT_EQ(run("abc", {umlaut}, 4).text, "abc") << "no half of a character";
+    EXPECT_EQ(run("", {umlaut + umlaut + umlaut}, 5).text, umlaut + umlaut);
+    EXPECT_EQ(editOf("abcdef", 3).text, "abc");
+    EXPECT_EQ(run("abcd", {"k:all", "xy"}, 4).text, "xy") << "the selection makes room first";
+}
+
+TEST(LineEdit, CopyIsTheSelection) {
+    EXPECT_EQ(editCopy(run("ha.lan", {})), "");
+    EXPECT_EQ(editCopy(run("ha.lan", {"k:all"})), "ha.lan");
+    lineEdit e = editOf("abc");
+    e.caret = 99;  // a caret past the end (the text changed under it) is taken as the end
+    editPress(e, editKey::backspace);
+    EXPECT_EQ(e.text, "ab");
+}
+
+}  // namespace
