@@ -1,5 +1,7 @@
-// Error kinds and their short German texts.
+// Error kinds and their short texts.
 #include "errors.h"
+
+#include "lang.h"
 
 const errKind errNoToken{"notoken"}, errExpired{"expired"}, errAuth{"auth"}, errRate{"rate"}, errNet{"net"},
     errFormat{"format"}, errForbidden{"forbidden"}, errHANoToken{"ha-notoken"}, errHAAuth{"ha-auth"},
@@ -25,34 +27,49 @@ error statusErr(int status) {
     }
 }
 
+namespace {
+
+struct kindText {
+    const errKind* kind;
+    txt<0> text;
+};
+
+// Home Assistant's kinds never travel wrapped.
+constexpr kindText haTexts[] = {
+    {&errHANoToken, "Kein HA-Zugangstoken"},
+    {&errHAAuth, "HA lehnt den Token ab"},
+    {&errHANet, "Home Assistant nicht erreichbar"},
+    {&errHANoSensor, "Claude-Sensoren nicht gefunden"},
+    {&errHANoValue, "Sensor liefert noch keinen Wert"},
+};
+
+// errNet, the one kind that travels wrapped, is read apart.
+constexpr kindText texts[] = {
+    {&errNoToken, "Kein Claude-Code-Login gefunden"},
+    {&errExpired, "Anmeldung abgelaufen – Claude Code einmal starten"},
+    {&errAuth, "Anmeldung abgelaufen – Claude Code einmal starten"},
+    {&errRate, "Zu viele Abrufe – nächster Versuch später"},
+    {&errForbidden, "Token hat keine Berechtigung"},
+    {&errFormat, "Antwort nicht lesbar (Format geändert?)"},
+    {&errInsecure, "Unsichere API-Adresse (nur https://)"},
+};
+
+}  // namespace
+
 std::string haErrText(const error& e) {
-    static const struct {
-        const errKind* kind;
-        const char* text;
-    } table[] = {
-        {&errHANoToken, "Kein HA-Zugangstoken"},
-        {&errHAAuth, "HA lehnt den Token ab"},
-        {&errHANet, "Home Assistant nicht erreichbar"},
-        {&errHANoSensor, "Claude-Sensoren nicht gefunden"},
-        {&errHANoValue, "Sensor liefert noch keinen Wert"},
-    };
-    for (const auto& row : table)
-        if (e == *row.kind) return row.text;
+    for (const auto& row : haTexts)
+        if (e == *row.kind) return std::string(tr(row.text));
     return "";
 }
 
 std::string errText(const error& e) {
     if (std::string ha = haErrText(e); !ha.empty()) return ha;
-    if (errIs(e, errNoToken)) return "Kein Claude-Code-Login gefunden";
-    if (errIs(e, errExpired) || errIs(e, errAuth)) return "Anmeldung abgelaufen \u2013 Claude Code einmal starten";
-    if (errIs(e, errRate)) return "Zu viele Abrufe \u2013 n\u00e4chster Versuch sp\u00e4ter";
-    if (errIs(e, errForbidden)) return "Token hat keine Berechtigung";
-    if (errIs(e, errFormat)) return "Antwort nicht lesbar (Format ge\u00e4ndert?)";
-    if (errIs(e, errInsecure)) return "Unsichere API-Adresse (nur https://)";
+    for (const auto& row : texts)
+        if (errIs(e, *row.kind)) return std::string(tr(row.text));
     if (errIs(e, errNet)) {
         std::string m = e.message();
         size_t at = m.find("HTTP");
-        return at == std::string::npos ? "Keine Verbindung" : "Server-Fehler (" + m.substr(at) + ")";
+        return at == std::string::npos ? std::string(tr("Keine Verbindung")) : tr("Server-Fehler ({1})", m.substr(at));
     }
-    return "Fehler";
+    return std::string(tr("Fehler"));
 }

@@ -1,5 +1,5 @@
 // The fixed error kinds every fetch failure travels as, and their short
-// German texts. Kinds compare by identity; only errNet also occurs wrapped
+// texts in the current language. Kinds compare by identity; only errNet also occurs wrapped
 // with an HTTP status. errInsecure: the API address would carry the token
 // unencrypted over a network, so nothing was sent.
 #pragma once

@@ -28,6 +28,7 @@
 #include <cstdio>
 
 #include "analysis.h"
+#include "lang.h"
 #include "texts.h"
 
 namespace {
@@ -164,28 +165,24 @@ paces pacesOf(std::span<const sample> hist, const timept& now) {
 
 std::string atText(const timept& t, const timept& now) {
     const int64_t day = dayNumber(localTm(t)), today = dayNumber(localTm(now));
-    if (day == today) return "um " + clockText(t);
-    if (day == today + 1) return "morgen um " + clockText(t);
-    const std::tm tm = localTm(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "am %s %02d.%02d. um ", weekdayShort(weekdayMon0(tm)).data(), tm.tm_mday,
-                  tm.tm_mon + 1);
-    return buf + clockText(t);
+    if (day == today) return tr("um {1}", clockText(t));
+    if (day == today + 1) return tr("morgen um {1}", clockText(t));
+    return tr("am {1} um {2}", weekdayDate(t), clockText(t));
 }
 
 std::string paceAtText(const forecast& f, const timept& now) {
     if (f.window == limitWindow::session) return atText(f.at, now);
     const std::tm tm = localTm(f.at);
     const int64_t ahead = dayNumber(tm) - dayNumber(localTm(now));
-    if (ahead <= 0) return "voraussichtlich heute";
-    if (ahead == 1) return "voraussichtlich morgen";
-    return "voraussichtlich am " + std::string(longWeekday(weekdayMon0(tm)));
+    if (ahead <= 0) return std::string(tr("voraussichtlich heute"));
+    if (ahead == 1) return std::string(tr("voraussichtlich morgen"));
+    return tr("voraussichtlich am {1}", longWeekday(weekdayMon0(tm)));
 }
 
 std::string paceMarginText(const forecast& f) {
     if (f.window == limitWindow::session) return untilText(f.resets, f.at);
     const int64_t days = (secBetween(f.at, f.resets) + 12 * hourSec) / (24 * hourSec);
-    if (days == 0) return "weniger als einen Tag";
-    if (days == 1) return "etwa einen Tag";
-    return "etwa " + std::to_string(days) + " Tage";
+    if (days == 0) return std::string(tr("weniger als einen Tag"));
+    if (days == 1) return std::string(tr("etwa einen Tag"));
+    return tr("etwa {1} Tage", std::to_string(days));
 }

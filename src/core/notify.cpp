@@ -1,10 +1,11 @@
-// The notification rules over the applied fetches, their German texts, and
+// The notification rules over the applied fetches, their texts, and
 // the record of what was announced in the settings file.
 #include "notify.h"
 
 #include "analysis.h"
 #include "history.h"
 #include "ini.h"
+#include "lang.h"
 #include "options.h"
 #include "texts.h"
 
@@ -31,20 +32,22 @@ bool newWindow(const timept& resets, const window& cur, const window* prev) {
     return cur.resets.zero() && prev && cur.pct < prev->pct - 0.5;
 }
 
-std::string resetSuffix(const window& s, const timept& now) {
-    return s.resets.zero() ? "" : " (Reset " + whenText(s.resets, now) + ")";
+// The text with the window's reset appended, when it has one.
+std::string withReset(std::string text, const window& s, const timept& now) {
+    return s.resets.zero() ? text : tr("{1} (Reset {2})", text, whenText(s.resets, now));
 }
 
 std::string noteText(noteKind k, const window& s, const std::optional<forecast>& pace, const timept& now) {
     switch (k) {
     case noteKind::limit:
-        return "Session-Limit erreicht" + (s.resets.zero() ? "" : " \u2013 wieder frei " + atText(s.resets, now));
-    case noteKind::free: return "Session wieder frei \u2013 das Limit ist zur\u00fcckgesetzt";
+        return s.resets.zero() ? std::string(tr("Session-Limit erreicht"))
+                               : tr("Session-Limit erreicht – wieder frei {1}", atText(s.resets, now));
+    case noteKind::free: return std::string(tr("Session wieder frei – das Limit ist zurückgesetzt"));
     default: break;
     }
-    std::string t = "Session bei " + pctText(s.pct);
-    if (pace) t += " \u2013 bei diesem Tempo " + paceAtText(*pace, now) + " ersch\u00f6pft";
-    return t + resetSuffix(s, now);
+    if (!pace) return withReset(tr("Session bei {1}", pctText(s.pct)), s, now);
+    return withReset(tr("Session bei {1} – bei diesem Tempo {2} erschöpft", pctText(s.pct), paceAtText(*pace, now)), s,
+                     now);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The notification rules: when the session usage crosses 80 % and 95 %,
 // when it reaches the limit, and when a window in which the limit was
-// reached has reset, one German notification each, once per window and
+// reached has reset, one notification each, once per window and
 // threshold. A pure state machine over the applied fetches; the Windows
 // layer only delivers what it returns and saves the record when it changed.
 #pragma once

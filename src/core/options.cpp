@@ -53,6 +53,13 @@ void setDesign(options& o, const std::string& text) {
 
 std::string designText(const options& o) { return designWords[o.design >= 0 && o.design <= 2 ? o.design : 0]; }
 
+// "Sprache": the exact words, anything else is German.
+constexpr const char* languageWords[] = {"de", "en"};
+
+void setLanguage(options& o, const std::string& text) { o.language = text == languageWords[1] ? lang::en : lang::de; }
+
+std::string languageText(const options& o) { return languageWords[o.language == lang::en ? 1 : 0]; }
+
 struct optRow {
     const char* key;
     const char* def;
@@ -92,6 +99,7 @@ const optRow rows[optCount] = {
     {"Hinweise", "1", [](options& o, const std::string& v) { o.notifyOn = flag(v); },
      [](const options& o) { return b01(o.notifyOn); }},
     {"Design", "dunkel", setDesign, designText},
+    {"Sprache", "de", setLanguage, languageText},
 };
 
 }  // namespace

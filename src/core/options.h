@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang.h"
+
 inline constexpr const char* haDefaultURL = "http://homeassistant.local:8123";
 inline constexpr const char* secOptions = "Optionen";
 // What the notifications announced for the current session window, so that
@@ -40,6 +42,7 @@ struct options {
     bool updAuto = true;
     bool notifyOn = true;  // notifications at 80 %, 95 % and the limit
     int design = 0;        // 0 "dunkel", 1 "hell", 2 "system" (Windows' app mode)
+    lang language = lang::de;  // "de" or "en"
 };
 
 extern options opt;
@@ -69,6 +72,7 @@ enum optId {
     optUpdAuto,    // "UpdateAuto"
     optNotify,     // "Hinweise"
     optDesign,     // "Design"
+    optLanguage,   // "Sprache"
     optCount
 };
 

@@ -10,6 +10,7 @@
 #include "history.h"
 #include "ini.h"
 #include "jsonread.h"
+#include "lang.h"
 
 updState releaseCheck;
 
@@ -241,13 +242,11 @@ void updApply(updState& st) {
 bool updAvail(const updState& st) { return st.latest && versionNewer(st.latest->version, appVersion); }
 
 statusLine updStatus(updState& st) {
-    const std::string installed = std::string("Installiert: v") + appVersion;
-    if (updBusy(st)) return {"Pr\u00fcfe auf Updates \u2026", colUpdDim};
-    if (updAvail(st))
-        return {"Neu: v" + st.latest->version + " (installiert: v" + appVersion + ")", colUpdNew};
-    if (st.updDone && st.updLastErr) return {"GitHub nicht erreichbar \u2013 sp\u00e4ter erneut", colStatusWarn};
-    if (st.updDone) return {std::string("v") + appVersion + " ist aktuell", colUpdCurrent};
+    if (updBusy(st)) return {std::string(tr("Prüfe auf Updates …")), colUpdDim};
+    if (updAvail(st)) return {tr("Neu: v{1} (installiert: v{2})", st.latest->version, appVersion), colUpdNew};
+    if (st.updDone && st.updLastErr) return {std::string(tr("GitHub nicht erreichbar – später erneut")), colStatusWarn};
+    if (st.updDone) return {tr("v{1} ist aktuell", appVersion), colUpdCurrent};
     if (!st.lastCheck.zero())
-        return {installed + " \u00b7 gepr\u00fcft " + whenText(st.lastCheck, st.host.now()), colUpdDim};
-    return {installed, colUpdDim};
+        return {tr("Installiert: v{1} · geprüft {2}", appVersion, whenText(st.lastCheck, st.host.now())), colUpdDim};
+    return {tr("Installiert: v{1}", appVersion), colUpdDim};
 }

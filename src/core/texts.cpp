@@ -1,62 +1,53 @@
-// German display texts: countdowns, reset instants, decimal-comma numbers,
-// the extra-credit line and the status line.
+// Display texts: countdowns, reset instants, numbers, the extra-credit line
+// and the status line, in the current language and style.
 #include "texts.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "lang.h"
 
 namespace {
 
 constexpr int64_t usPerMin = 60 * usPerSec;
 
 // Fixed-point with the given decimals, rounded from the exact binary value
-// (exact ties to even), with a decimal comma.
-std::string fixedComma(double x, int decimals) {
+// (exact ties to even), with the language's decimal mark and no grouping.
+std::string fixedPoint(double x, int decimals) {
     char buf[400];  // enough for any double in fixed notation
     auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
     std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
-    if (size_t dot = s.find('.'); dot != std::string::npos) s[dot] = ',';
+    if (size_t dot = s.find('.'); dot != std::string::npos && language() == lang::de) s[dot] = ',';
     return s;
 }
+
+std::string num(int64_t n) { return std::to_string(n); }
+
+constexpr txt<0> shortDays[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+constexpr txt<0> longDays[7] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
 
 }  // namespace
 
 std::string untilText(const timept& t, const timept& now) {
     if (t.zero()) return "";
     int64_t d = t.us - now.us;
-    if (d <= 0) return "jetzt";
+    if (d <= 0) return std::string(tr("jetzt"));
     int64_t m = (d + usPerMin - 1) / usPerMin;  // ceiling: one microsecond left still counts as a minute
     int64_t days = m / 1440, hours = m % 1440 / 60, mins = m % 60;
-    char buf[64];
-    if (days > 0)
-        std::snprintf(buf, sizeof buf, "%lld T. %lld Std.", (long long)days, (long long)hours);
-    else if (hours > 0)
-        std::snprintf(buf, sizeof buf, "%lld Std. %lld Min.", (long long)hours, (long long)mins);
-    else
-        std::snprintf(buf, sizeof buf, "%lld Min.", (long long)mins);
-    return buf;
+    if (days > 0) return tr("{1} T. {2} Std.", num(days), num(hours));
+    if (hours > 0) return tr("{1} Std. {2} Min.", num(hours), num(mins));
+    return tr("{1} Min.", num(mins));
 }
 
-std::string clockText(const timept& t) {
-    std::tm tm = localTm(t);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
-    return buf;
-}
+std::string clockText(const timept& t) { return styled(currentStyle().time, localTm(t), currentStyle()); }
 
-std::string_view weekdayShort(int mon0) {
-    static constexpr std::string_view names[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    return names[size_t(mon0)];
-}
+std::string dayMonthText(const timept& t) { return styled(currentStyle().dayMonth, localTm(t), currentStyle()); }
 
-std::string_view longWeekday(int mon0) {
-    static constexpr std::string_view names[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
-                                                  "Freitag", "Samstag",  "Sonntag"};
-    return names[size_t(mon0)];
-}
+std::string_view weekdayShort(int mon0) { return tr(shortDays[size_t(mon0)]); }
 
-std::string_view plural(int n) { return n == 1 ? "Tag" : "Tagen"; }
+std::string_view longWeekday(int mon0) { return tr(longDays[size_t(mon0)]); }
+
+std::string_view plural(int n) { return n == 1 ? tr("Tag") : tr("Tagen"); }
 
 std::string whenText(const timept& t, const timept& now) {
     if (t.zero()) return "";
@@ -64,51 +55,48 @@ std::string whenText(const timept& t, const timept& now) {
     // Calendar dates, not 24-hour steps, so a daylight-saving change does not shift "morgen".
     int64_t day = dayNumber(tt), today = dayNumber(tn);
     if (day == today) return clockText(t);
-    if (day == today + 1) return "morgen " + clockText(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s %02d.%02d. %02d:%02d", weekdayShort(weekdayMon0(tt)).data(), tt.tm_mday,
-                  tt.tm_mon + 1, tt.tm_hour, tt.tm_min);
-    return buf;
+    if (day == today + 1) return tr("morgen {1}", clockText(t));
+    return weekdayDate(t) + " " + clockText(t);
 }
 
-std::string pctText(double pct) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld %%", std::lround(pct));
-    return buf;
+std::string weekdayDate(const timept& t) {
+    return std::string(weekdayShort(weekdayMon0(localTm(t)))) + " " + dayMonthText(t);
 }
+
+std::string pctText(double pct) { return tr("{1} %", num(std::lround(pct))); }
 
 std::string num1(double x) {
-    if (x >= 100 || x == std::trunc(x)) return fixedComma(std::round(x) + 0.0, 0);  // + 0.0 turns -0 into 0
-    return fixedComma(x, 1);
+    if (x >= 100 || x == std::trunc(x)) return fixedPoint(std::round(x) + 0.0, 0);  // + 0.0 turns -0 into 0
+    return fixedPoint(x, 1);
 }
 
-std::string num2(double x) { return fixedComma(x, 2); }
+std::string num2(double x) { return fixedPoint(x, 2); }
 
 std::string creditSub(const credits& c, bool compact) {
-    if (compact) return num2(c.used) + " / " + num1(c.limit) + " Credits";
+    if (compact) return tr("{1} / {2} Credits", num2(c.used), num1(c.limit));
     double rest = c.limit - c.used;
     if (rest < 0) rest = 0;
-    return num2(c.used) + " von " + num1(c.limit) + " Credits verbraucht \u00b7 noch " + num2(rest);
+    return tr("{1} von {2} Credits verbraucht · noch {3}", num2(c.used), num1(c.limit), num2(rest));
 }
 
 statusLine statusText(const statusIn& in) {
-    if (in.fetching) return {"Aktualisiere \u2026", colStatus};
+    if (in.fetching) return {std::string(tr("Aktualisiere …")), colStatus};
     // Without any data the main window explains an error in its body instead.
     if (!in.lastUsage) return {"", colStatus};
     const usage& u = *in.lastUsage;
-    if (in.lastErr) return {"\u26a0 " + errText(in.lastErr) + " \u00b7 Stand " + clockText(u.at), colStatusWarn};
+    if (in.lastErr) return {tr("⚠ {1} · Stand {2}", errText(in.lastErr), clockText(u.at)), colStatusWarn};
 
-    static const struct {
-        const char* source;
-        const char* suffix;
-    } via[] = {{"ha", " \u00b7 \u00fcber Home Assistant"}, {"header", " \u00b7 \u00fcber Header"}};
-    std::string s = "Stand " + clockText(u.at);
+    static constexpr struct {
+        std::string_view source;
+        txt<0> suffix;
+    } via[] = {{"ha", "über Home Assistant"}, {"header", "über Header"}};
+    std::string s = tr("Stand {1}", clockText(u.at));
     if (!in.lastPlan.empty()) {
         std::string plan(in.lastPlan);
         if (plan[0] >= 'a' && plan[0] <= 'z') plan[0] = char(plan[0] - 'a' + 'A');
-        s += " \u00b7 " + plan;
+        s += " · " + plan;
     }
     for (const auto& v : via)
-        if (u.source == v.source) s += v.suffix;
+        if (u.source == v.source) s += " · " + std::string(tr(v.suffix));
     return {s, colStatus};
 }

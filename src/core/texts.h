@@ -1,6 +1,8 @@
-// The German strings the windows show: countdowns, reset instants, numbers
-// with a decimal comma, the extra-credit line and the main window's status
-// line. Pure functions of their arguments; the clock comes in as `now`.
+// The strings the windows show: countdowns, reset instants, numbers, the
+// extra-credit line and the main window's status line, in the language and
+// style of lang.h (the examples are German; English follows the locale's
+// clock, "2:30 PM", and writes a decimal point). Pure functions of their
+// arguments and the style; the clock comes in as `now`.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,8 +20,12 @@ std::string untilText(const timept& t, const timept& now);
 // empty for the zero time.
 std::string whenText(const timept& t, const timept& now);
 
-// Hours and minutes of t in local time, "07:07".
+// Hours and minutes of t in local time, "07:07" ("7:07 AM").
 std::string clockText(const timept& t);
+// Day and month of t in local time, "05.01." ("1/5").
+std::string dayMonthText(const timept& t);
+// Weekday and date, "Mo 05.01." ("Mon 1/5").
+std::string weekdayDate(const timept& t);
 
 // Weekday names, Monday = 0 … Sunday = 6: "Mo", "Montag".
 std::string_view weekdayShort(int mon0);
@@ -27,9 +33,10 @@ std::string_view longWeekday(int mon0);
 // The noun after a count of days: "Tag" for 1, else "Tagen" ("an 3 Tagen").
 std::string_view plural(int n);
 
-// "%d %%" of a percentage, to the nearest integer (halves away from zero): "38 %".
+// A percentage to the nearest integer (halves away from zero): "38 %" ("38%").
 std::string pctText(double pct);
 
+// No thousands separator in either language.
 std::string num1(double x);  // at most one decimal: "7", "12,3", "100"
 std::string num2(double x);  // exactly two decimals: "7,00", "-2,50"
 

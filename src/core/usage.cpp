@@ -3,25 +3,31 @@
 
 #include <cmath>
 
-std::string windowLabel(std::string_view key) {
+#include "lang.h"
+
+std::string extraName(std::string_view key) {
     static const struct {
         const char* key;
-        const char* label;
+        const char* name;
     } fixed[] = {
-        {"five_hour", "Session (5 Std.)"},
-        {"seven_day", "Woche (alle Modelle)"},
-        {"seven_day_opus", "Woche \u00b7 Opus"},
-        {"seven_day_sonnet", "Woche \u00b7 Sonnet"},
-        {"seven_day_oauth_apps", "Woche \u00b7 Apps"},
+        {"seven_day_opus", "Opus"},
+        {"seven_day_sonnet", "Sonnet"},
+        {"seven_day_oauth_apps", "Apps"},
     };
     for (const auto& row : fixed)
-        if (key == row.key) return row.label;
+        if (key == row.key) return row.name;
     constexpr std::string_view prefix = "seven_day_";
     std::string rest(key.starts_with(prefix) ? key.substr(prefix.size()) : key);
     for (char& c : rest)
         if (c == '_') c = ' ';
     if (!rest.empty() && rest[0] >= 'a' && rest[0] <= 'z') rest[0] = char(rest[0] - 'a' + 'A');
-    return "Woche \u00b7 " + rest;
+    return rest;
+}
+
+std::string windowLabel(std::string_view key) {
+    if (key == "five_hour") return std::string(tr("Session (5 Std.)"));
+    if (key == "seven_day") return std::string(tr("Woche (alle Modelle)"));
+    return tr("Woche · {1}", extraName(key));
 }
 
 double clampPct(double v) {

@@ -31,5 +31,11 @@ struct usage {
     timept at;           // when the answer was turned into this record (local clock)
 };
 
+// "Session (5 Std.)", "Woche (alle Modelle)", "Woche · Opus" in the current
+// language. Also called where a fetch reads its answer, so the label of a
+// shown record keeps the language of its fetch.
 std::string windowLabel(std::string_view key);
+// The model or product a further weekly window is for: "Opus", "Apps", or
+// the key's own words ("seven_day_foo_bar" → "Foo bar"). Not translated.
+std::string extraName(std::string_view key);
 double clampPct(double v);

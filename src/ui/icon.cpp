@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas.h"
+#include "lang.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ shownPct shown(const usage* last) {
 std::string iconTitle(const iconInput& in) {
     shownPct p = shown(in.last);
     if (!p.ok) return "Zeigwerk";
-    return "Claude " + std::to_string(nearest(p.session)) + " % \u00B7 Woche " + std::to_string(nearest(p.week)) +
-           " %";
+    return tr("Claude {1} % · Woche {2} %", std::to_string(nearest(p.session)), std::to_string(nearest(p.week)));
 }
 
 tbProgress taskbarFor(const iconInput& in) {

@@ -22,6 +22,7 @@
 #include "render.h"
 #include "statswin.h"
 #include "theme.h"
+#include "userlocale.h"
 #include "winstr.h"
 
 namespace {
@@ -79,6 +80,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     themeRefresh();
     wireReleaseCheck();
     updLoad(releaseCheck, opt);
+    setTextStyle(userTextStyle(opt.language));
     initDPI();
     msgTaskbarCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
     msgShellRestarted = RegisterWindowMessageW(L"TaskbarCreated");

@@ -487,4 +487,42 @@ TEST(PaceText, SessionToTheMinuteWeekToTheDay) {
     }
 }
 
+TEST(AtText, EnglishWithEitherClock) {
+    scopedTZ tz("Europe/Berlin");
+    const timept now = localAt(2025, 3, 10, 14, 0);  // a Monday
+    const struct {
+        timept t;
+        usGB text;
+    } rows[] = {
+        {localAt(2025, 3, 10, 15, 40), {"at 3:40 PM", "at 15:40"}},
+        {localAt(2025, 3, 11, 0, 40), {"tomorrow at 12:40 AM", "tomorrow at 00:40"}},
+        {localAt(2025, 3, 13, 9, 5), {"on Thu 3/13 at 9:05 AM", "on Thu 13/03 at 09:05"}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(inEnglish([&] { return atText(r.t, now); }), r.text);
+}
+
+TEST(PaceText, English) {
+    scopedTZ tz("Europe/Berlin");
+    scopedStyle en(enUS);
+    const timept now = localAt(2025, 3, 10, 14, 0);  // a Monday
+    const struct {
+        limitWindow w;
+        timept at, resets;
+        const char* when;
+        const char* margin;
+    } rows[] = {
+        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "at 3:40 PM", "43 min"},
+        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "expected today", "less than a day"},
+        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "expected tomorrow",
+         "about 3 days"},
+        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "expected on Thursday",
+         "about a day"},
+    };
+    for (const auto& r : rows) {
+        const forecast f{1, r.at, r.resets, r.w};
+        EXPECT_EQ(paceAtText(f, now), r.when) << r.when;
+        EXPECT_EQ(paceMarginText(f), r.margin) << r.when;
+    }
+}
+
 }  // namespace

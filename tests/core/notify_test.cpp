@@ -92,6 +92,33 @@ TEST_F(Notify, ForecastInTheTextOnlyForThisWindow) {
 
 // Several thresholds between two fetches: only the highest is shown, the
 // lower ones count as announced.
+// Each kind of notification in English, with the locale's clock.
+TEST_F(Notify, EnglishTexts) {
+    const struct {
+        const textStyle* style;
+        const char *at82, *paced, *limit, *free;
+    } rows[] = {
+        {&enUS, "Session at 82% (reset 4:23 PM)", "Session at 96% \u2013 at this pace used up at 3:40 PM (reset 4:23 PM)",
+         "Session limit reached \u2013 free again at 4:23 PM", "Session free again \u2013 the limit has reset"},
+        {&enGB, "Session at 82% (reset 16:23)", "Session at 96% \u2013 at this pace used up at 15:40 (reset 16:23)",
+         "Session limit reached \u2013 free again at 16:23", "Session free again \u2013 the limit has reset"},
+    };
+    for (const auto& row : rows) {
+        scopedStyle en(*row.style);
+        run r(td.path(row.style == &enUS ? "us.ini" : "gb.ini"), start);
+        r.fetch(78, reset);
+        EXPECT_EQ(r.fetch(82, reset), texts{row.at82});
+        EXPECT_EQ(r.fetch(96, reset, forecast{20, localAt(2025, 3, 10, 15, 40), reset}), texts{row.paced});
+        EXPECT_EQ(r.fetch(100, reset), texts{row.limit});
+        EXPECT_EQ(r.fetch(0, reset2), texts{row.free});
+    }
+    scopedStyle en(enUS);
+    run h(td.path("en-ha.ini"), start);
+    h.fetch(50, {});
+    EXPECT_EQ(h.fetch(85, {}), texts{"Session at 85%"});
+    EXPECT_EQ(h.fetch(100, {}), texts{"Session limit reached"});
+}
+
 TEST_F(Notify, JumpAnnouncesTheHighestThreshold) {
     run r(ini, start);
     r.fetch(78, reset);

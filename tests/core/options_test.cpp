@@ -27,12 +27,14 @@ TEST(OptionsLoad, MissingFileGivesTheDefaults) {
     o.haURL = "x";
     o.sourceOpt = 2;
     o.ownSource = true;
+    o.language = lang::en;
     optionsLoad(td.path("fehlt.ini"), o);
     const options defaults;
     for (int id = 0; id < optCount; ++id)
         EXPECT_EQ(optionText(o, optId(id)), optionText(defaults, optId(id))) << optKey(optId(id));
     EXPECT_FALSE(o.ownSource);
     EXPECT_EQ(o.haURL, "http://homeassistant.local:8123");
+    EXPECT_EQ(o.language, lang::de);
 }
 
 TEST(OptionsLoad, NormalisesEveryKey) {
@@ -62,6 +64,8 @@ TEST(OptionsLoad, NormalisesEveryKey) {
         {optNotify, "0", "0"},         {optNotify, "ja", "0"},        {optNotify, "1", "1"},
         {optDesign, "hell", "hell"},   {optDesign, "system", "system"}, {optDesign, "Hell", "dunkel"},
         {optDesign, "light", "dunkel"}, {optDesign, "", "dunkel"},
+        {optLanguage, "en", "en"},     {optLanguage, "de", "de"},     {optLanguage, "EN", "de"},
+        {optLanguage, "en-US", "de"},  {optLanguage, " en ", "en"},    {optLanguage, "", "de"},
     };
     tempDir td;
     std::string p = td.path("Zeigwerk.ini");
@@ -106,6 +110,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     o.updAuto = false;
     o.notifyOn = false;
     o.design = 2;
+    o.language = lang::en;
     for (int id = 0; id < optCount; ++id) optionWrite(p, o, optId(id));
     options back;
     optionsLoad(p, back);
@@ -114,6 +119,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
         EXPECT_EQ(optionText(back, optId(id)), optionText(o, optId(id))) << optKey(optId(id));
     EXPECT_EQ(iniRead(p, "Optionen", "Quelle", ""), "eigen");
     EXPECT_EQ(iniRead(p, "Optionen", "Vordergrund", ""), "1");
+    EXPECT_EQ(iniRead(p, "Optionen", "Sprache", ""), "en");
     EXPECT_EQ(b01(false), "0");
 }
 

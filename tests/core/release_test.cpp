@@ -719,6 +719,33 @@ TEST(releaseCheck, statusBeforeACheckInThisRun) {
     EXPECT_EQ(pageToOpen(g.st.latest), projectPage);
 }
 
+// Every state of the update line in English, as the tests above reach them.
+TEST(releaseCheck, statusInEnglish) {
+    scopedTZ tz("Europe/Berlin");
+    scopedStyle en(enUS);
+    rig g;
+    g.clock = localAt(2025, 6, 15, 18, 0);
+    g.load();
+    EXPECT_EQ(updStatus(g.st).text, "Installed: v1.5.1");
+    g.st.lastCheck = localAt(2025, 6, 15, 9, 5);
+    EXPECT_EQ(updStatus(g.st).text, "Installed: v1.5.1 \u00b7 checked 9:05 AM");
+    g.st.updDone = true;
+    g.st.updLastErr = errNet;
+    EXPECT_EQ(updStatus(g.st).text, "GitHub not reachable \u2013 trying again later");
+    g.st.updLastErr = {};
+    EXPECT_EQ(updStatus(g.st).text, "v1.5.1 is up to date");
+    g.st.latest = release{"1.6.0", ""};
+    EXPECT_EQ(updStatus(g.st).text, "New: v1.6.0 (installed: v1.5.1)");
+    g.serve(fileURL, 200, fileBody("1.6.0"));
+    g.gated = true;
+    updCheck(g.st);
+    ASSERT_TRUE(g.busy());
+    EXPECT_EQ(updStatus(g.st).text, "Checking for updates\u2026");
+    g.openGate();
+    ASSERT_TRUE(g.waitPosted(1));
+    updApply(g.st);
+}
+
 // ============================================================ the release script's version file
 
 TEST(versionFile, generatedFileIsReadByTheCheck) {

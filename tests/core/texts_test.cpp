@@ -1,5 +1,6 @@
 // Display texts: countdown, reset instants (Berlin, incl. daylight-saving
-// changes), decimal-comma numbers, the credit line and the status line.
+// changes), decimal-comma numbers, the credit line and the status line; each
+// in English too, with a 12-hour and a 24-hour clock.
 #include "texts.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,21 @@ TEST(untilText, table) {
     EXPECT_EQ(untilText(zeroTime(), now), "");
 }
 
+TEST(untilText, english) {
+    scopedStyle en(enUS);
+    const timept now = unixLocal(1'750'000'000);
+    const struct {
+        int64_t left;
+        const char* text;
+    } rows[] = {
+        {90 * sec, "2 min"},
+        {60 * minute, "1 h 0 min"},
+        {day + 23 * hour + 58 * minute + 30 * sec, "1 d 23 h"},
+        {0, "now"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(untilText(after(now, r.left), now), r.text) << r.left << " us";
+}
+
 TEST(whenText, sameDayTomorrowAndWeekdayForm) {
     scopedTZ tz("Europe/Berlin");
     const timept now = localAt(2025, 1, 5, 14, 0);  // a Sunday
@@ -80,6 +96,50 @@ TEST(whenText, tomorrowIsTheNextCalendarDateAcrossDaylightSaving) {
     EXPECT_EQ(whenText(localAt(2025, 10, 27, 23, 59), localAt(2025, 10, 25, 23, 59)), "Mo 27.10. 23:59");
 }
 
+// The locale's clock and date order; the same instants as above.
+TEST(whenText, englishFollowsTheLocale) {
+    scopedTZ tz("Europe/Berlin");
+    const timept now = localAt(2025, 1, 5, 14, 0);  // a Sunday
+    const struct {
+        timept t;
+        usGB text;
+    } rows[] = {
+        {localAt(2025, 1, 5, 7, 7), {"7:07 AM", "07:07"}},
+        {localAt(2025, 1, 5, 0, 0), {"12:00 AM", "00:00"}},
+        {localAt(2025, 1, 5, 12, 0), {"12:00 PM", "12:00"}},
+        {localAt(2025, 1, 5, 23, 59), {"11:59 PM", "23:59"}},
+        {localAt(2025, 1, 6, 0, 0), {"tomorrow 12:00 AM", "tomorrow 00:00"}},
+        {localAt(2025, 1, 7, 13, 5), {"Tue 1/7 1:05 PM", "Tue 07/01 13:05"}},
+        {localAt(2024, 12, 31, 18, 30), {"Tue 12/31 6:30 PM", "Tue 31/12 18:30"}},
+        {localAt(2025, 1, 11, 9, 0), {"Sat 1/11 9:00 AM", "Sat 11/01 09:00"}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(inEnglish([&] { return whenText(r.t, now); }), r.text);
+    scopedStyle en(enUS);
+    EXPECT_EQ(whenText(localAt(2025, 3, 30, 23, 0), localAt(2025, 3, 29, 23, 30)), "tomorrow 11:00 PM");
+    EXPECT_EQ(whenText(zeroTime(), now), "");
+}
+
+TEST(weekdays, bothLanguages) {
+    const char* de[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    const char* deLong[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    const char* en[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    const char* enLong[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_EQ(weekdayShort(d), de[d]);
+        EXPECT_EQ(longWeekday(d), deLong[d]);
+        scopedStyle s(enGB);
+        EXPECT_EQ(weekdayShort(d), en[d]);
+        EXPECT_EQ(longWeekday(d), enLong[d]);
+    }
+    EXPECT_EQ(plural(1), "Tag");
+    EXPECT_EQ(plural(3), "Tagen");
+    EXPECT_EQ(plural(0), "Tagen");
+    scopedStyle s(enUS);
+    EXPECT_EQ(plural(1), "day");
+    EXPECT_EQ(plural(3), "days");
+    EXPECT_EQ(plural(0), "days");
+}
+
 TEST(numbers, decimalComma) {
     const struct {
         double x;
@@ -106,11 +166,43 @@ TEST(numbers, decimalComma) {
     }
 }
 
+// The same rounding with a decimal point, and no space before the percent sign.
+TEST(numbers, englishDecimalPoint) {
+    scopedStyle en(enUS);
+    const struct {
+        double x;
+        const char *one, *two;
+    } rows[] = {
+        {7, "7", "7.00"},        {12.34, "12.3", "12.34"}, {0.25, "0.2", "0.25"},
+        {99.96, "100.0", "99.96"}, {100.5, "101", "100.50"}, {-2.5, "-2.5", "-2.50"},
+        {-0.0, "0", "-0.00"},    {1234567, "1234567", "1234567.00"},  // no thousands separator either
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(num1(r.x), r.one) << r.x;
+        EXPECT_EQ(num2(r.x), r.two) << r.x;
+    }
+    EXPECT_EQ(pctText(38.4), "38%");
+    EXPECT_EQ(pctText(99.5), "100%");
+}
+
+TEST(pctText, german) {
+    EXPECT_EQ(pctText(38.4), "38 %");
+    EXPECT_EQ(pctText(0.5), "1 %");  // halves away from zero
+    EXPECT_EQ(pctText(0), "0 %");
+}
+
 TEST(creditSub, bothFormsAndNoNegativeRest) {
     EXPECT_EQ(creditSub({12.34, 50, 24.68}, true), "12,34 / 50 Credits");
     EXPECT_EQ(creditSub({12.34, 50, 24.68}, false), "12,34 von 50 Credits verbraucht \u00b7 noch 37,66");
     EXPECT_EQ(creditSub({60, 50, 100}, false), "60,00 von 50 Credits verbraucht \u00b7 noch 0,00");
     EXPECT_EQ(creditSub({0, 12.5, 0}, true), "0,00 / 12,5 Credits");
+}
+
+TEST(creditSub, english) {
+    scopedStyle en(enGB);
+    EXPECT_EQ(creditSub({12.34, 50, 24.68}, true), "12.34 / 50 credits");
+    EXPECT_EQ(creditSub({12.34, 50, 24.68}, false), "12.34 of 50 credits used \u00b7 37.66 left");
+    EXPECT_EQ(creditSub({60, 50, 100}, false), "60.00 of 50 credits used \u00b7 0.00 left");
 }
 
 TEST(statusText, rulesInOrder) {
@@ -146,6 +238,33 @@ TEST(statusText, rulesInOrder) {
         EXPECT_EQ(s.text, r.text);
         EXPECT_EQ(s.colour, r.colour) << r.text;
     }
+}
+
+TEST(statusText, english) {
+    scopedTZ tz("Europe/Berlin");
+    usage u;
+    u.at = localAt(2025, 6, 2, 21, 5);
+    u.source = "usage";
+    usage viaHA = u;
+    viaHA.source = "ha";
+    usage viaHeader = u;
+    viaHeader.source = "header";
+    const std::string dot = " \u00b7 ";
+    const std::string rate = "\u26a0 Too many requests \u2013 trying again later" + dot;
+    const struct {
+        statusIn in;
+        usGB text;
+    } rows[] = {
+        {{true, &u, errRate, "max"}, {"Refreshing\u2026", "Refreshing\u2026"}},
+        {{false, nullptr, errAuth, ""}, {"", ""}},
+        {{false, &u, errRate, "max"}, {rate + "as of 9:05 PM", rate + "as of 21:05"}},
+        {{false, &u, statusErr(502), ""},
+         {"\u26a0 Server error (HTTP 502)" + dot + "as of 9:05 PM", "\u26a0 Server error (HTTP 502)" + dot + "as of 21:05"}},
+        {{false, &u, {}, "max"}, {"As of 9:05 PM" + dot + "Max", "As of 21:05" + dot + "Max"}},
+        {{false, &viaHA, {}, ""}, {"As of 9:05 PM" + dot + "via Home Assistant", "As of 21:05" + dot + "via Home Assistant"}},
+        {{false, &viaHeader, {}, ""}, {"As of 9:05 PM" + dot + "via header", "As of 21:05" + dot + "via header"}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(inEnglish([&] { return statusText(r.in).text; }), r.text);
 }
 
 }  // namespace

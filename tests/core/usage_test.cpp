@@ -27,6 +27,23 @@ TEST(WindowLabel, Table) {
     for (const auto& c : cases) EXPECT_EQ(windowLabel(c.key), c.label) << c.key;
 }
 
+TEST(WindowLabel, English) {
+    scopedStyle en(enUS);
+    struct {
+        const char* key;
+        const char* label;
+    } cases[] = {
+        {"five_hour", "Session (5 h)"},
+        {"seven_day", "Week (all models)"},
+        {"seven_day_opus", "Week · Opus"},
+        {"seven_day_oauth_apps", "Week · Apps"},
+        {"seven_day_foo_bar", "Week · Foo bar"},  // the key's own words stay as they are
+    };
+    for (const auto& c : cases) EXPECT_EQ(windowLabel(c.key), c.label) << c.key;
+    EXPECT_EQ(extraName("seven_day_oauth_apps"), "Apps");
+    EXPECT_EQ(extraName("seven_day_cowork_Team"), "Cowork Team");
+}
+
 TEST(ClampPct, Bounds) {
     EXPECT_EQ(clampPct(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(clampPct(-3), 0);
@@ -135,4 +152,31 @@ TEST(Errors, Texts) {
     for (const auto& c : cases) EXPECT_EQ(errText(c.e), c.text) << c.e.message();
     EXPECT_EQ(haErrText(errNet), "");
     EXPECT_EQ(haErrText(errHANet), "Home Assistant nicht erreichbar");
+}
+
+TEST(Errors, TextsInEnglish) {
+    scopedStyle en(enUS);
+    struct {
+        error e;
+        const char* text;
+    } cases[] = {
+        {errHANoToken, "No HA access token"},
+        {errHAAuth, "HA rejects the token"},
+        {errHANet, "Home Assistant not reachable"},
+        {errHANoSensor, "Claude sensors not found"},
+        {errHANoValue, "Sensor has no value yet"},
+        {errNoToken, "No Claude Code login found"},
+        {errExpired, "Login expired – start Claude Code once"},
+        {errAuth, "Login expired – start Claude Code once"},
+        {errRate, "Too many requests – trying again later"},
+        {errForbidden, "Token lacks permission"},
+        {errFormat, "Answer not readable (format changed?)"},
+        {errInsecure, "Insecure API address (https:// only)"},
+        {errNet, "No connection"},
+        {statusErr(502), "Server error (HTTP 502)"},
+        {error(), "Error"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errText(c.e), c.text) << c.e.message();
+    EXPECT_EQ(haErrText(errNet), "");
+    EXPECT_EQ(haErrText(errHAAuth), "HA rejects the token");
 }

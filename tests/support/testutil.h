@@ -1,6 +1,8 @@
-// Helpers shared by the native tests: a pinned time zone and a scripted HTTP
-// sender that records what the code under test sent.
+// Helpers shared by the native tests: a pinned time zone, the language and
+// style of texts, and a scripted HTTP sender that records what the code
+// under test sent.
 #pragma once
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "http.h"
+#include "lang.h"
 #include "tempdir.h"
 #include "timept.h"
 
@@ -18,6 +21,32 @@ struct scopedTZ {
     std::string old;
     bool had = false;
 };
+
+// Sets the language and style of texts for the lifetime of the object and
+// restores the previous one.
+struct scopedStyle {
+    explicit scopedStyle(const textStyle& s);
+    ~scopedStyle();
+    textStyle old;
+};
+
+// English as two locales give it: a 12-hour clock with month before day
+// (en-US) and a 24-hour clock with day before month (en-GB).
+inline const textStyle enUS{lang::en, "h:mm tt", "AM", "PM", "M/d"};
+inline const textStyle enGB{lang::en, "HH:mm", "am", "pm", "dd/MM"};
+
+// What a text builder gives under enUS and under enGB, to compare with a
+// table's pair of expectations.
+using usGB = std::array<std::string, 2>;
+template <class F>
+usGB inEnglish(F build) {
+    usGB out;
+    for (size_t i = 0; i < 2; ++i) {
+        scopedStyle s(i == 0 ? enUS : enGB);
+        out[i] = build();
+    }
+    return out;
+}
 
 // Sets (or with nullptr unsets) an environment variable for a scope.
 struct scopedEnv {

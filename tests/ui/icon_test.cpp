@@ -4,6 +4,7 @@
 
 #include "icon.h"
 #include "palette.h"
+#include "testutil.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ TEST(IconTitle, NamesBothWindowsOrTheProgram) {
     EXPECT_EQ(iconTitle({&z, false, iconBoth, true}), "Claude 0 % \u00B7 Woche 100 %");
     EXPECT_EQ(iconTitle({nullptr, false, iconSession, true}), "Zeigwerk");
     EXPECT_EQ(iconTitle({nullptr, true, iconSession, true}), "Zeigwerk");
+}
+
+// No space before the percent sign in English.
+TEST(IconTitle, English) {
+    scopedStyle en(enUS);
+    usage u = at(37.5, 12.4);
+    EXPECT_EQ(iconTitle({&u, false, iconSession, true}), "Claude 38% \u00B7 Week 12%");
+    EXPECT_EQ(iconTitle({nullptr, false, iconSession, true}), "Zeigwerk");
 }
 
 TEST(IconTaskbar, StateAndValue) {
