@@ -395,7 +395,8 @@ TEST(OptionsSave, NothingChangedWritesThePanelKeysAgainAndStartsNothing) {
     const std::string vorher = r.get("Vordergrund");
     r.save(r.open());
     EXPECT_EQ(r.written, calls({"IntervallMin", "IconModus", "Taskleiste", "AutostartMinimiert", "Kompakt",
-                                "Einblenden", "EinblendenMin", "UpdateAuto", "Hinweise", "Quelle", "HAUrl"}));
+                                "Einblenden", "EinblendenMin", "UpdateAuto", "Hinweise", "Design", "Sprache",
+                                "Quelle", "HAUrl"}));
     EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "no registry, no Vordergrund, no fetch";
     EXPECT_EQ(r.get("Vordergrund"), vorher);
     EXPECT_EQ(r.get("Token"), "c3RvcmVk") << "an unedited token stays byte for byte";
