@@ -73,21 +73,21 @@ struct tile {
 // A count of days with its noun: "an 3 Tagen", "on 1 day".
 std::string countText(txt<2> pattern, int n) { return tr(pattern, std::to_string(n), plural(n)); }
 
-// The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"); in English
-// as the locale's clock writes them, "2:00 PM–3:00 PM".
-std::string hourSpan(int h, bool padded) {
-    auto hour = [padded](int x) {
-        if (language() == lang::de) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", x);
-            return std::string(buf);
-        }
-        std::tm tm{};
-        tm.tm_hour = x % 24;
-        return styled(currentStyle().time, tm, currentStyle());
-    };
-    return tr("{1}–{2} Uhr", hour(h), hour(h + 1));
+// The full hour h: "14" (padded: "07"); in English as the locale's clock
+// writes it, "2:00 PM" or "14:00".
+std::string hourText(int h, bool padded) {
+    if (language() == lang::de) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
+        return buf;
+    }
+    std::tm tm{};
+    tm.tm_hour = h % 24;
+    return styled(currentStyle().time, tm, currentStyle());
 }
+
+// The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"), "2:00 PM–3:00 PM".
+std::string hourSpan(int h, bool padded) { return tr("{1}–{2} Uhr", hourText(h, padded), hourText(h + 1, padded)); }
 
 std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) {
     std::vector<tile> t = {
@@ -145,13 +145,10 @@ std::vector<std::string> weekdayLabels() {
     return l;
 }
 
-const std::vector<std::string>& hourLabels() {
-    static const std::vector<std::string> labels = [] {
-        std::vector<std::string> l;
-        for (int h = 0; h < 24; ++h) l.push_back(std::to_string(h));
-        return l;
-    }();
-    return labels;
+std::vector<std::string> hourLabels() {
+    std::vector<std::string> l;
+    for (int h = 0; h < 24; ++h) l.push_back(hourText(h, false));
+    return l;
 }
 
 std::string weekdayTitle(const analysis& a) {

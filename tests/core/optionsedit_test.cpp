@@ -421,6 +421,30 @@ TEST(OptionsSave, NotificationsSwitch) {
     }
 }
 
+// The panel's language and design: opened as the live values have them,
+// written in their file words, live after the reload, and nothing fetched.
+TEST(OptionsSave, LanguageAndDesign) {
+    const struct {
+        int language, design;
+        const char *sprache, *wordDesign;
+        lang live;
+    } rows[] = {{1, 1, "en", "hell", lang::en}, {0, 2, "de", "system", lang::de}, {0, 0, "de", "dunkel", lang::de}};
+    for (const auto& c : rows) {
+        saveRig r;
+        r.live.language = c.language == 1 ? lang::de : lang::en;  // the other one
+        workCopy w = r.open();
+        EXPECT_EQ(intOf(w, "lang"), c.language == 1 ? 0 : 1);
+        w.optInts["lang"] = c.language;
+        w.optInts["design"] = c.design;
+        r.save(w);
+        EXPECT_EQ(r.get("Sprache"), c.sprache);
+        EXPECT_EQ(r.get("Design"), c.wordDesign);
+        EXPECT_EQ(r.live.language, c.live);
+        EXPECT_EQ(r.live.design, c.design);
+        EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "nothing fetched for it";
+    }
+}
+
 TEST(OptionsSave, ShorterIntervalFetchesAtOnceLongerOrEqualDoesNot) {
     const struct {
         int from, to;
