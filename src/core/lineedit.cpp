@@ -1,5 +1,7 @@
 #include "lineedit.h"
 
+#include "wipe.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -80,6 +82,7 @@ void editInsert(lineEdit& e, std::string_view s) {
     clean.resize(cutAt(clean, room));
     e.text.insert(e.caret, clean);
     e.caret += clean.size();
+    secureWipe(clean);  // a token pasted into the field by mistake leaves no copy behind
 }
 
 std::string editCopy(const lineEdit& e) { return e.all ? e.text : std::string(); }
