@@ -205,6 +205,10 @@ void optClose() {
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT r;
+    if (msg == WM_SETCURSOR && panelWin.hover == typedField) {
+        SetCursor(LoadCursorW(nullptr, IDC_IBEAM));  // a field one types into, not a button
+        return TRUE;
+    }
     if (msg == WM_KEYDOWN && typingDown(hwnd, wp)) return 0;
     if (msg == WM_CHAR && typingChar(hwnd, wchar_t(wp))) return 0;
     const bool mouse = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
