@@ -212,8 +212,9 @@ fieldButton fieldButtonOf(const optRow& r, int b) {
     return {"clear:" + std::string(r.key), r.kind == urlField ? "Standard" : "Leeren"};
 }
 
-// A field: a group named as its heading names it, of the read-only text
-// and its two buttons, which do nothing while the field is off.
+// A field: a group named as its heading names it, of its text (read-only
+// but for the address while it is on) and its two buttons, which do
+// nothing while the field is off.
 void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
     const bool on = fieldOn(*v.work, r.key);
@@ -501,4 +502,13 @@ bool typingText(workCopy& w, std::string_view s, const panelHost& h) {
     editInsert(w.urlTyping->edit, s);
     rescroll(*w.urlTyping, h);
     return true;
+}
+
+void typingSet(workCopy& w, std::string_view s, const panelHost& h) {
+    const bool typed = w.urlTyping.has_value();
+    if (!typed) startTyping(w);
+    editPress(w.urlTyping->edit, editKey::selectAll);
+    editPress(w.urlTyping->edit, editKey::del);
+    typingText(w, s, h);
+    if (!typed) endTyping(w);
 }

@@ -122,3 +122,7 @@ enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, p
 bool typingKey(workCopy& w, typedKey k, const panelHost& h);
 // Typed characters (UTF-8); false when no field is being typed in.
 bool typingText(workCopy& w, std::string_view s, const panelHost& h);
+// A screen reader sets the address field's text: while it is typed in, the
+// text typed so far is replaced; otherwise the text goes through the
+// address rule at once, as typed and the field left.
+void typingSet(workCopy& w, std::string_view s, const panelHost& h);

@@ -73,6 +73,10 @@ popup panelWin{
             return optScene(panelView());
         },
     .click = [](HWND, std::string_view id) { panelClick(id); },
+    .setValue =
+        [](HWND, std::string_view id, std::string_view value) {
+            if (id == typedField) typingSet(panelWork, value, panelActions);
+        },
 };
 
 void panelClick(std::string_view id) {

@@ -511,6 +511,24 @@ TEST(typing, KeysCopyAndPaste) {
     EXPECT_TRUE(t.calls.empty());
 }
 
+// A screen reader's new value: the address rule at once outside typing,
+// the typed text replaced while typing.
+TEST(typing, AScreenReaderSetsTheValueByTheSameRule) {
+    typingRig t;
+    t.w.haURLEdit = "http://old.lan";
+    typingSet(t.w, " ha3.lan/ ", t.h);
+    EXPECT_FALSE(t.w.urlTyping);
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan");
+    typingSet(t.w, "eyJ" + std::string(80, 'a') + ".b", t.h);
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan");
+    EXPECT_TRUE(refusedNote(t.w, "haurl"));
+    t.focus(typedField);
+    typingSet(t.w, "x.lan", t.h);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->edit.text, "x.lan");
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan") << "kept until the field is left";
+}
+
 // The token fields never take the keyboard: whichever of their parts has
 // the focus, no key, character or paste reaches them and Ctrl+C puts
 // nothing on the clipboard; their texts stay read-only and masked. The

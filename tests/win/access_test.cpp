@@ -815,7 +815,8 @@ TEST(AccessOptions, SpaceOnASwitchRaisesItsStateChange) {
 // accessible field is editable and its value is the typed text; Backspace
 // removes a whole character, Ctrl+A and Ctrl+C copy it. A token field
 // never gives its text to Ctrl+C. Enter saves the typed address; a token
-// typed there is refused, shown as the field's notice, and never saved.
+// typed there is refused, shown as the field's notice, and never saved. A
+// screen reader's value goes through the same rule.
 TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     largeRig rig;
     opt.sourceOpt = 2;
@@ -865,9 +866,23 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     EXPECT_EQ(value(), "Keine g\u00fcltige Adresse");
     EXPECT_EQ(iniRead(iniPath, secOptions, "HAUrl", ""), "");
 
+    // A screen reader sets the value: the same rule, at once.
+    BSTR b = SysAllocString(L" ha3.lan/ ");
+    EXPECT_EQ(group->put_accValue(child(id), b), S_OK);
+    SysFreeString(b);
+    EXPECT_EQ(value(), "http://ha3.lan");
+    IAccessible* tokens = nullptr;
+    long tok = 0;
+    ASSERT_TRUE(findNamed(client, "Home Assistant: Zugangstoken", tokens, tok));
+    b = SysAllocString(L"typed-token");
+    EXPECT_EQ(tokens->put_accValue(child(tok), b), DISP_E_MEMBERNOTFOUND) << "a token field takes no value";
+    SysFreeString(b);
+    EXPECT_NE(i4(tokens, tok, &IAccessible::get_accState) & STATE_SYSTEM_READONLY, 0);
+    tokens->Release();
+
     popupFocus(*p, panelHwnd, "text:haurl");
     pump(100);
-    EXPECT_EQ(value(), "https://ha.lan") << "typing again starts from the address kept";
+    EXPECT_EQ(value(), "http://ha3.lan") << "typing again starts from the address kept";
     chars(L"" L"192.168.1.5:8123/");
     SendMessageW(panelHwnd, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(panelHwnd, nullptr) << "Enter saves and closes";
