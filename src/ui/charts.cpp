@@ -98,7 +98,9 @@ struct plotMap {
     double X(const timept& t) const {
         return plotLeft + double(t.us - since.us) / double(now.us - since.us) * (plotRight(W) - plotLeft);
     }
-    static double Y(double v) { return plotBottom - plotH * v / 100; }
+    // A history file may hold any finite percentage; far beyond the plot
+    // they all stand off its edge, and their pixel places still fit an int.
+    static double Y(double v) { return plotBottom - plotH * std::clamp(v, -1000.0, 1000.0) / 100; }
 };
 
 // Returns the legend's left edge, the left of its first swatch.
@@ -163,7 +165,10 @@ int64_t maxGapSec(const timept& since, const timept& now, int n) {
     return std::max<int64_t>(40 * 60, twoSlots);
 }
 
-std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(std::lround(v)) + " %"; }
+// A percentage rounded for a text; any finite one, however far out, rounds to a number.
+long roundPct(double v) { return std::lround(std::clamp(v, -1e9, 1e9)); }
+
+std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(roundPct(v)) + " %"; }
 
 // The point nearest to the mouse; the earliest of equal distances.
 const pt& nearest(std::span<const pt> pts, const plotMap& m, int hoverX) {
@@ -224,7 +229,7 @@ std::vector<seriesText> linesSeries(std::span<const pt> pts) {
         // The extra series only where some value exists, as the legend has it.
         if (top < 0 && s.val == &pt::extra) continue;
         if (!pts.empty())
-            out.push_back({s.name, std::to_string(std::lround(last)) + " %", std::to_string(std::lround(top)) + " %"});
+            out.push_back({s.name, std::to_string(roundPct(last)) + " %", std::to_string(roundPct(top)) + " %"});
     }
     return out;
 }
