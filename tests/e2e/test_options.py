@@ -5,7 +5,7 @@ import subprocess
 
 import pytest
 
-from harness import (ACCENT, CHECKED, GREEN, PANEL_BG, PANEL_TITLE, SELECTED, SURFACE, TRACK, header_problems,
+from harness import (ACCENT, BRIGHT, CHECKED, GREEN, PANEL_BG, PANEL_TITLE, SELECTED, SURFACE, TRACK, header_problems,
                      title_band, until, until_eq)
 
 
@@ -109,6 +109,8 @@ def test_the_home_assistant_address_is_typed_and_saved(zw, login):
     typed = until(lambda: panel.element("Home Assistant: Adresse", role="field"), 10,
                   lambda e: e.value == "127.0.0.1:8123/ha")
     assert typed.value == "127.0.0.1:8123/ha", "the typed text is the field's value"
+    shot = panel.shot_until(lambda s: s.has(typed, ACCENT) and s.has(typed, BRIGHT), 10)
+    assert shot.has(typed, ACCENT) and shot.has(typed, BRIGHT), "the selected address, bright on the accent colour"
     env = dict(zw.prefix.env)
     copied = until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=env, timeout=2,
                                           stdout=subprocess.PIPE).stdout.decode(), 10,

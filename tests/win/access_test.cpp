@@ -883,6 +883,12 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     popupFocus(*p, panelHwnd, "text:haurl");
     pump(100);
     EXPECT_EQ(value(), "http://ha3.lan") << "typing again starts from the address kept";
+    // A click at the text's left edge (the field's text starts 12 units into
+    // its box at 414, 255 in the right column) puts the caret before it.
+    const double k = scaleOf(p->dpi);
+    SendMessageW(panelHwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(S(414 + 12 + 1, k), S(255 + 15, k)));
+    chars(L"x");
+    EXPECT_EQ(value(), "xhttp://ha3.lan");
     chars(L"" L"192.168.1.5:8123/");
     SendMessageW(panelHwnd, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(panelHwnd, nullptr) << "Enter saves and closes";
