@@ -1,7 +1,7 @@
 // Every window in the states the colour tests look at: the main window's
 // colour states in both layouts with the mouse on its buttons and the focus
 // ring on, its error state, the options panel with the mouse on each kind of
-// control and either update state, and the statistics window in every tab
+// control and either update state, its address field typed in, and the statistics window in every tab
 // and range with the mouse over the chart. Each entry paints into the canvas
 // it is given, so a test sets the canvas's theme first.
 #pragma once
@@ -57,6 +57,19 @@ inline std::vector<galleryEntry> windowGallery(const timept& now) {
                                   v.hover = hover;
                                   paintScene(c, optScene(v));
                               }});
+    // The address field typed in: the address selected, then the caret alone.
+    for (bool selected : {true, false})
+        paints.push_back({std::string("options typing") + (selected ? " selected" : ""), [selected](canvas& c) {
+                              workCopy t = workFrom(options{}, false, "", "");
+                              t.optInts["src"] = 2;
+                              startTyping(t);
+                              if (!selected) editPress(t.urlTyping->edit, editKey::left);
+                              optView v;
+                              v.work = &t;
+                              v.upd = {"v", colGreen, false};
+                              v.focus = typedField;
+                              paintScene(c, optScene(v));
+                          }});
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
             paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range](canvas& c) {
