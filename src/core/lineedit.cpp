@@ -1,6 +1,9 @@
 #include "lineedit.h"
 
+#include "wipe.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,66 @@ void editInsert(lineEdit& e, std::string_view s) {
     clean.resize(cutAt(clean, room));
     e.text.insert(e.caret, clean);
     e.caret += clean.size();
+    secureWipe(clean);  // a token pasted into the field by mistake leaves no copy behind
 }
 
 std::string editCopy(const lineEdit& e) { return e.all ? e.text : std::string(); }
+
+// ================================================================ view
+
+namespace {
+
+// The character boundaries of s from `from` to `to`, both included.
+std::vector<size_t> boundaries(const std::string& s, size_t from, size_t to) {
+    std::vector<size_t> out;
+    for (size_t i = from; i < to; i = nextChar(s, i)) out.push_back(i);
+    out.push_back(to);
+    return out;
+}
+
+// The first of the boundaries b (in order) for which ok holds, where ok
+// once true stays true; b.size() when it never does.
+template <class F>
+size_t firstWhere(const std::vector<size_t>& b, F ok) {
+    size_t lo = 0, hi = b.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (ok(b[mid]))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+size_t editScroll(const lineEdit& e, size_t first, int width, const widthFn& w) {
+    const std::string& t = e.text;
+    const size_t caret = std::min(e.caret, t.size());
+    first = std::min(first, caret);
+    while (first > 0 && isContinuation(t[first])) --first;
+    auto piece = [&](size_t from, size_t to) { return w(std::string_view(t).substr(from, to - from)); };
+    if (piece(first, caret) > width) {
+        // The caret passed the right edge: the least start that shows it there.
+        const std::vector<size_t> b = boundaries(t, first, caret);
+        return b[std::min(b.size() - 1, firstWhere(b, [&](size_t at) { return piece(at, caret) <= width; }))];
+    }
+    // Room to the right: as much of the text before first as then fits.
+    const std::vector<size_t> b = boundaries(t, 0, first);
+    const size_t k = firstWhere(b, [&](size_t at) { return piece(at, t.size()) <= width; });
+    return k < b.size() ? b[k] : first;
+}
+
+void editClick(lineEdit& e, size_t first, int x, const widthFn& w) {
+    const std::string& t = e.text;
+    first = std::min(first, t.size());
+    const std::vector<size_t> b = boundaries(t, first, t.size());
+    auto at = [&](size_t k) { return w(std::string_view(t).substr(first, b[k] - first)); };
+    // The first boundary at or right of x, and the one before it.
+    size_t k = firstWhere(b, [&](size_t i) { return w(std::string_view(t).substr(first, i - first)) >= x; });
+    if (k == b.size()) k = b.size() - 1;
+    if (k > 0 && x - at(k - 1) <= at(k) - x) --k;
+    e.caret = b[k];
+    e.all = false;
+}

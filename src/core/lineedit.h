@@ -6,6 +6,7 @@
 // whole one.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,3 +30,17 @@ void editPress(lineEdit& e, editKey k);
 void editInsert(lineEdit& e, std::string_view s);
 // What Ctrl+C copies: the selection, nothing without one.
 std::string editCopy(const lineEdit& e);
+
+// ================================================================ view
+
+// How wide a piece of the field's text is drawn, in the units of the field.
+using widthFn = std::function<int(std::string_view)>;
+// The byte the field starts showing at, `width` wide, so that the caret is
+// in view: what it showed before (first) while the caret stays inside it,
+// else the least scrolling that brings the caret back; and never more
+// scrolled than the text needs, so that a shortened text comes back into
+// view. A few measures of the field's text, whatever its length.
+size_t editScroll(const lineEdit& e, size_t first, int width, const widthFn& w);
+// A click x units right of where the field starts showing (first): the
+// caret at the character boundary nearest to it, the selection ended.
+void editClick(lineEdit& e, size_t first, int x, const widthFn& w);

@@ -324,6 +324,34 @@ const char* refusedNote(const workCopy& w, std::string_view key) {
     return nullptr;
 }
 
+void startTyping(workCopy& w) {
+    w.urlTyping = typing{editOf(w.haURLEdit, pasteMax)};
+    w.urlTyping->edit.text.reserve(pasteMax);  // typing never moves the text, leaving a copy behind
+    editPress(w.urlTyping->edit, editKey::selectAll);
+}
+
+bool endTyping(workCopy& w) {
+    if (!w.urlTyping) return true;
+    std::string s = pastedText(w.urlTyping->edit.text);
+    secureWipe(w.urlTyping->edit.text);
+    w.urlTyping.reset();
+    std::string url = s.empty() ? std::string(haDefaultURL) : pastedURL(s);
+    secureWipe(s);
+    w.haURLRefused = !haAddressOK(url);
+    if (w.haURLRefused)
+        secureWipe(url);  // most likely a token: not shown, not kept
+    else
+        w.haURLEdit = std::move(url);
+    return !w.haURLRefused;
+}
+
+void typingPaste(workCopy& w, std::string_view clip) {
+    if (!w.urlTyping || clip.size() > pasteMax) return;
+    std::string s = pastedText(clip);
+    editInsert(w.urlTyping->edit, s);
+    secureWipe(s);
+}
+
 void clearField(workCopy& w, std::string_view key) {
     if (bool* refused = refusedFlag(w, key)) *refused = false;
     if (const tokenSlot* t = tokenSlotOf(key))
@@ -334,6 +362,8 @@ void clearField(workCopy& w, std::string_view key) {
 
 void wipeTokens(workCopy& w) {
     for (const tokenSlot& s : tokenSlots) secureWipe(w.*s.text);
+    if (w.urlTyping) secureWipe(w.urlTyping->edit.text);
+    w.urlTyping.reset();
 }
 
 // ================================================================ saving

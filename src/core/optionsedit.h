@@ -16,7 +16,14 @@
 #include <string>
 #include <string_view>
 
+#include "lineedit.h"
 #include "options.h"
+
+// The address as it is typed, while its field takes the keyboard.
+struct typing {
+    lineEdit edit;
+    size_t first = 0;  // the first byte the field shows: a longer text scrolls
+};
 
 struct workCopy {
     // "taskbar", "top", "auto", "startmin", "popup", "upd", "notify"
@@ -29,6 +36,9 @@ struct workCopy {
     std::string haURLEdit;
     bool haURLRefused = false;  // the last paste into the address field was no address
     bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
+    // The address field while it takes the keyboard; what is typed reaches
+    // haURLEdit only through the address rule, when typing ends.
+    std::optional<typing> urlTyping;
 };
 
 // A fresh working copy: the live values, whether the autostart entry exists,
@@ -80,9 +90,23 @@ void pasteField(workCopy& w, std::string_view key, std::string_view clip);
 // What a field shows in place of its value after a refused paste, nullptr
 // when its last paste was taken.
 const char* refusedNote(const workCopy& w, std::string_view key);
+// The address field takes the keyboard: typing starts from the address
+// kept, all of it selected, the caret at its end.
+void startTyping(workCopy& w);
+// Typing ends: what was typed goes through the rule a pasted address goes
+// through (no white space, "http://" in front without a scheme, no "/" at
+// its end, an address the field takes); a field left empty stands for the
+// default address, as "Standard" does. What the rule refuses is wiped and
+// marks the field as refused, the address kept stays. False when refused;
+// true, changing nothing, when the field was not being typed in.
+bool endTyping(workCopy& w);
+// Ctrl+V while typing: the clipboard's text without white space at the
+// caret; a text longer than pasteMax, which no field takes, inserts nothing.
+// The caller wipes clip.
+void typingPaste(workCopy& w, std::string_view clip);
 // "Leeren" of a token field; "Standard" of the address field.
 void clearField(workCopy& w, std::string_view key);
-// Overwrites and empties the plain-text tokens.
+// Overwrites and empties the plain-text tokens, and the address being typed.
 void wipeTokens(workCopy& w);
 
 // The program as optionsSave sees it. Every function is called on the window thread.

@@ -154,6 +154,7 @@ fontKey ui(bool bold, double size);  // face "Segoe UI"
 constexpr unsigned dtLine = 0x8024;        // one line, left, vertically centred, ellipsis
 constexpr unsigned dtLineCenter = 0x8025;  // the same, centred
 constexpr unsigned dtLineRight = 0x8026;   // the same, right-aligned
+constexpr unsigned dtLineClip = 0x24;      // one line, left, vertically centred, cut at the box's edge
 constexpr unsigned dtWrap = 0x10;          // wrapped paragraph from the top left
 constexpr unsigned dtWrapCenter = 0x11;    // wrapped and centred
 

@@ -91,7 +91,9 @@ struct plotMap {
     double X(const timept& t) const {
         return plotLeft + double(t.us - since.us) / double(now.us - since.us) * (plotRight(W) - plotLeft);
     }
-    static double Y(double v) { return plotBottom - plotH * v / 100; }
+    // A history file may hold any finite percentage; far beyond the plot
+    // they all stand off its edge, and their pixel places still fit an int.
+    static double Y(double v) { return plotBottom - plotH * std::clamp(v, -1000.0, 1000.0) / 100; }
 };
 
 // Returns the legend's left edge, the left of its first swatch.
@@ -157,7 +159,11 @@ int64_t maxGapSec(const timept& since, const timept& now, int n) {
     return std::max<int64_t>(40 * 60, twoSlots);
 }
 
-std::string pctLine(txt<0> name, double v) { return std::string(tr(name)) + " " + pctText(v); }
+// A percentage rounded for a text; any finite one, however far out, rounds to a number.
+long roundPct(double v) { return std::lround(std::clamp(v, -1e9, 1e9)); }
+std::string pctOf(double v) { return tr("{1} %", std::to_string(roundPct(v))); }
+
+std::string pctLine(txt<0> name, double v) { return std::string(tr(name)) + " " + pctOf(v); }
 
 // The point nearest to the mouse; the earliest of equal distances.
 const pt& nearest(std::span<const pt> pts, const plotMap& m, int hoverX) {
@@ -218,7 +224,7 @@ std::vector<seriesText> linesSeries(std::span<const pt> pts) {
         // The extra series only where some value exists, as the legend has it.
         if (top < 0 && s.val == &pt::extra) continue;
         if (!pts.empty())
-            out.push_back({std::string(tr(s.name)), pctText(last), pctText(top)});
+            out.push_back({std::string(tr(s.name)), pctOf(last), pctOf(top)});
     }
     return out;
 }

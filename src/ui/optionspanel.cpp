@@ -106,6 +106,11 @@ constexpr int fieldBtnW = 78;
 // A field's box and the update row's status text, from the row's left; all
 // of a field row's parts are fieldH high, from 3 below the row's top.
 constexpr int fieldBoxW = 190, updTextW = 196, fieldH = 30, fieldDy = 3;
+// A field's text: fieldPad in from the box's left, fieldTextW wide; the
+// caret and the selection of a field being typed in, caretDy below the
+// box's top, caretH high.
+constexpr int fieldPad = 12, fieldTextW = 166, caretDy = 7, caretH = 16;
+fontKey fieldFont() { return font(false, "Consolas", 8.5); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
@@ -179,6 +184,28 @@ std::string shownText(const optRow& r, const workCopy& w) {
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
 
+// The address field while it is on: it takes the keyboard. While it is
+// typed in it shows the typed text from where its view starts, the
+// selection behind it and a steady caret.
+void typedElement(elem& t, const workCopy& w) {
+    t.action = t.id;
+    t.state = 0;
+    if (!w.urlTyping) return;
+    const typing& ty = *w.urlTyping;
+    t.value = ty.edit.text;
+    t.draw = [first = ty.first, caret = ty.edit.caret, all = ty.edit.all](canvas& c, const elem& e) {
+        const area& b = e.box;
+        const std::string_view shown = std::string_view(e.value).substr(std::min(first, e.value.size()));
+        const int x = b.x + fieldPad;
+        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        if (all && !shown.empty())
+            c.rect(x, b.y + caretDy, std::min(fieldTextW, c.textWidth(shown, fieldFont())), caretH, colAccent);
+        if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
+        const int at = c.textWidth(shown.substr(0, caret >= first ? caret - first : 0), fieldFont());
+        c.rect(x + std::min(fieldTextW, at), b.y + caretDy, 1, caretH, colText);
+    };
+}
+
 // A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1).
 struct fieldButton {
     std::string id;
@@ -189,8 +216,9 @@ fieldButton fieldButtonOf(const optRow& r, int b) {
     return {"clear:" + std::string(r.key), r.kind == urlField ? txt<0>("Standard") : txt<0>("Leeren")};
 }
 
-// A field: a group named as its heading names it, of the read-only text
-// and its two buttons, which do nothing while the field is off.
+// A field: a group named as its heading names it, of its text (read-only
+// but for the address while it is on) and its two buttons, which do
+// nothing while the field is off.
 void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
     const bool on = fieldOn(*v.work, r.key);
@@ -213,8 +241,9 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         if (hint)
             c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
         else
-            c.line(b.x + 12, b.y, 166, fieldH, e.value, font(false, "Consolas", 8.5), on && !blank ? colText : colMuted);
+            c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
+    if (r.kind == urlField && on) typedElement(t, *v.work);
     s.elems.push_back(std::move(t));
 
     for (int i = 0; i < 2; ++i) {
@@ -381,6 +410,10 @@ void paste(workCopy& w, std::string_view key, const panelHost& h) {
 }  // namespace
 
 void optClick(std::string_view id, workCopy& w, const panelHost& h) {
+    if (id == typedField) return;  // the window places the caret
+    // Leaving the field: the typed address first, so that what the press
+    // does (a paste, "Standard", saving) acts on it.
+    if (w.urlTyping && !endTyping(w) && id == "save") return;
     // Prefixed ids: the rest names the key (and for "seg:" the segment).
     static const struct {
         std::string_view prefix;
@@ -404,4 +437,82 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h) {
     } else if (id == "updbtn") {
         h.updStatus().avail ? h.updOpenPage() : h.updCheck();
     }
+}
+
+// ================================================================ typing
+
+namespace {
+
+widthFn widthOf(const panelHost& h) {
+    return [&h](std::string_view s) { return h.measure(s, fieldFont()); };
+}
+
+// The caret in view again after a change.
+void rescroll(typing& t, const panelHost& h) { t.first = editScroll(t.edit, t.first, fieldTextW, widthOf(h)); }
+
+// Where the address field's text starts, from the panel's left.
+int typedFieldLeft() {
+    int left = 0;
+    eachRow([&](const optRow& r, int x, int) {
+        if (r.kind == urlField) left = x + fieldPad;
+    });
+    return left;
+}
+
+}  // namespace
+
+void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
+    const bool wanted = focus == typedField && fieldOn(w, "haurl");
+    if (wanted == w.urlTyping.has_value()) return;
+    if (!wanted) {
+        endTyping(w);
+        return;
+    }
+    startTyping(w);
+    rescroll(*w.urlTyping, h);
+}
+
+void typingClick(workCopy& w, int x, const panelHost& h) {
+    if (!w.urlTyping) return;
+    typing& t = *w.urlTyping;
+    editClick(t.edit, t.first, x - typedFieldLeft(), widthOf(h));
+    rescroll(t, h);
+}
+
+bool typingKey(workCopy& w, typedKey k, const panelHost& h) {
+    if (!w.urlTyping) return false;
+    typing& t = *w.urlTyping;
+    static constexpr editKey edits[] = {editKey::left, editKey::right,     editKey::home,     editKey::end,
+                                        editKey::backspace, editKey::del, editKey::selectAll};
+    if (k == typedKey::copy) {
+        // The address is no secret; a token typed in by mistake is only
+        // copied when the user selects it and asks for it.
+        if (const std::string sel = editCopy(t.edit); !sel.empty()) h.setClipboardText(sel);
+        return true;
+    }
+    if (k == typedKey::paste) {
+        std::string clip = h.clipboardText();
+        typingPaste(w, clip);
+        secureWipe(clip);
+    } else {
+        editPress(t.edit, edits[int(k)]);
+    }
+    rescroll(t, h);
+    return true;
+}
+
+bool typingText(workCopy& w, std::string_view s, const panelHost& h) {
+    if (!w.urlTyping) return false;
+    editInsert(w.urlTyping->edit, s);
+    rescroll(*w.urlTyping, h);
+    return true;
+}
+
+void typingSet(workCopy& w, std::string_view s, const panelHost& h) {
+    const bool typed = w.urlTyping.has_value();
+    if (!typed) startTyping(w);
+    editPress(w.urlTyping->edit, editKey::selectAll);
+    editPress(w.urlTyping->edit, editKey::del);
+    typingText(w, s, h);
+    if (!typed) endTyping(w);
 }

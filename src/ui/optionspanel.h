@@ -3,7 +3,7 @@
 // scene walks row by row. Everything the scene is made of comes in one
 // `optView`; the actions reach the program through `panelHost`.
 //
-// Sections: layout · view state · scene · clicks
+// Sections: layout · view state · scene · clicks · typing
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -88,9 +88,42 @@ struct panelHost {
     std::function<updRowState()> updStatus;
     std::function<void()> updCheck;     // "Jetzt prüfen"
     std::function<void()> updOpenPage;  // "Zum Download"
+    std::function<void(const std::string&)> setClipboardText;  // Ctrl+C in the address field
+    measureFn measure;  // the field's text as the panel draws it, for the caret and the scrolling
 };
 
 // What a press on an area does: switches and choices change the working
 // copy, fields paste or clear, "save" saves then closes, "cancel" and
-// "close" close, "updbtn" checks or opens the download page.
+// "close" close, "updbtn" checks or opens the download page. A press
+// anywhere but in the address field ends typing there first; "save" then
+// saves nothing while the typed address is refused, so that the field's
+// notice shows.
 void optClick(std::string_view id, workCopy& w, const panelHost& h);
+
+// ================================================================ typing
+
+// The one field that takes the keyboard: the Home Assistant address, while
+// it is on. Its element has this id and action; the token fields stay
+// paste-only and never give their text away.
+inline constexpr const char* typedField = "text:haurl";
+
+// Typing follows the keyboard focus: the focus on the address field (Tab,
+// a click) starts it with the whole address selected, the focus elsewhere
+// (or the field off) ends it through the address rule (endTyping). Called
+// whenever the focus may have moved.
+void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
+// A press at x (layout units from the panel's left) in the field being
+// typed in: the caret to the nearest character boundary.
+void typingClick(workCopy& w, int x, const panelHost& h);
+
+enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, paste };
+// A key while a field is being typed in; false when none is, so that the
+// key is the panel's. Ctrl+C copies the selection, Ctrl+V pastes by the
+// address field's paste rule; the field scrolls to keep the caret in view.
+bool typingKey(workCopy& w, typedKey k, const panelHost& h);
+// Typed characters (UTF-8); false when no field is being typed in.
+bool typingText(workCopy& w, std::string_view s, const panelHost& h);
+// A screen reader sets the address field's text: while it is typed in, the
+// text typed so far is replaced; otherwise the text goes through the
+// address rule at once, as typed and the field left.
+void typingSet(workCopy& w, std::string_view s, const panelHost& h);

@@ -335,7 +335,19 @@ struct accServer final : IAccessible {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        const scene* s = nullptr;
+        int i = 0;
+        const HRESULT hr = resolve(child, s, i);
+        if (FAILED(hr)) return hr;
+        if (i < 0 || !link_->p->setValue) return DISP_E_MEMBERNOTFOUND;
+        const elem& e = s->elems[size_t(i)];
+        if (e.role != accRole::text || (e.state & (accReadOnly | accDisabled))) return DISP_E_MEMBERNOTFOUND;
+        const std::string id = e.id;  // setting the value makes a new scene
+        link_->p->setValue(link_->hwnd, id, value ? u8(std::wstring_view(value, SysStringLen(value))) : "");
+        invalidate(link_->hwnd);
+        return S_OK;
+    }
 
 private:
     static constexpr int gone = -2;  // the window or the element is no more

@@ -1,9 +1,10 @@
-// Reading the clipboard's text.
+// Reading and writing the clipboard's text.
 #include "clipboard.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "optionsedit.h"
 #include "winstr.h"
@@ -22,4 +23,24 @@ std::string clipboardText() {
     }
     CloseClipboard();
     return text;
+}
+
+bool setClipboardText(HWND owner, const std::string& text) {
+    const std::wstring w = u16(text);
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+    if (!g) return false;
+    void* p = GlobalLock(g);
+    if (!p) {
+        GlobalFree(g);
+        return false;
+    }
+    std::memcpy(p, w.c_str(), (w.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(g);
+    bool ok = false;
+    if (OpenClipboard(owner)) {
+        ok = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, g) != nullptr;
+        CloseClipboard();
+    }
+    if (!ok) GlobalFree(g);  // the clipboard owns it only once it took it
+    return ok;
 }

@@ -1,5 +1,7 @@
-// The clipboard's text for "Einfügen".
+// The clipboard's text for "Einfügen", and the address field's Ctrl+C.
 #pragma once
+#include <windows.h>
+
 #include <string>
 
 // The Unicode text on the clipboard (UTF-8), up to its first NUL; empty when
@@ -8,3 +10,7 @@
 // field takes still comes back too long for one, while the rest of it is
 // never copied.
 std::string clipboardText();
+
+// Puts the text on the clipboard as Unicode text, owned by the window (a
+// clipboard emptied without an owner takes no data); false when it cannot.
+bool setClipboardText(HWND owner, const std::string& text);

@@ -2,6 +2,9 @@
 // program behind optionsSave.
 #include "optionswin.h"
 
+#include <optional>
+#include <utility>
+
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
@@ -16,6 +19,7 @@
 #include "releasewin.h"
 #include "statswin.h"
 #include "theme.h"
+#include "winstr.h"
 
 HWND panelHwnd = nullptr;
 
@@ -55,10 +59,38 @@ saveHost savingHost() {
 
 optView panelView();
 
+// The press a mouse message is handling, in layout units: where a click
+// puts the caret in the address field. None for a press by the keyboard or
+// a screen reader.
+std::optional<POINT> pressAt;
+
+// A press in the address field gives it the keyboard; a press elsewhere
+// takes the keyboard from it to what was pressed, so that typing ends there.
+void panelClick(std::string_view id);
+
 popup panelWin{
-    .build = [] { return optScene(panelView()); },
-    .click = [](HWND, std::string_view id) { optClick(id, panelWork, panelActions); },
+    .build =
+        [] {
+            typingFollows(panelWork, panelWin.focus, panelActions);
+            return optScene(panelView());
+        },
+    .click = [](HWND, std::string_view id) { panelClick(id); },
+    .setValue =
+        [](HWND, std::string_view id, std::string_view value) {
+            if (id == typedField) typingSet(panelWork, value, panelActions);
+        },
 };
+
+void panelClick(std::string_view id) {
+    if (id == typedField) {
+        panelWin.focus = id;
+        typingFollows(panelWork, panelWin.focus, panelActions);
+        if (pressAt) typingClick(panelWork, pressAt->x, panelActions);
+        return;
+    }
+    if (panelWin.focus == typedField) panelWin.focus = id;
+    optClick(id, panelWork, panelActions);
+}
 
 optView panelView() {
     return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
@@ -68,6 +100,71 @@ optView panelView() {
 void onKey(WPARAM key) {
     if (key == VK_ESCAPE) optClick("cancel", panelWork, panelActions);
     if (key == VK_RETURN) optClick("save", panelWork, panelActions);
+}
+
+// ================================================================ typing
+
+// Keys the address field takes while it is typed in; the rest (Tab,
+// Escape, the arrows up and down) stay the panel's. Space and Enter are not
+// presses there: a space comes as a character, Enter saves.
+bool typingDown(HWND hwnd, WPARAM vk) {
+    static const struct {
+        WPARAM vk;
+        typedKey key;
+    } keys[] = {{VK_LEFT, typedKey::left}, {VK_RIGHT, typedKey::right}, {VK_HOME, typedKey::home},
+                {VK_END, typedKey::end},   {VK_DELETE, typedKey::del}};
+    typingFollows(panelWork, panelWin.focus, panelActions);
+    if (!panelWork.urlTyping) return false;
+    if (vk == VK_RETURN) {
+        popupPress(panelWin, hwnd, "save");
+        return true;
+    }
+    for (const auto& k : keys)
+        if (k.vk == vk) {
+            typingKey(panelWork, k.key, panelActions);
+            invalidate(hwnd);
+            return true;
+        }
+    return vk == VK_SPACE;
+}
+
+// A character from the keyboard (UTF-16, a pair of surrogates in two
+// messages), or the control characters Windows' edit fields take:
+// Ctrl+A, Ctrl+C, Ctrl+V and Backspace.
+wchar_t highSurrogate = 0;
+
+bool typingChar(HWND hwnd, wchar_t ch) {
+    static const struct {
+        wchar_t ch;
+        typedKey key;
+    } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy}, {0x16, typedKey::paste},
+                    {0x08, typedKey::backspace}};
+    typingFollows(panelWork, panelWin.focus, panelActions);
+    if (!panelWork.urlTyping) return false;
+    const wchar_t high = std::exchange(highSurrogate, 0);
+    if (ch >= 0xD800 && ch < 0xDC00) {
+        highSurrogate = ch;
+        return true;
+    }
+    bool used = false;
+    for (const auto& c : controls)
+        if (c.ch == ch) used = typingKey(panelWork, c.key, panelActions);
+    if (ch >= 0xDC00 && ch < 0xE000) {
+        if (high) used = typingText(panelWork, u8(std::wstring{high, ch}), panelActions);
+    } else if (ch >= 0x20 && ch != 0x7F) {
+        used = typingText(panelWork, u8(std::wstring(1, ch)), panelActions);
+    }
+    if (used) invalidate(hwnd);
+    return true;
+}
+
+// The field's text measured as the panel paints it: on the window's DC, at its DPI.
+int panelMeasure(std::string_view s, const fontKey& f) {
+    HDC dc = GetDC(panelHwnd);
+    if (!dc) return 0;
+    const int w = dcMeasure(dc, panelWin.dpi)(s, f);
+    ReleaseDC(panelHwnd, dc);
+    return w;
 }
 
 }  // namespace
@@ -82,6 +179,8 @@ panelHost panelActions{
     },
     [] { updCheck(releaseCheck); },
     updOpenPage,
+    [](const std::string& text) { setClipboardText(panelHwnd, text); },
+    panelMeasure,
 };
 
 void optionsOpen() {
@@ -112,7 +211,17 @@ void optClose() {
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT r;
-    if (popupMessage(panelWin, hwnd, msg, wp, lp, r)) return r;
+    if (msg == WM_SETCURSOR && panelWin.hover == typedField) {
+        SetCursor(LoadCursorW(nullptr, IDC_IBEAM));  // a field one types into, not a button
+        return TRUE;
+    }
+    if (msg == WM_KEYDOWN && typingDown(hwnd, wp)) return 0;
+    if (msg == WM_CHAR && typingChar(hwnd, wchar_t(wp))) return 0;
+    const bool mouse = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
+    if (mouse) pressAt = layoutPoint(lp, panelWin.dpi);
+    const bool handled = popupMessage(panelWin, hwnd, msg, wp, lp, r);
+    if (mouse) pressAt.reset();
+    if (handled) return r;
     switch (msg) {
     case WM_KEYDOWN:
         onKey(wp);

@@ -90,6 +90,9 @@ struct popup {
     // A press (or double click) on an element runs its action; the window
     // is repainted after it unless the action destroyed it.
     std::function<void(HWND hwnd, std::string_view action)> click{};
+    // A screen reader sets the value of an editable field (a text element
+    // neither read-only nor disabled); none: the window has no such field.
+    std::function<void(HWND hwnd, std::string_view id, std::string_view value)> setValue{};
     // The window's DPI: taken when it is created, changed by WM_DPICHANGED.
     // Painting, the mouse and the window's size follow it.
     int dpi = 96;

@@ -82,4 +82,59 @@ TEST(LineEdit, CopyIsTheSelection) {
     EXPECT_EQ(e.text, "ab");
 }
 
+// Every character 1 unit wide, or `each` units: a field's measure in small.
+widthFn perChar(int each = 1) {
+    return [each](std::string_view s) {
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n * each;
+    };
+}
+
+// A field 4 units wide over a text of 1-unit characters.
+TEST(LineEdit, ScrollKeepsTheCaretInViewAndNoMore) {
+    const std::string u = "\xC3\xBC";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t caret, first, want;
+    } rows[] = {
+        {"typed past the right edge: the caret at the edge", "abcdefghij", 10, 0, 6},
+        {"moving left inside the view keeps it", "abcdefghij", 8, 6, 6},
+        {"moving left past its start shows the caret there", "abcdefghij", 3, 6, 3},
+        {"Home", "abcdefghij", 0, 6, 0},
+        {"room on the right after a removal at the end", "abcdef", 6, 4, 2},
+        {"a text shortened under the view comes back whole", "abc", 3, 6, 0},
+        {"characters of two bytes count as one", u + u + u + u + u + u, 12, 0, 4},
+        {"a start inside a character is taken before it", u + u + u, 6, 1, 0},
+    };
+    for (const auto& r : rows) {
+        lineEdit e = editOf(r.text);
+        e.caret = r.caret;
+        EXPECT_EQ(editScroll(e, r.first, 4, perChar()), r.want) << r.what;
+    }
+}
+
+// Characters 10 units wide; a click goes to the nearer boundary, a tie to
+// the left one.
+TEST(LineEdit, ClickPlacesTheCaretAtTheNearestBoundary) {
+    const struct {
+        std::string text;
+        size_t first;
+        int x;
+        size_t want;
+    } rows[] = {
+        {"abcdef", 2, 14, 3}, {"abcdef", 2, 15, 3},  {"abcdef", 2, 16, 4},
+        {"abcdef", 2, -5, 2}, {"abcdef", 2, 999, 6}, {"", 0, 30, 0},
+        {"a\xC3\xBC" "b", 0, 12, 1}, {"a\xC3\xBC" "b", 0, 17, 3},
+    };
+    for (const auto& r : rows) {
+        lineEdit e = editOf(r.text);
+        editPress(e, editKey::selectAll);
+        editClick(e, r.first, r.x, perChar(10));
+        EXPECT_EQ(e.caret, r.want) << r.text << " at " << r.x;
+        EXPECT_FALSE(e.all) << "a click ends the selection";
+    }
+}
+
 }  // namespace

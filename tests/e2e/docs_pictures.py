@@ -5,6 +5,7 @@ the test run). Writes into docs/:
   options.png         the options panel         notification.png  the balloon at 82 %
   stats-verlauf.png, stats-wochentage.png, stats-tageszeit.png    the statistics tabs
   main-150.png        the large layout at 144 DPI (150 %)
+  main-light.png, stats-light.png                                 the light theme ("Design" = "hell")
   main-en.png, stats-en.png                                       the main and statistics windows in English
 """
 import subprocess
@@ -111,3 +112,12 @@ def test_the_large_layout_at_150_percent(zw, login, lived_in, usage):
     main = zw.start(login)
     fetched(main)
     photo(main, "main-150")
+
+
+def test_the_light_theme(zw, login, lived_in):
+    zw.settings.set("Optionen", {"Design": "hell"})
+    main = zw.start(login)
+    fetched(main)
+    photo(main, "main-light")
+    main.click("Statistik")
+    photo(zw.stats(), "stats-light")

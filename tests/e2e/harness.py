@@ -639,6 +639,12 @@ class Window:
         self._x("xdotool", "key", key)
         time.sleep(0.3)
 
+    def type(self, text):
+        """Typed characters, as from the keyboard, into the focused window."""
+        self._x("xdotool", "windowfocus", "--sync", self.xid, timeout=5)
+        self._x("xdotool", "type", "--delay", "40", text, timeout=30)
+        time.sleep(0.3)
+
     def shot(self):
         """A picture of the window now (None when it cannot be taken)."""
         g = self.geometry()

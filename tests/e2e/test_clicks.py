@@ -1,7 +1,7 @@
 """Clicks on the main window's title buttons and footer, dragging it, and
 the single instance: a second start ends by itself and brings the first
 window up."""
-from harness import (CLOSE_HOVER, HEADER, PRESSED, USAGE_PATH, title_band, until, until_eq)
+from harness import (CLOSE_HOVER, HEADER, PRESSED, TOOLTIP, USAGE_PATH, title_band, until, until_eq)
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
 CLOSE, PIN, MINIMISE = "Schlie\u00dfen", "Immer im Vordergrund", "Minimieren"
@@ -39,6 +39,20 @@ def test_the_close_button_turns_red_under_the_mouse_and_the_pin_stays_plain(zw, 
     shot = main.shot_until(lambda s: s.at(*corner(close)) == CLOSE_HOVER, 10)
     assert shot.at(*corner(close)) == CLOSE_HOVER
     assert shot.at(*corner(pin)) == HEADER, "the pin button has no background at rest"
+
+
+def test_the_pin_resting_under_the_mouse_shows_its_name_until_the_mouse_moves_off(zw, login):
+    main = zw.start(login)
+    # The tooltip's box stands 4 pixels below the button, as wide as the name.
+    x, y, w, h = main.element(PIN).rect
+    under = (x, y + h + 8, w, 12)
+    assert main.shot().main_colour(under) != TOOLTIP, "no tooltip before the mouse comes"
+    main.hover(PIN)
+    shot = main.shot_until(lambda s: s.main_colour(under) == TOOLTIP, 10)
+    assert shot.main_colour(under) == TOOLTIP, "the pin's tooltip below it"
+    main.hover("Statusleiste")
+    shot = main.shot_until(lambda s: not s.has(under, TOOLTIP), 10)
+    assert not shot.has(under, TOOLTIP), "gone once the mouse is elsewhere"
 
 
 def test_the_pin_keeps_the_window_on_top_until_pressed_again(zw, login):

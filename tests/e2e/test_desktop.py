@@ -4,7 +4,7 @@ import shutil
 
 import pytest
 
-from harness import SURFACE, Settings, until, until_eq, x11
+from harness import SURFACE, Settings, never, until, until_eq, x11
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
 MENU = ["Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"]
@@ -13,17 +13,24 @@ LIGHT_SURFACE = "FFFFFF"
 
 
 def open_icon_menu(zw):
-    """A right click on the program's icon in the notification area; the menu's X window."""
+    """A right click on the program's icon in the notification area; the menu's X window.
+
+    Under Wine without a window manager the click's focus change can reach
+    the program after the menu opened: x11drv then sends WM_CANCELMODE to
+    the foreground window, and the menu ends at once. A user would click
+    again; so does the case, up to three times."""
     tray = until(zw.tray, 10)
     assert tray, "the gauge icon stands in the notification area"
-    before = set(zw.windows())
     # The first icon is the square at the tray's lower left, below the frame
     # Wine draws around an unmanaged tray window.
     tx, ty, _, th = tray.geometry()
-    x11(tray.display, "xdotool", "mousemove", tx + 12, ty + th - 12, "click", "3")
-    new = until(lambda: [w for w in zw.windows() if w not in before], 5)
-    assert new, "a right click on the icon opens a menu"
-    return new[0]
+    for _ in range(3):
+        before = set(zw.windows())
+        x11(tray.display, "xdotool", "mousemove", tx + 12, ty + th - 12, "click", "3")
+        new = until(lambda: [w for w in zw.windows() if w not in before], 3)
+        if new and never(lambda: new[0] not in zw.windows(), 0.6):  # and it stays
+            return new[0]
+    assert False, "a right click on the icon opens a menu"
 
 
 def choose(zw, menu_xid, item):

@@ -105,10 +105,14 @@ def numbers(session):
 
 
 def status_of(main):
-    """The footer's status line, which stands before the chart glyph; None while the tree cannot be read."""
+    """The footer's status line: the status bar's value, drawn in the bar left
+    of the chart glyph; None while the tree cannot be read."""
     tree = main.tree()
-    glyph = tree and tree.find("Statistik")
-    return glyph and tree.before(glyph)
+    bar, glyph = tree and tree.find("Statusleiste"), tree and tree.find("Statistik")
+    if not (bar and glyph):
+        return None
+    x, y, _, h = bar.rect
+    return bar._replace(rect=(x, y, glyph.rect[0] - x, h))
 
 
 @pytest.mark.parametrize("source, answer, probe, sees", [r[1:] for r in ROWS], ids=[r[0] for r in ROWS])
@@ -137,8 +141,8 @@ def test_a_fault_shows_loses_nothing_and_the_next_answer_recovers(zw, login, usa
         assert len(until(src.requests, 15, lambda r: len(r) > asked)) > asked, "the request is made"
     if isinstance(sees, str):
         want = "\u26a0 %s \u00b7 Stand " % sees
-        line = until(lambda: status_of(main), 40, lambda e: e and e.name.startswith(want))
-        assert line and line.name.startswith(want), "the status line tells the failure"
+        line = until(lambda: status_of(main), 40, lambda e: e and e.value.startswith(want))
+        assert line and line.value.startswith(want), "the status line tells the failure"
         assert main.shot_until(lambda s: s.has(line, AMBER), 10).has(line, AMBER), "in amber"
         assert main.title() == numbers(40), "the title keeps the numbers on show"
         assert len(zw.history()) == src.added, "no history line for a failure"

@@ -1,9 +1,11 @@
 """The options panel: where it opens and what it shows, choices kept until
 saved, Speichern, Escape and Enter; and the autostart entry it writes, which
 starts the program minimised."""
+import subprocess
+
 import pytest
 
-from harness import (ACCENT, CHECKED, GREEN, PANEL_BG, PANEL_TITLE, SELECTED, SURFACE, TRACK, header_problems,
+from harness import (ACCENT, BRIGHT, CHECKED, GREEN, PANEL_BG, PANEL_TITLE, SELECTED, SURFACE, TRACK, header_problems,
                      title_band, until, until_eq)
 
 
@@ -88,6 +90,35 @@ def test_escape_drops_the_changes_and_enter_saves_them(zw, login):
     panel.key("Return")
     assert until(panel.gone, 5), "Enter closes the panel"
     assert zw.settings.get("Optionen", "EinblendenMin") == "0", "Enter saves"
+
+
+def test_the_home_assistant_address_is_typed_and_saved(zw, login):
+    """A click in the address field gives it the keyboard: Ctrl+A, typed
+    characters, Backspace, Ctrl+C onto the clipboard; Speichern stores the
+    typed address by the rule of a pasted one."""
+    zw.settings.set("Optionen", {"Quelle": "ha", "HAUrl": "http://127.0.0.1:9"})
+    main = zw.start(login)
+    panel = open_panel(zw, main)
+    field = panel.click("Home Assistant: Adresse", role="field")
+    assert not field.has(0x40), "editable, not read-only"  # STATE_SYSTEM_READONLY
+    panel.key("ctrl+a")
+    panel.type("127.0.0.1:8123/hax")
+    panel.key("BackSpace")
+    panel.key("ctrl+a")
+    panel.key("ctrl+c")
+    typed = until(lambda: panel.element("Home Assistant: Adresse", role="field"), 10,
+                  lambda e: e.value == "127.0.0.1:8123/ha")
+    assert typed.value == "127.0.0.1:8123/ha", "the typed text is the field's value"
+    shot = panel.shot_until(lambda s: s.has(typed, ACCENT) and s.has(typed, BRIGHT), 10)
+    assert shot.has(typed, ACCENT) and shot.has(typed, BRIGHT), "the selected address, bright on the accent colour"
+    env = dict(zw.prefix.env)
+    copied = until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=env, timeout=2,
+                                          stdout=subprocess.PIPE).stdout.decode(), 10,
+                   lambda t: t == "127.0.0.1:8123/ha")
+    assert copied == "127.0.0.1:8123/ha", "Ctrl+C copies the address"
+    panel.click("Speichern")
+    assert until(panel.gone, 5), "Speichern closes the panel"
+    assert zw.settings.get("Optionen", "HAUrl") == "http://127.0.0.1:8123/ha"
 
 
 def test_mit_windows_starten_writes_the_run_value_for_this_program(zw, login, autostart, exe):

@@ -40,7 +40,7 @@ def test_a_pasted_token_is_stored_protected_and_sent(zw, login, usage, clipboard
     panel = zw.panel()
     panel.click("Token", within="Quelle")
     panel.click("Einf\u00fcgen", within="Eigener Token")
-    field = until(lambda: panel.element("Eigener Token"), 5, lambda e: e.value == MASK)
+    field = until(lambda: panel.element("Eigener Token", role="field"), 5, lambda e: e.value == MASK)
     assert field.value == MASK, "the pasted token shows masked"
     shot = panel.shot_until(lambda s: s.has(field, BRIGHT), 10)
     assert shot.has(field, BRIGHT), "in bright text"
@@ -61,6 +61,6 @@ def test_the_token_field_reads_as_its_mask(zw, login):
     main = zw.start(login)
     main.click("Optionen")
     panel = zw.panel()
-    assert panel.element("Eigener Token").value == MASK
+    assert panel.element("Eigener Token", role="field").value == MASK
     assert not [e for e in panel.tree().elements if TOKEN in e.name + e.value + e.description], \
         "no element carries the token"

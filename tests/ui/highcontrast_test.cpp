@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawfind.h"
+#include "gallery.h"
 #include "mainwindow.h"
 #include "optionspanel.h"
 #include "statswindow.h"
@@ -40,39 +41,7 @@ const drawCmd* shapeAt(const canvas& c, box b) {
 
 TEST(highContrast, EveryWindowPaintsOnlySystemColours) {
     scopedTZ tz{"Europe/Berlin"};
-    const timept now = localAt(2025, 3, 10, 14, 26);
-    std::vector<sample> hist;
-    for (int i = 0; i < 12; ++i) {
-        sample s;
-        s.t = addSeconds(now, -3600 * (11 - i));
-        s.sess = 8.0 * i, s.week = 30 + i, s.extra = 10;
-        hist.push_back(s);
-    }
-    std::vector<std::pair<std::string, std::function<void(canvas&)>>> paints;
-    mainView m;
-    m.now = now;
-    m.lastUsage = sampleUsage(now, 85, 55);
-    m.updAvail = true, m.latest = "1.6.0";
-    for (const mainView& v : colourViews(m, m.lastUsage))
-        for (bool small : {false, true}) {
-            mainView s = v;
-            s.compactOpt = small;
-            s.focus = "opt", s.cues = true;
-            paints.push_back({"main", [s](canvas& c) { paintScene(c, mainScene(s)); }});
-        }
-    static const workCopy w = workFrom(options{}, false, "x", "");
-    for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
-        for (bool avail : {false, true})
-            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
-                                  paintScene(c, optScene(panel(w, {"v", avail ? colAccent : colGreen, avail}, hover)));
-                              }});
-    for (int tab = 0; tab < 3; ++tab)
-        paints.push_back({"stats " + std::to_string(tab), [&, tab](canvas& c) {
-                              statsView v;
-                              v.hist = hist, v.now = now, v.st.tab = tab, v.st.range = 0;
-                              v.hover = "close", v.hoverX = 300, v.hoverY = 300;
-                              paintScene(c, statsScene(v));
-                          }});
+    const std::vector<galleryEntry> paints = windowGallery(localAt(2025, 3, 10, 14, 26));
     for (const auto& [what, p] : paints) {
         canvas c;
         c.sys = hc;

@@ -14,6 +14,7 @@
 #include "appinfo.h"
 #include "drawfind.h"
 #include "mainwindow.h"
+#include "scenecheck.h"
 #include "texts.h"
 
 namespace {
@@ -131,7 +132,9 @@ struct clickRig {
                 [this] { calls.push_back("close"); },
                 [this] { return updRowState{"status", colDim, avail}; },
                 [this] { calls.push_back("check"); },
-                [this] { calls.push_back("open"); }};
+                [this] { calls.push_back("open"); },
+                {},
+                {}};
     }
 };
 
@@ -355,6 +358,257 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
     ASSERT_TRUE(heading && label);
     EXPECT_TRUE(inside(*heading) && inside(*label));
     EXPECT_TRUE(sameBox(*label, {414, 498, 300, 34}));
+}
+
+// ================================================================ typing
+
+// A panel whose address field has the keyboard, over a host that measures
+// as the test canvas does and keeps what Ctrl+C puts on the clipboard.
+struct typingRig {
+    std::string clip;
+    std::vector<std::string> copied, calls;
+    workCopy w = copyWithSource(2);
+    panelHost host() {
+        panelHost h{[this] { return clip; },
+                    [this] { calls.push_back("save"); },
+                    [this] { calls.push_back("close"); },
+                    [] { return updRowState{}; },
+                    [] {},
+                    [] {},
+                    [this](const std::string& s) { copied.push_back(s); },
+                    fixedMeasure};
+        return h;
+    }
+    panelHost h = host();
+    void focus(std::string_view id) { typingFollows(w, id, h); }
+    void type(std::string_view s) { EXPECT_TRUE(typingText(w, s, h)); }
+    void key(typedKey k) { EXPECT_TRUE(typingKey(w, k, h)); }
+    scene view() const {
+        optView v;
+        v.work = &w;
+        v.upd = {installed, colDim, false};
+        v.focus = w.urlTyping ? typedField : "";
+        return optScene(v);
+    }
+};
+
+// The address field's text starts 12 right of the field in the right
+// column (x 414), whose row starts at y 252 and its box 3 below.
+constexpr int typedLeft = 414 + 12, typedTop = 255;
+int consolasWidth(std::string_view s) { return fixedMeasure(s, font(false, "Consolas", 8.5)); }
+
+// The caret: the one rectangle 1 unit wide in the text colour.
+const drawCmd* caretOf(const canvas& c) {
+    const drawCmd* found = nullptr;
+    for (const drawCmd* d : allOf(c, op::rect))
+        if (d->w == 1 && d->color == colText) {
+            EXPECT_EQ(found, nullptr) << "one caret";
+            found = d;
+        }
+    return found;
+}
+
+canvas painted(const scene& s) {
+    canvas c;
+    paintScene(c, s);
+    return c;
+}
+
+// What leaving the field keeps of what was typed over the address: the
+// rule of a pasted address, a token refused with the field's notice.
+TEST(typing, LeavingTheFieldAppliesTheAddressRule) {
+    const std::string token = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZiIsImlhdCI6MTcwMDAwMDAwMCwiZXhwIjoyMDE1MzYwMDAwfQ.c2lnbmF0dXJl";
+    const struct {
+        std::string typed;
+        const char* kept;  // nullptr: refused
+    } rows[] = {
+        {"ha.lan:8123/", "http://ha.lan:8123"},
+        {"https://ha.example.org", "https://ha.example.org"},
+        {" ha .lan\u00a0", "http://ha.lan"},
+        {"", "http://homeassistant.local:8123"},  // emptied: the default, as "Standard"
+        {token, nullptr},
+        {"ha lan?x=<1>", nullptr},
+    };
+    for (const auto& r : rows) {
+        typingRig t;
+        t.w.haURLEdit = "http://old.lan";
+        t.focus(typedField);
+        ASSERT_TRUE(t.w.urlTyping);
+        EXPECT_TRUE(t.w.urlTyping->edit.all) << "focus by Tab selects the address, typing replaces it";
+        t.key(typedKey::backspace);
+        t.type(r.typed);
+        EXPECT_EQ(t.w.haURLEdit, "http://old.lan") << "nothing reaches the working copy while typing";
+        t.focus("paste:hatok");
+        EXPECT_FALSE(t.w.urlTyping) << r.typed;
+        EXPECT_EQ(t.w.haURLEdit, r.kept ? r.kept : "http://old.lan") << r.typed;
+        EXPECT_EQ(refusedNote(t.w, "haurl") != nullptr, r.kept == nullptr) << r.typed;
+        const scene s = t.view();
+        expectSound(s, r.typed);
+        for (const std::string& d : texts(painted(s))) EXPECT_EQ(d.find("eyJ"), std::string::npos) << d;
+    }
+}
+
+// The caret where the text ends, after Home at its start, after a click at
+// the nearest boundary; a text longer than the field scrolls so that the
+// caret stays at its right edge, and every text drawn is the field's.
+TEST(typing, TheCaretIsDrawnWhereItIs) {
+    typingRig t;
+    t.w.haURLEdit = "http://ha.lan";
+    t.focus(typedField);
+    scene s = t.view();
+    expectSound(s, "focused, all selected");
+    const elem* field = sceneFind(s, typedField);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->value, "http://ha.lan");
+    EXPECT_EQ(field->state & spokenStates, 0u) << "editable: not read-only";
+    EXPECT_TRUE(field->state & accFocused);
+    canvas c = painted(s);
+    const int end = consolasWidth("http://ha.lan");
+    ASSERT_TRUE(caretOf(c));
+    EXPECT_TRUE(sameBox(*caretOf(c), {float(typedLeft + end), typedTop + 7, 1, 16}));
+    bool selection = false;
+    for (const drawCmd* d : allOf(c, op::rect)) selection |= d->color == colAccent && sameBox(*d, {typedLeft, typedTop + 7, float(end), 16});
+    EXPECT_TRUE(selection) << "the selected address behind its text";
+
+    t.key(typedKey::home);
+    c = painted(t.view());
+    EXPECT_EQ(caretOf(c)->x, typedLeft);
+    typingClick(t.w, typedLeft + consolasWidth("http") + 2, t.h);
+    EXPECT_EQ(t.w.urlTyping->edit.caret, 4u);
+    t.type("s");
+    EXPECT_EQ(caretOf(painted(t.view()))->x, typedLeft + consolasWidth("https"));
+
+    t.key(typedKey::end);
+    t.type("/api/eine/sehr/lange/adresse/die/nicht/in/das/feld/passt");
+    s = t.view();
+    expectSound(s, "scrolled");
+    c = painted(s);
+    const std::string& all = sceneFind(s, typedField)->value;
+    const drawCmd* shown = nullptr;
+    for (const drawCmd* d : allOf(c, op::text))
+        if (d->y == typedTop && d->x == typedLeft) shown = d;
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(all.ends_with(shown->text) && shown->text.size() < all.size()) << shown->text;
+    EXPECT_EQ(shown->flags, dtLineClip) << "cut at the field's edge, no ellipsis";
+    EXPECT_LE(caretOf(c)->x, typedLeft + 166);
+    EXPECT_GT(caretOf(c)->x, typedLeft + 166 - 6) << "at the right edge, one character at most before it";
+    t.key(typedKey::home);
+    c = painted(t.view());
+    EXPECT_EQ(caretOf(c)->x, typedLeft);
+    EXPECT_TRUE(findText(c, all)) << "Home shows the text from its start";
+}
+
+// Ctrl+A, Ctrl+C and Ctrl+V in the address field: the selection copied,
+// nothing without one; a paste without its white space, by the cap of
+// "Einfügen"; Backspace and Delete on whole characters.
+TEST(typing, KeysCopyAndPaste) {
+    typingRig t;
+    t.w.haURLEdit = "http://ha.lan";
+    t.focus(typedField);
+    t.key(typedKey::copy);
+    t.key(typedKey::end);
+    t.key(typedKey::copy);
+    EXPECT_EQ(t.copied, std::vector<std::string>{"http://ha.lan"}) << "only the selection";
+    t.clip = ":81\r\n23 ";
+    t.key(typedKey::paste);
+    EXPECT_EQ(t.w.urlTyping->edit.text, "http://ha.lan:8123");
+    t.clip = std::string(pasteMax + 1, 'x');
+    t.key(typedKey::paste);
+    EXPECT_EQ(t.w.urlTyping->edit.text, "http://ha.lan:8123") << "too long for any field";
+    t.key(typedKey::left);
+    t.key(typedKey::backspace);
+    t.key(typedKey::del);
+    EXPECT_EQ(t.w.urlTyping->edit.text, "http://ha.lan:81");
+    t.key(typedKey::selectAll);
+    t.type("\u00fcber.lan");
+    t.focus("");
+    EXPECT_EQ(t.w.haURLEdit, "http://\u00fcber.lan");
+    EXPECT_TRUE(t.calls.empty());
+}
+
+// A screen reader's new value: the address rule at once outside typing,
+// the typed text replaced while typing.
+TEST(typing, AScreenReaderSetsTheValueByTheSameRule) {
+    typingRig t;
+    t.w.haURLEdit = "http://old.lan";
+    typingSet(t.w, " ha3.lan/ ", t.h);
+    EXPECT_FALSE(t.w.urlTyping);
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan");
+    typingSet(t.w, "eyJ" + std::string(80, 'a') + ".b", t.h);
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan");
+    EXPECT_TRUE(refusedNote(t.w, "haurl"));
+    t.focus(typedField);
+    typingSet(t.w, "x.lan", t.h);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->edit.text, "x.lan");
+    EXPECT_EQ(t.w.haURLEdit, "http://ha3.lan") << "kept until the field is left";
+}
+
+// The token fields never take the keyboard: whichever of their parts has
+// the focus, no key, character or paste reaches them and Ctrl+C puts
+// nothing on the clipboard; their texts stay read-only and masked. The
+// address field takes nothing while its source is not chosen.
+TEST(typing, TokenFieldsStayPasteOnlyAndNeverGiveTheirTextAway) {
+    const std::string own = "sk-ant-oat01-own-SECRET", ha = "eyJ.ha-SECRET.sig";
+    for (int src : {1, 2})
+        for (const char* focus : {"text:tok", "paste:tok", "clear:tok", "text:hatok", "paste:hatok", "clear:hatok"}) {
+            typingRig t;
+            t.w = workFrom(options{}, false, own, ha);
+            t.w.optInts["src"] = src;
+            t.clip = "pasted";
+            t.focus(focus);
+            for (typedKey k : {typedKey::selectAll, typedKey::copy, typedKey::paste, typedKey::backspace})
+                EXPECT_FALSE(typingKey(t.w, k, t.h)) << focus;
+            EXPECT_FALSE(typingText(t.w, "x", t.h)) << focus;
+            EXPECT_TRUE(t.copied.empty()) << focus;
+            EXPECT_EQ(t.w.tokenEdit, own);
+            EXPECT_EQ(t.w.haTokenEdit, ha);
+            const scene s = t.view();
+            for (const char* text : {"text:tok", "text:hatok"}) {
+                const elem* e = sceneFind(s, text);
+                EXPECT_TRUE(e->action.empty()) << text;
+                EXPECT_TRUE(e->state & accReadOnly) << text;
+                EXPECT_EQ(e->value.find("SECRET"), std::string::npos) << text;
+            }
+        }
+    typingRig off;
+    off.w.optInts["src"] = 1;
+    off.focus(typedField);
+    EXPECT_FALSE(off.w.urlTyping);
+    const scene s = off.view();
+    const elem* e = sceneFind(s, typedField);
+    EXPECT_TRUE(e->action.empty());
+    EXPECT_EQ(e->state, accReadOnly | accDisabled);
+}
+
+// A press on anything else ends typing first: "Standard" and "Einfügen" act
+// on the typed address, a change of source ends it, and "Speichern" saves
+// the typed address, or nothing while it is refused.
+TEST(typing, PressesElsewhereEndTypingFirst) {
+    const struct {
+        const char* press;
+        const char* typed;
+        std::string haURL;
+        std::vector<std::string> calls;
+    } rows[] = {
+        {"clear:haurl", "ha2.lan", "http://homeassistant.local:8123", {}},
+        {"paste:haurl", "ha2.lan", "http://clip.lan", {}},
+        {"seg:src:1", "ha2.lan", "http://ha2.lan", {}},
+        {"save", "ha2.lan", "http://ha2.lan", {"save", "close"}},
+        {"save", "ha?x=<1>", "http://old.lan", {}},
+        {"cancel", "ha?x=<1>", "http://old.lan", {"close"}},
+    };
+    for (const auto& r : rows) {
+        typingRig t;
+        t.w.haURLEdit = "http://old.lan";
+        t.clip = "clip.lan";
+        t.focus(typedField);
+        t.type(r.typed);
+        optClick(r.press, t.w, t.h);
+        EXPECT_FALSE(t.w.urlTyping) << r.press;
+        EXPECT_EQ(t.w.haURLEdit, r.haURL) << r.press << " " << r.typed;
+        EXPECT_EQ(t.calls, r.calls) << r.press << " " << r.typed;
+    }
 }
 
 // ================================================================ placement

@@ -437,3 +437,32 @@ TEST(statsClicks, SelectTabsAndRanges) {
 }
 
 }  // namespace
+
+// ================================================================ outside values
+
+// A history file may hold any finite number as a percentage. Every tab and
+// range paints it, the mouse over the chart too, with every pixel place an
+// int (the sanitizer checks each conversion) and no text reading "inf" or "nan".
+TEST_F(Stats, HugePercentagesPaintAsNumbers) {
+    const double odd[] = {1e300, -1e300, 5e15, -5e15, 1e-300, 150, 0};
+    for (int i = 0; i < 14; ++i) {
+        sample s;
+        s.t = addSeconds(now, -3600 * (2 * i + 1));
+        s.sess = odd[i % std::size(odd)], s.week = odd[(i + 3) % std::size(odd)], s.extra = odd[(i + 5) % std::size(odd)];
+        s.sReset = addSeconds(s.t, 3 * 3600);
+        hist.insert(hist.begin(), s);
+    }
+    for (int tab = 0; tab < 3; ++tab)
+        for (int range = 0; range < 3; ++range)
+            for (int x : {-1, 100, 320, 600}) {
+                statsView v = view();
+                v.st = {tab, range};
+                v.hover = x < 0 ? "" : "chart", v.hoverX = x, v.hoverY = x < 0 ? -1 : 300;
+                const canvas c = paint(v);
+                for (const drawCmd* d : allOf(c, op::text)) {
+                    SCOPED_TRACE(testing::Message() << "tab " << tab << ", range " << range << ", x " << x);
+                    EXPECT_EQ(d->text.find("inf"), std::string::npos) << d->text;
+                    EXPECT_EQ(d->text.find("nan"), std::string::npos) << d->text;
+                }
+            }
+}

@@ -10,6 +10,7 @@
 #include "canvas.h"
 #include "compact.h"
 #include "drawfind.h"
+#include "gallery.h"
 #include "mainwindow.h"
 #include "optionsedit.h"
 #include "optionspanel.h"
@@ -54,49 +55,7 @@ TEST(LightTheme, ContrastAndReadable) {
 // colour is left, and every text reaches the contrast on the shape under it.
 TEST(LightTheme, EveryWindowLegible) {
     scopedTZ tz{"Europe/Berlin"};
-    const timept now = localAt(2025, 3, 10, 14, 26);
-    std::vector<sample> hist;
-    for (int i = 0; i < 12; ++i) {
-        sample s;
-        s.t = addSeconds(now, -3600 * (11 - i));
-        s.sess = 8.0 * i, s.week = 30 + i, s.extra = 10;
-        hist.push_back(s);
-    }
-    std::vector<std::pair<std::string, std::function<void(canvas&)>>> paints;
-    mainView m;
-    m.now = now;
-    m.lastUsage = sampleUsage(now, 85, 55);
-    m.updAvail = true, m.latest = "1.6.0";
-    for (const mainView& v : colourViews(m, m.lastUsage))
-        for (bool small : {false, true})
-            for (const char* hover : {"", "refresh", "close", "update"}) {
-                mainView s = v;
-                s.compactOpt = small, s.hover = hover;
-                s.focus = "opt", s.cues = true;
-                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintScene(c, mainScene(s)); }});
-            }
-    mainView err = m;
-    err.lastUsage.reset();
-    err.lastErr = error{errNoToken};
-    paints.push_back({"main error", [err](canvas& c) { paintScene(c, mainScene(err)); }});
-    static const workCopy w = workFrom(options{}, false, "x", "");
-    for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
-        for (bool avail : {false, true})
-            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
-                                  optView v;
-                                  v.work = &w;
-                                  v.upd = {"v", avail ? colAccent : colGreen, avail};
-                                  v.hover = hover;
-                                  paintScene(c, optScene(v));
-                              }});
-    for (int tab = 0; tab < 3; ++tab)
-        for (int range = 0; range < 3; ++range)
-            paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [&, tab, range](canvas& c) {
-                                  statsView v;
-                                  v.hist = hist, v.now = now, v.st.tab = tab, v.st.range = range;
-                                  v.hover = "rng2", v.hoverX = 300, v.hoverY = 300;
-                                  paintScene(c, statsScene(v));
-                              }});
+    const std::vector<galleryEntry> paints = windowGallery(localAt(2025, 3, 10, 14, 26));
     for (const auto& [what, p] : paints) {
         canvas c;
         c.light = true;

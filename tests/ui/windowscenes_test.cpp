@@ -603,7 +603,7 @@ TEST_F(OptScene, TabGoesOnceRoundInReadingOrder) {
 TEST_F(OptScene, EventsOfPresses) {
     using enum change;
     const panelHost host{[] { return std::string("http://ha.lan:8123"); }, [] {}, [] {}, [] { return updRowState{}; },
-                         [] {}, [] {}};
+                         [] {}, [] {}, {}, {}};
     const struct {
         const char* press;
         int src;

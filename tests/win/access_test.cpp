@@ -15,8 +15,10 @@
 #include "accserver.h"
 #include "app.h"
 #include "appicon.h"
+#include "clipboard.h"
 #include "fetchcycle.h"
 #include "history.h"
+#include "ini.h"
 #include "mainwin.h"
 #include "options.h"
 #include "optionswin.h"
@@ -806,6 +808,94 @@ TEST(AccessOptions, SpaceOnASwitchRaisesItsStateChange) {
     a->get_accState(c, &st);
     EXPECT_EQ(st.lVal & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED), STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED);
     a->Release();
+}
+
+// The address field by keyboard, as Windows delivers it: Tab's focus
+// selects the address, characters (a surrogate pair too) replace it, the
+// accessible field is editable and its value is the typed text; Backspace
+// removes a whole character, Ctrl+A and Ctrl+C copy it. A token field
+// never gives its text to Ctrl+C. Enter saves the typed address; a token
+// typed there is refused, shown as the field's notice, and never saved. A
+// screen reader's value goes through the same rule.
+TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
+    largeRig rig;
+    opt.sourceOpt = 2;
+    opt.haURL = "http://old.lan";
+    optionsOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    popup* p = popupOf(panelHwnd);
+    ASSERT_NE(p, nullptr);
+    auto chars = [](const std::wstring& w) {
+        for (wchar_t c : w) SendMessageW(panelHwnd, WM_CHAR, c, 0);
+    };
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(panelHwnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    IAccessible* group = nullptr;
+    long id = 0;
+    ASSERT_TRUE(findNamed(client, "Home Assistant: Adresse", group, id));
+    auto value = [&] { return bstrText(group, id, &IAccessible::get_accValue); };
+
+    popupFocus(*p, panelHwnd, "text:haurl");
+    pump(100);
+    EXPECT_EQ(i4(group, id, &IAccessible::get_accState) & (STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE),
+              STATE_SYSTEM_FOCUSABLE)
+        << "editable";
+    chars(L"ha.lan😀");
+    EXPECT_EQ(value(), "ha.lan😀");
+    chars(L"");
+    EXPECT_EQ(value(), "ha.lan") << "the pair goes as one character";
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_HOME, 0);
+    chars(L"https://");
+    chars(L"");
+    EXPECT_EQ(clipboardText(), "https://ha.lan") << "Ctrl+A, Ctrl+C";
+
+    // A token field's button has the focus: Ctrl+A and Ctrl+C give nothing away.
+    ASSERT_TRUE(setClipboardText(hwndMain, "before"));
+    popupFocus(*p, panelHwnd, "paste:hatok");
+    chars(L"");
+    EXPECT_EQ(clipboardText(), "before");
+    EXPECT_EQ(value(), "https://ha.lan") << "leaving the field kept the typed address";
+
+    popupFocus(*p, panelHwnd, "text:haurl");
+    pump(100);
+    chars(L"eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpc3MiOiIwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlh.c2ln");
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_NE(panelHwnd, nullptr) << "a refused address is not saved";
+    EXPECT_EQ(value(), "Keine g\u00fcltige Adresse");
+    EXPECT_EQ(iniRead(iniPath, secOptions, "HAUrl", ""), "");
+
+    // A screen reader sets the value: the same rule, at once.
+    BSTR b = SysAllocString(L" ha3.lan/ ");
+    EXPECT_EQ(group->put_accValue(child(id), b), S_OK);
+    SysFreeString(b);
+    EXPECT_EQ(value(), "http://ha3.lan");
+    IAccessible* tokens = nullptr;
+    long tok = 0;
+    ASSERT_TRUE(findNamed(client, "Home Assistant: Zugangstoken", tokens, tok));
+    b = SysAllocString(L"typed-token");
+    EXPECT_EQ(tokens->put_accValue(child(tok), b), DISP_E_MEMBERNOTFOUND) << "a token field takes no value";
+    SysFreeString(b);
+    EXPECT_NE(i4(tokens, tok, &IAccessible::get_accState) & STATE_SYSTEM_READONLY, 0);
+    tokens->Release();
+
+    popupFocus(*p, panelHwnd, "text:haurl");
+    pump(100);
+    EXPECT_EQ(value(), "http://ha3.lan") << "typing again starts from the address kept";
+    // A click at the text's left edge (the field's text starts 12 units into
+    // its box at 414, 255 in the right column) puts the caret before it.
+    const double k = scaleOf(p->dpi);
+    SendMessageW(panelHwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(S(414 + 12 + 1, k), S(255 + 15, k)));
+    chars(L"x");
+    EXPECT_EQ(value(), "xhttp://ha3.lan");
+    chars(L"" L"192.168.1.5:8123/");
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(panelHwnd, nullptr) << "Enter saves and closes";
+    EXPECT_EQ(iniRead(iniPath, secOptions, "HAUrl", ""), "http://192.168.1.5:8123");
+    EXPECT_EQ(opt.haURL, "http://192.168.1.5:8123");
+    group->Release();
+    client->Release();
 }
 
 // The whole tree of the statistics window, read from a second process, is

@@ -11,6 +11,7 @@
 #include "mainwin.h"
 #include "popup.h"
 #include "programrig.h"
+#include "serving.h"
 #include "testpopup.h"
 
 namespace {
@@ -99,20 +100,6 @@ TEST(PopupHover, TheTrackedPoint) {
         popupScene(g.p);
         EXPECT_EQ(g.p.builds, builds + 1);
     }
-}
-
-// Processes this thread's messages (the timer's among them) for at most ms
-// or until done() holds.
-template <class cond>
-bool pumpUntil(DWORD ms, cond done) {
-    const DWORD end = GetTickCount() + ms;
-    while (!done()) {
-        if (LONG(GetTickCount() - end) >= 0) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-    }
-    return true;
 }
 
 bool tipShown(popup& p, std::string_view id) {

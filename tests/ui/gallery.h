@@ -1,0 +1,82 @@
+// Every window in the states the colour tests look at: the main window's
+// colour states in both layouts with the mouse on its buttons and the focus
+// ring on, its error state, the options panel with the mouse on each kind of
+// control and either update state, its address field typed in, and the statistics window in every tab
+// and range with the mouse over the chart. Each entry paints into the canvas
+// it is given, so a test sets the canvas's theme first.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drawfind.h"
+#include "mainwindow.h"
+#include "optionsedit.h"
+#include "optionspanel.h"
+#include "scene.h"
+#include "statswindow.h"
+#include "testutil.h"
+
+using galleryEntry = std::pair<std::string, std::function<void(canvas&)>>;
+
+// now must be a local time the caller's time zone holds for the gallery's life.
+inline std::vector<galleryEntry> windowGallery(const timept& now) {
+    auto hist = std::make_shared<std::vector<sample>>();  // the statistics entries share it
+    for (int i = 0; i < 12; ++i) {
+        sample s;
+        s.t = addSeconds(now, -3600 * (11 - i));
+        s.sess = 8.0 * i, s.week = 30 + i, s.extra = 10;
+        hist->push_back(s);
+    }
+    std::vector<galleryEntry> paints;
+    mainView m;
+    m.now = now;
+    m.lastUsage = sampleUsage(now, 85, 55);
+    m.updAvail = true, m.latest = "1.6.0";
+    for (const mainView& v : colourViews(m, m.lastUsage))
+        for (bool small : {false, true})
+            for (const char* hover : {"", "refresh", "close", "update"}) {
+                mainView s = v;
+                s.compactOpt = small, s.hover = hover;
+                s.focus = "opt", s.cues = true;
+                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintScene(c, mainScene(s)); }});
+            }
+    mainView err = m;
+    err.lastUsage.reset();
+    err.lastErr = error{errNoToken};
+    paints.push_back({"main error", [err](canvas& c) { paintScene(c, mainScene(err)); }});
+    static const workCopy w = workFrom(options{}, false, "x", "");
+    for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
+        for (bool avail : {false, true})
+            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
+                                  optView v;
+                                  v.work = &w;
+                                  v.upd = {"v", avail ? colAccent : colGreen, avail};
+                                  v.hover = hover;
+                                  paintScene(c, optScene(v));
+                              }});
+    // The address field typed in: the address selected, then the caret alone.
+    for (bool selected : {true, false})
+        paints.push_back({std::string("options typing") + (selected ? " selected" : ""), [selected](canvas& c) {
+                              workCopy t = workFrom(options{}, false, "", "");
+                              t.optInts["src"] = 2;
+                              startTyping(t);
+                              if (!selected) editPress(t.urlTyping->edit, editKey::left);
+                              optView v;
+                              v.work = &t;
+                              v.upd = {"v", colGreen, false};
+                              v.focus = typedField;
+                              paintScene(c, optScene(v));
+                          }});
+    for (int tab = 0; tab < 3; ++tab)
+        for (int range = 0; range < 3; ++range)
+            paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range](canvas& c) {
+                                  statsView v;
+                                  v.hist = *hist, v.now = now, v.st.tab = tab, v.st.range = range;
+                                  v.hover = "rng2", v.hoverX = 300, v.hoverY = 300;
+                                  paintScene(c, statsScene(v));
+                              }});
+    return paints;
+}
