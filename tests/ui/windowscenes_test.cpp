@@ -709,16 +709,17 @@ TEST_F(StatScene, EnglishInEveryState) {
     }
     const struct {
         const textStyle* st;
-        const char *bar, *title;
+        const char *bar, *title, *since;
     } rows[] = {
-        {&enUS, "2:00 PM\u20133:00 PM", "\u00d8 usage per hour \u00b7 busiest hour: "},
-        {&enGB, "14:00\u201315:00", "\u00d8 usage per hour \u00b7 busiest hour: "},
+        {&enUS, "2:00 PM\u20133:00 PM", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
+        {&enGB, "14:00\u201315:00", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
     };
     for (const auto& r : rows) {
         scopedStyle en(*r.st);
         const scene s = statsScene(view(2, 1));
         EXPECT_EQ(sceneFind(s, "bar:14")->name, r.bar);
         EXPECT_TRUE(sceneFind(s, "chart")->name.starts_with(r.title)) << sceneFind(s, "chart")->name;
+        EXPECT_TRUE(sceneFind(s, "footer")->name.starts_with(r.since)) << sceneFind(s, "footer")->name;
     }
 }
 
