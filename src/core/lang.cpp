@@ -110,7 +110,10 @@ std::string_view firstChar(std::string_view s) {
 
 lang language() { return current.load(std::memory_order_relaxed); }
 
-std::string_view rowText(size_t row) { return language() == lang::en ? textTable[row].en : textTable[row].de; }
+std::string_view rowText(size_t row) {
+    if (row >= std::size(textTable)) return {};
+    return language() == lang::en ? textTable[row].en : textTable[row].de;
+}
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;

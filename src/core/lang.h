@@ -41,7 +41,10 @@ consteval int placeholderCount(std::string_view s) {
 // program is compiled.
 template <int N>
 struct txt {
-    uint16_t row = 0;
+    // No text: a table's row that names nothing (an empty label) reads "".
+    static constexpr uint16_t none = UINT16_MAX;
+    uint16_t row = none;
+    constexpr txt() = default;
     consteval txt(const char* de) {  // NOLINT: a literal converts, as the calls read
         const std::string_view key(de);
         size_t i = 0;
@@ -56,7 +59,7 @@ struct txt {
 
 // The language texts are read in; any thread may ask.
 lang language();
-// A row in the current language.
+// A row in the current language; "" for txt's none.
 std::string_view rowText(size_t row);
 // pattern with "{1}" … "{9}" replaced by args[0] … args[8].
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);

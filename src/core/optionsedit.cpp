@@ -36,7 +36,7 @@ constexpr std::string_view wideBlanks[] = {"\u00a0", "\u200b", "\u2028", "\u2029
 constexpr struct {
     const char* key;
     bool workCopy::*refused;
-    const char* note;
+    txt<0> note;
 } refusals[] = {
     {"tok", &workCopy::tokenRefused, "Zu lang f\u00fcr ein Token"},
     {"hatok", &workCopy::haTokenRefused, "Zu lang f\u00fcr ein Token"},
@@ -85,12 +85,14 @@ options applied(const workCopy& w, options o) {
     o.notifyOn = flagOf(w, "notify");
     o.sourceOpt = intOf(w, "src");
     o.haURL = w.haURLEdit;
+    o.design = intOf(w, "design");
+    o.language = intOf(w, "lang") == 1 ? lang::en : lang::de;
     return o;
 }
 
 // The panel-backed keys, in the order they are written.
-constexpr optId panelKeys[] = {optInterval, optIcon,    optTaskbar, optStartMin, optCompact,
-                               optPopup,    optHideMin, optUpdAuto, optNotify};
+constexpr optId panelKeys[] = {optInterval, optIcon,   optTaskbar, optStartMin, optCompact, optPopup,
+                               optHideMin,  optUpdAuto, optNotify,  optDesign,   optLanguage};
 
 // ================================================================ host names
 
@@ -206,7 +208,8 @@ workCopy workFrom(const options& o, bool autostart, std::string ownToken, std::s
                   {"startmin", o.startMin}, {"popup", o.popupOn}, {"upd", o.updAuto},
                   {"notify", o.notifyOn}};
     w.optInts = {{"interval", o.intervalMin}, {"icon", o.iconMode}, {"src", o.sourceOpt},
-                 {"size", o.compactOpt ? 1 : 0}, {"hide", o.hideMin}};
+                 {"size", o.compactOpt ? 1 : 0}, {"hide", o.hideMin}, {"design", o.design},
+                 {"lang", o.language == lang::en ? 1 : 0}};
     w.tokenEdit = std::move(ownToken);
     w.haTokenEdit = std::move(haToken);
     w.haURLEdit = o.haURL;
@@ -317,7 +320,7 @@ void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
 
 const char* refusedNote(const workCopy& w, std::string_view key) {
     for (const auto& r : refusals)
-        if (key == r.key) return w.*r.refused ? r.note : nullptr;
+        if (key == r.key) return w.*r.refused ? tr(r.note).data() : nullptr;  // a row's text ends in a NUL
     return nullptr;
 }
 

@@ -28,7 +28,8 @@ struct typing {
 struct workCopy {
     // "taskbar", "top", "auto", "startmin", "popup", "upd", "notify"
     std::map<std::string, bool, std::less<>> optFlags;
-    // "interval", "icon", "src" (0 Claude Code, 1 own token, 2 Home Assistant), "size" (1 compact), "hide"
+    // "interval", "icon", "src" (0 Claude Code, 1 own token, 2 Home Assistant), "size" (1 compact), "hide",
+    // "design" (0 dark, 1 light, 2 system), "lang" (0 German, 1 English)
     std::map<std::string, int, std::less<>> optInts;
     std::string tokenEdit, haTokenEdit;  // plain text
     bool tokenEdited = false, haTokenEdited = false;

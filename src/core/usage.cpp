@@ -24,6 +24,15 @@ std::string extraName(std::string_view key) {
     return rest;
 }
 
+void relabel(usage& u) {
+    auto one = [](window& w) {
+        if (!w.key.empty()) w.label = windowLabel(w.key);
+    };
+    one(u.session);
+    one(u.week);
+    for (window& w : u.extra) one(w);
+}
+
 std::string windowLabel(std::string_view key) {
     if (key == "five_hour") return std::string(tr("Session (5 Std.)"));
     if (key == "seven_day") return std::string(tr("Woche (alle Modelle)"));

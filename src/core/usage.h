@@ -35,6 +35,9 @@ struct usage {
 // language. Also called where a fetch reads its answer, so the label of a
 // shown record keeps the language of its fetch.
 std::string windowLabel(std::string_view key);
+// Every window of u with a key labelled anew in the current language: a
+// record on show follows a change of language without another fetch.
+void relabel(usage& u);
 // The model or product a further weekly window is for: "Opus", "Apps", or
 // the key's own words ("seven_day_foo_bar" → "Foo bar"). Not translated.
 std::string extraName(std::string_view key);

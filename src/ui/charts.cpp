@@ -49,7 +49,7 @@ namespace {
 // The three series, in legend order from the left; painted in reverse so
 // that the session line lies on top.
 struct seriesDef {
-    const char* name;
+    txt<0> name;
     uint32_t col;
     double pt::*val;
 };
@@ -68,13 +68,6 @@ struct timeAxis {
     std::string (*label)(const timept& t);
 };
 
-std::string dayMonth(const timept& t) {
-    std::tm tm = localTm(t);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.", tm.tm_mday, tm.tm_mon + 1);
-    return buf;
-}
-
 constexpr int64_t usPerHour = 3600 * usPerSec;
 
 const timeAxis axes[3] = {
@@ -89,7 +82,7 @@ const timeAxis axes[3] = {
     {localMidnight, [](const timept& t) { return addDays(t, 1); },
      [](const timept& t) { return std::string(weekdayShort(weekdayMon0(localTm(t)))); }},
     // 30 days: every fifth local midnight, as day and month.
-    {localMidnight, [](const timept& t) { return addDays(t, 5); }, dayMonth},
+    {localMidnight, [](const timept& t) { return addDays(t, 5); }, dayMonthText},
 };
 
 struct plotMap {
@@ -108,9 +101,10 @@ int legend(canvas& c, int W, bool extra) {
     const fontKey f = ui(false, 8);
     int x = W - 32;
     for (int s = extra ? 2 : 1; s >= 0; --s) {
-        const int tw = c.textWidth(series[s].name, f);
+        const std::string_view name = tr(series[s].name);
+        const int tw = c.textWidth(name, f);
         x -= tw;
-        c.line(x, titleY, tw, 24, series[s].name, f, colDim);
+        c.line(x, titleY, tw, 24, name, f, colDim);
         c.round(x - 22, 183, 16, 3, 1, series[s].col);
         x -= 36;
     }
@@ -167,8 +161,9 @@ int64_t maxGapSec(const timept& since, const timept& now, int n) {
 
 // A percentage rounded for a text; any finite one, however far out, rounds to a number.
 long roundPct(double v) { return std::lround(std::clamp(v, -1e9, 1e9)); }
+std::string pctOf(double v) { return tr("{1} %", std::to_string(roundPct(v))); }
 
-std::string pctLine(const char* name, double v) { return std::string(name) + " " + std::to_string(roundPct(v)) + " %"; }
+std::string pctLine(txt<0> name, double v) { return std::string(tr(name)) + " " + pctOf(v); }
 
 // The point nearest to the mouse; the earliest of equal distances.
 const pt& nearest(std::span<const pt> pts, const plotMap& m, int hoverX) {
@@ -218,7 +213,7 @@ std::vector<pt> linePoints(int W, const timept& since, const timept& now, std::s
     return downsample(hist, since, now, n, maxGapSec(since, now, n));
 }
 
-std::string paceText(const forecast& f, const timept& now) { return "Prognose: Limit " + paceAtText(f, now); }
+std::string paceText(const forecast& f, const timept& now) { return tr("Prognose: Limit {1}", paceAtText(f, now)); }
 
 std::vector<seriesText> linesSeries(std::span<const pt> pts) {
     std::vector<seriesText> out;
@@ -229,7 +224,7 @@ std::vector<seriesText> linesSeries(std::span<const pt> pts) {
         // The extra series only where some value exists, as the legend has it.
         if (top < 0 && s.val == &pt::extra) continue;
         if (!pts.empty())
-            out.push_back({s.name, std::to_string(roundPct(last)) + " %", std::to_string(roundPct(top)) + " %"});
+            out.push_back({std::string(tr(s.name)), pctOf(last), pctOf(top)});
     }
     return out;
 }
@@ -241,7 +236,7 @@ std::string linesLatest(std::span<const pt> pts, const timept& now, const chartC
     return out;
 }
 
-std::vector<std::string> linesGrid() { return {"0 %", "50 %", "100 %"}; }
+std::vector<std::string> linesGrid() { return {pctText(0), pctText(50), pctText(100)}; }
 
 std::vector<std::string> linesTicks(const timept& since, const timept& now, int range) {
     std::vector<std::string> out;
@@ -258,7 +253,7 @@ std::vector<std::string> linesTip(int W, const timept& since, const timept& now,
 void paintLines(canvas& c, int W, const timept& since, const timept& now, std::span<const pt> pts,
                 const chartCtx& cx) {
     // 1. Title; 2. the points, as given.
-    const std::string title(linesTitle);
+    const std::string title(tr(linesTitle));
     c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
@@ -293,7 +288,7 @@ double slotOf(int W, int n) { return double(W - 96) / n; }
 std::vector<std::string> barsGrid(std::span<const double> values) {
     const double top = barsTop(values);
     std::vector<std::string> out;
-    for (double f : {0.0, 0.5, 1.0}) out.push_back(num1(f * top) + " %");
+    for (double f : {0.0, 0.5, 1.0}) out.push_back(tr("{1} %", num1(f * top)));
     return out;
 }
 
@@ -331,7 +326,7 @@ void paintBars(canvas& c, int W, std::string_view title, std::span<const double>
         if (v > 0) {
             const int bh = std::max(2, int(plotH * v / top));
             c.colBar(bx + plotLeft, plotBottom - bh, bw, plotBottom, j == hov ? lighter(colSession) : colSession);
-            if (j == best) c.line(bx + 42, 390 - bh, bw + 40, 18, num1(v) + " %", ui(true, 8), colText, align::center);
+            if (j == best) c.line(bx + 42, 390 - bh, bw + 40, 18, tr("{1} %", num1(v)), ui(true, 8), colText, align::center);
         }
         if (step > 0 && j % step == 0 && size_t(j) < labels.size())
             c.line(bx + 42, 416, bw + 40, 18, labels[size_t(j)], ui(false, 7.5), colMuted, align::center);

@@ -17,6 +17,7 @@
 #include "canvas.h"
 #include "chartdata.h"
 #include "forecast.h"
+#include "lang.h"
 #include "history.h"
 #include "timept.h"
 
@@ -46,7 +47,7 @@ int bestIndex(std::span<const double> values);
 
 // ================================================================ painters
 
-constexpr std::string_view linesTitle = "Auslastung im Verlauf";
+constexpr txt<0> linesTitle = "Auslastung im Verlauf";
 
 // The points the line chart draws of a list (sorted by t) for since…now: at
 // most one per two layout columns of a window W units wide.

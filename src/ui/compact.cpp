@@ -4,7 +4,9 @@
 #include "texts.h"
 
 std::string_view shortLabel(std::string_view label) {
-    constexpr std::string_view prefix = "Woche \u00b7 ";  // nine bytes: the dot is two
+    // What the label's pattern holds before its name: "Woche · ", "Week · ".
+    const std::string_view pattern = rowText(txt<1>("Woche \u00b7 {1}").row);
+    const std::string_view prefix = pattern.substr(0, pattern.find("{1}"));
     return label.starts_with(prefix) ? label.substr(prefix.size()) : label;
 }
 
@@ -35,17 +37,18 @@ std::vector<compactRow> compactRows(const usage& u, const timept& now) {
     // has no key, and would otherwise pass for a second "Session".
     const struct {
         const window* win;
-        const char* name;
+        txt<0> name;
     } named[] = {{&u.session, "Session"}, {&u.week, "Woche"}};
     int y = compactTop;
     for (const auto& r : named) {
         const window& x = *r.win;
-        std::string sub = x.resets.zero() ? "noch nicht wieder genutzt" : "Reset in " + untilText(x.resets, now);
-        rows.push_back({r.name, x.hasData ? pctText(x.pct) : "\u2013", std::move(sub), x.pct, true, y});
+        std::string sub = x.resets.zero() ? std::string(tr("noch nicht wieder genutzt"))
+                                          : tr("Reset in {1}", untilText(x.resets, now));
+        rows.push_back({std::string(tr(r.name)), x.hasData ? pctText(x.pct) : "\u2013", std::move(sub), x.pct, true, y});
         y += compactBarStep;
     }
     if (u.credits) {
-        rows.push_back({"Extra", pctText(u.credits->pct), creditSub(*u.credits, true), u.credits->pct, true, y});
+        rows.push_back({std::string(tr("Extra")), pctText(u.credits->pct), creditSub(*u.credits, true), u.credits->pct, true, y});
         y += compactBarStep;
     }
     for (const window& x : u.extra) {
@@ -58,7 +61,7 @@ std::vector<compactRow> compactRows(const usage& u, const timept& now) {
 void compactElems(scene& s, const mainView& v) {
     const int w = s.w;
     if (!v.lastUsage) {
-        elem e = element("loading", accRole::staticText, std::string(compactLoading), {0, 32, w, s.h - 32});
+        elem e = element("loading", accRole::staticText, std::string(tr(compactLoading)), {0, 32, w, s.h - 32});
         e.draw = [](canvas& c, const elem& x) {
             c.line(x.box.x, x.box.y, x.box.w, x.box.h, x.name, ui(false, 9), colDim, align::center);
         };

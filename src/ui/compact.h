@@ -25,7 +25,7 @@ struct compactRow {
 std::vector<compactRow> compactRows(const usage& u, const timept& now);
 
 // What the layout shows before the first data.
-constexpr std::string_view compactLoading = "Lade \u2026";
+constexpr txt<0> compactLoading = "Lade \u2026";
 
-// A further window's label without its leading "Woche · ".
+// A further window's label without its leading "Woche · " ("Week · ").
 std::string_view shortLabel(std::string_view label);

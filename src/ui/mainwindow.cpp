@@ -44,9 +44,9 @@ statusLine mainStatus(const mainView& v) {
     statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
     const bool small = compact(v);
     // The short footer names only the time; the error and fetch notices stay.
-    if (small && v.lastUsage && !v.lastErr && st.text.rfind("Aktual", 0) != 0)
-        st.text = "Stand " + clockText(v.lastUsage->at);
-    if (v.updAvail) st = {"\u2b06 Update v" + v.latest + (small ? "" : " verf\u00fcgbar"), colAccent};
+    if (small && v.lastUsage && !v.lastErr && !v.fetching) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
+    if (v.updAvail)
+        st = {"\u2b06 " + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)), colAccent};
     return st;
 }
 
@@ -70,12 +70,12 @@ int winHeight(const mainView& v) {
 // ================================================================ error explanations
 
 std::string errHelp(const error& e, bool ownSource) {
-    static const char* const relogin =
+    static constexpr txt<0> relogin =
         "Starte Claude Code einmal (Terminal: \u201eclaude\u201c), dann erneuert es die Anmeldung. Zeigwerk "
         "schaut jede Minute nach und macht von selbst weiter.";
-    static const struct {
+    static constexpr struct {
         const errKind* kind;
-        const char* text;
+        txt<0> text;
     } table[] = {
         {&errHANoToken,
          "In den Optionen (\u2699) unter \u201eHome Assistant\u201c ein langlebiges Zugangstoken einf\u00fcgen.\n\n"
@@ -101,19 +101,18 @@ std::string errHelp(const error& e, bool ownSource) {
          "Die Umgebungsvariable ANTHROPIC_BASE_URL zeigt auf eine unverschl\u00fcsselte http-Adresse. Zeigwerk "
          "sendet den Token nur \u00fcber https:// oder an diesen Rechner (localhost, 127.0.0.1, ::1)."},
     };
-    if (e == errHANet)
-        return std::string("Adresse in den Optionen pr\u00fcfen (Standard: ") + haDefaultURL +
-               "). Neuer Versuch automatisch.";
+    if (e == errHANet) return tr("Adresse in den Optionen pr\u00fcfen (Standard: {1}). Neuer Versuch automatisch.", haDefaultURL);
     if (e == errNoToken)
-        return ownSource ? "In den Optionen (\u2699) ist noch kein eigener Token hinterlegt."
-                         : "Zeigwerk nutzt die Anmeldung von Claude Code. \u00d6ffne ein Terminal, starte "
-                           "\u201eclaude\u201c und melde dich mit deinem Claude-Konto an. Die Anzeige erscheint "
-                           "dann von selbst.\n\nAlternativ in den Optionen (\u2699) einen eigenen Token eintragen.";
+        return std::string(ownSource ? tr("In den Optionen (\u2699) ist noch kein eigener Token hinterlegt.")
+                                     : tr("Zeigwerk nutzt die Anmeldung von Claude Code. \u00d6ffne ein Terminal, starte "
+                                          "\u201eclaude\u201c und melde dich mit deinem Claude-Konto an. Die Anzeige "
+                                          "erscheint dann von selbst.\n\nAlternativ in den Optionen (\u2699) einen "
+                                          "eigenen Token eintragen."));
     for (const auto& row : table)
-        if (e == *row.kind) return row.text;
+        if (e == *row.kind) return std::string(tr(row.text));
     // A status wrapped in errNet is an answer: the server is there.
-    if (errIs(e, errNet) && e.status != 0) return "Der Server meldet einen Fehler. Neuer Versuch automatisch.";
-    return "Keine Verbindung zum Server. Neuer Versuch automatisch.";
+    if (errIs(e, errNet) && e.status != 0) return std::string(tr("Der Server meldet einen Fehler. Neuer Versuch automatisch."));
+    return std::string(tr("Keine Verbindung zum Server. Neuer Versuch automatisch."));
 }
 
 // ================================================================ painters
@@ -128,9 +127,9 @@ void card(canvas& c, int x, int y, int w, const timept& now, std::string_view la
 }
 
 std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData) {
-    if (!resets.zero()) return "Reset in " + untilText(resets, now) + " \u00b7 " + whenText(resets, now);
-    if (hasData && pct > 0) return "Reset-Zeit unbekannt";
-    return "Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt";
+    if (!resets.zero()) return tr("Reset in {1} \u00b7 {2}", untilText(resets, now), whenText(resets, now));
+    if (hasData && pct > 0) return std::string(tr("Reset-Zeit unbekannt"));
+    return std::string(tr("Zur\u00fcckgesetzt \u2013 noch nicht wieder genutzt"));
 }
 
 namespace {
@@ -172,7 +171,7 @@ void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
     s.elems.push_back(titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge));
     for (const titleButton& b : titleButtons) {
-        elem e = element(b.id, accRole::pushButton, b.name, {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
         if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
         e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
@@ -189,7 +188,7 @@ void footerElems(scene& s, const mainView& v, bool small) {
     const statusLine st = mainStatus(v);
     const area sa = statusArea(v, w, h);
     const double pt = small ? 7.5 : 8;
-    elem bar = element("footer", accRole::statusBar, "Statusleiste", {0, h - g.footerH, w, g.footerH});
+    elem bar = element("footer", accRole::statusBar, std::string(tr("Statusleiste")), {0, h - g.footerH, w, g.footerH});
     if (!v.updAvail) bar.value = st.text;
     bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
         c.rect(0, h - g.footerH, w, 1, colSep);
@@ -208,13 +207,13 @@ void footerElems(scene& s, const mainView& v, bool small) {
         s.elems.push_back(std::move(upd));
     }
 
-    elem stats = element("stats", accRole::pushButton, "Statistik", statsButton(v, w, h), "stats");
+    elem stats = element("stats", accRole::pushButton, std::string(tr("Statistik")), statsButton(v, w, h), "stats");
     stats.parent = "footer";
     stats.draw = [h, &g](canvas& c, const elem& e) { c.chartGlyph(e.box.x + g.glyphDx, h - g.glyphFromBottom, footerInk(e)); };
     nameTipOf(stats, w, h);
     s.elems.push_back(std::move(stats));
 
-    elem refresh = element("refresh", accRole::pushButton, "Aktualisieren", refreshButton(v, w, h), "refresh");
+    elem refresh = element("refresh", accRole::pushButton, std::string(tr("Aktualisieren")), refreshButton(v, w, h), "refresh");
     refresh.parent = "footer";
     if (small) {
         refresh.draw = [w, h](canvas& c, const elem& e) {
@@ -223,7 +222,7 @@ void footerElems(scene& s, const mainView& v, bool small) {
         nameTipOf(refresh, w, h);
     } else {
         refresh.draw = [w, h](canvas& c, const elem& e) {
-            c.line(w - 122, h - 40, 108, 40, "\u21bb  Aktualisieren", ui(true, 8), footerInk(e), align::right);
+            c.line(w - 122, h - 40, 108, 40, "\u21bb  " + e.name, ui(true, 8), footerInk(e), align::right);
         };
     }
     s.elems.push_back(std::move(refresh));
@@ -237,9 +236,9 @@ namespace {
 area explanationArea(int w) { return {12, 52, w - 24, 168}; }
 
 void explanationElem(scene& s, const mainView& v) {
-    elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : "Lade Nutzungsdaten \u2026",
+    elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026")),
                      explanationArea(s.w));
-    e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : "Einen Moment bitte.";
+    e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
     e.draw = [w = s.w](canvas& c, const elem& x) {
         c.round(x.box.x, x.box.y, x.box.w, x.box.h, 12, colSurface);
         c.line(26, 66, w - 52, 24, x.name, ui(true, 10), colText);
@@ -250,7 +249,7 @@ void explanationElem(scene& s, const mainView& v) {
 
 // The forecast's tooltip lines.
 std::vector<std::string> paceLines(const forecast& f, const timept& now) {
-    return {"Bei diesem Tempo", "Limit " + paceAtText(f, now), paceMarginText(f) + " vor dem Reset"};
+    return {std::string(tr("Bei diesem Tempo")), tr("Limit {1}", paceAtText(f, now)), tr("{1} vor dem Reset", paceMarginText(f))};
 }
 
 elem cardElem(std::string id, std::string name, std::string value, std::string description, const area& a) {
@@ -299,7 +298,7 @@ void largeElems(scene& s, const mainView& v) {
     const int cw = s.w - 2 * cardX, w = s.w;
     if (u->credits) {
         const int y = cardTop + 2 * cardStep;
-        elem e = cardElem("card:credits", std::string(creditLabel), pctText(u->credits->pct),
+        elem e = cardElem("card:credits", std::string(tr(creditLabel)), pctText(u->credits->pct),
                           creditSub(*u->credits, false), {cardX, y, cw, cardH});
         e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
             card(c, el.box.x, el.box.y, el.box.w, now, el.name, pct, zeroTime(), true);

@@ -16,6 +16,7 @@
 #include "canvas.h"
 #include "errors.h"
 #include "forecast.h"
+#include "lang.h"
 #include "placement.h"
 #include "scene.h"
 #include "texts.h"
@@ -50,7 +51,7 @@ struct titleButton {
     const char* id;
     int fromRightLarge;
     int fromRightCompact;
-    const char* name;  // what a screen reader calls it
+    txt<0> name;  // what a screen reader calls it
 };
 extern const titleButton titleButtons[4];
 int titleLeft(const titleButton& b, int w, bool small);
@@ -101,7 +102,7 @@ void card(canvas& c, int x, int y, int w, const timept& now, std::string_view la
 // A card's third line: when it resets, or why no time is known.
 std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData);
 // The card of the extra credits carries this label.
-constexpr std::string_view creditLabel = "Extra-Guthaben (Monat)";
+constexpr txt<0> creditLabel = "Extra-Guthaben (Monat)";
 
 // The title bar with its buttons, and the footer, as both layouts have them.
 void titleElems(scene& s, const mainView& v, bool small);

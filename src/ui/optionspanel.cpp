@@ -27,7 +27,10 @@ const std::vector<optRow> optLayout[2] = {
         {note, 0, "Gilt f\u00fcr alle Ger\u00e4te (App, Handy, Web) \u2013 erkannt beim n\u00e4chsten Abruf."},
         {heading, 0, "UPDATES"},
         {toggle, 0, "Automatisch pr\u00fcfen (beim Start, dann t\u00e4glich)", "upd"},
-        {updateRow, 0, "", "updnow"},
+        {updateRow, 0, {}, "updnow"},
+        // Below the last rows, each column one row longer: the panel grows
+        // and nothing above moves. Each language is named in its own.
+        {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
     },
     {
         {heading, 0, "START"},
@@ -37,15 +40,16 @@ const std::vector<optRow> optLayout[2] = {
         // Not in the order of the source numbers: Home Assistant comes first.
         {choice, 56, "Quelle", "src", {2, 0, 1}, {"Home Assistant", "Claude Code", "Token"}},
         {heading, 0, "HOME ASSISTANT"},
-        {urlField, 0, "", "haurl"},
-        {tokenField, 0, "", "hatok"},
+        {urlField, 0, {}, "haurl"},
+        {tokenField, 0, {}, "hatok"},
         {note, 0, "Token in HA: Profil \u2192 Sicherheit \u2192 Langlebige Zugangstoken \u2192 Erstellen."},
         {heading, 0, "EIGENER TOKEN"},
-        {tokenField, 0, "", "tok"},
+        {tokenField, 0, {}, "tok"},
         {note, 0, "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."},
         // In the 66 units this column had free, so that the panel keeps its size.
         {heading, 0, "HINWEISE"},
         {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
+        {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
     },
 };
 
@@ -79,7 +83,7 @@ area segArea(const optRow& r, int x, int y, size_t j) {
 struct fieldText {
     const char* key;
     const std::string workCopy::*value;
-    const char* name;
+    txt<0> name;
 };
 constexpr fieldText fieldTexts[] = {{"tok", &workCopy::tokenEdit, "Eigener Token"},
                                     {"hatok", &workCopy::haTokenEdit, "Home Assistant: Zugangstoken"},
@@ -127,20 +131,20 @@ namespace {
 // without a key of their own (headings and notes), for their ids.
 
 void headingRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
-    elem e = element("row:" + std::to_string(n), accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)});
+    elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
     e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, rowW, 20, h.name, ui(true, 8), colAccent); };
     s.elems.push_back(std::move(e));
 }
 
 void noteRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
-    elem e = element("row:" + std::to_string(n), accRole::staticText, r.label, {x, y, rowW, optRowH(r.kind)});
+    elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
     e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, rowW, 34, t.name, ui(false, 8), colMuted, dtWrap); };
     s.elems.push_back(std::move(e));
 }
 
 void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const std::string id = "tog:" + std::string(r.key);
-    elem e = element(id, accRole::checkBox, r.label, {x, y, rowW, optRowH(r.kind)}, id);
+    elem e = element(id, accRole::checkBox, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)}, id);
     if (flagOf(*v.work, r.key)) e.state = accChecked;
     e.draw = [](canvas& c, const elem& t) {
         const bool on = t.state & accChecked;
@@ -155,11 +159,11 @@ void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 // A choice: a group named by its row label, of radio buttons.
 void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const std::string group = "choice:" + std::string(r.key);
-    elem g = element(group, accRole::grouping, r.label, {x, y, rowW, optRowH(r.kind)});
+    elem g = element(group, accRole::grouping, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
     g.draw = [lw = lblW(r)](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, lw, 36, e.name, ui(false, 9), colText); };
     s.elems.push_back(std::move(g));
     for (size_t j = 0; j < r.values.size(); ++j) {
-        elem e = element(segId(r, j), accRole::radioButton, r.labels[j], segArea(r, x, y, j), segId(r, j));
+        elem e = element(segId(r, j), accRole::radioButton, std::string(tr(r.labels[j])), segArea(r, x, y, j), segId(r, j));
         e.parent = group;
         if (r.values[j] == intOf(*v.work, r.key)) e.state = accChecked | accSelected;
         e.draw = [](canvas& c, const elem& o) {
@@ -205,11 +209,11 @@ void typedElement(elem& t, const workCopy& w) {
 // A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1).
 struct fieldButton {
     std::string id;
-    const char* label;
+    txt<0> label;
 };
 fieldButton fieldButtonOf(const optRow& r, int b) {
     if (b == 0) return {"paste:" + std::string(r.key), "Einf\u00fcgen"};
-    return {"clear:" + std::string(r.key), r.kind == urlField ? "Standard" : "Leeren"};
+    return {"clear:" + std::string(r.key), r.kind == urlField ? txt<0>("Standard") : txt<0>("Leeren")};
 }
 
 // A field: a group named as its heading names it, of its text (read-only
@@ -218,7 +222,7 @@ fieldButton fieldButtonOf(const optRow& r, int b) {
 void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
     const bool on = fieldOn(*v.work, r.key);
-    const char* name = fieldOf(r.key)->name;
+    const std::string name(tr(fieldOf(r.key)->name));
     const std::string group = "field:" + std::string(r.key);
     s.elems.push_back(element(group, accRole::grouping, name, {x, y, rowW, optRowH(r.kind)}));
 
@@ -244,7 +248,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 
     for (int i = 0; i < 2; ++i) {
         const fieldButton fb = fieldButtonOf(r, i);
-        elem b = element(fb.id, accRole::pushButton, fb.label, {x + fieldBtnX[i], fy, fieldBtnW, fieldH},
+        elem b = element(fb.id, accRole::pushButton, std::string(tr(fb.label)), {x + fieldBtnX[i], fy, fieldBtnW, fieldH},
                          on ? fb.id : std::string());
         b.parent = group;
         b.state = on ? 0u : accDisabled;
@@ -257,7 +261,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     }
 }
 
-const char* updLabel(const updRowState& u) { return u.avail ? "Zum Download" : "Jetzt pr\u00fcfen"; }
+std::string updLabel(const updRowState& u) { return std::string(u.avail ? tr("Zum Download") : tr("Jetzt pr\u00fcfen")); }
 
 void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
@@ -313,7 +317,7 @@ int optHeight() {
 
 std::string maskToken(std::string_view token) {
     const std::string_view t = trimBlank(token);
-    if (t.empty()) return "kein Token hinterlegt";
+    if (t.empty()) return std::string(tr("kein Token hinterlegt"));
     if (t.size() <= 16) {
         std::string dots;
         for (size_t i = 0; i < t.size(); ++i) dots += "\u2022";
@@ -329,12 +333,12 @@ std::string maskToken(std::string_view token) {
 
 namespace {
 
-constexpr const char* disclaimer =
+constexpr txt<0> disclaimer =
     "Inoffizielles, privates Tool \u2013 keine Verbindung zu Anthropic. Liest die Nutzungswerte deines "
     "Claude-Kontos \u00fcber die Anmeldung von Claude Code. Die Schnittstelle ist nicht offiziell "
     "dokumentiert und kann sich \u00e4ndern.";
 
-std::string versionLine() { return std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows"; }
+std::string versionLine() { return tr("v{1} \u00b7 Zeigwerk f\u00fcr Windows", appVersion); }
 
 area disclaimerArea() { return {24, optPanelH() - 124, optWidth - 48, 52}; }
 area versionArea() { return {24, optPanelH() - 50, 220, 32}; }
@@ -342,7 +346,7 @@ area versionArea() { return {24, optPanelH() - 50, 220, 32}; }
 // The pills at the foot, left to right.
 constexpr struct {
     const char* id;
-    const char* label;
+    txt<0> label;
 } pills[2] = {{"save", "Speichern"}, {"cancel", "Abbrechen"}};
 
 }  // namespace
@@ -350,12 +354,12 @@ constexpr struct {
 scene optScene(const optView& v) {
     const int w = optWidth, h = optPanelH();
     scene s{w, h, {}};
-    s.elems.push_back(titleBar("Optionen", w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
+    s.elems.push_back(titleBar(std::string(tr("Optionen")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
     s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
 
-    elem d = element("disclaimer", accRole::staticText, disclaimer, disclaimerArea());
+    elem d = element("disclaimer", accRole::staticText, std::string(tr(disclaimer)), disclaimerArea());
     d.draw = [w, h](canvas& c, const elem& e) {
         c.rect(0, h - 134, w, 1, colSep);
         c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted, dtWrap);
@@ -365,7 +369,7 @@ scene optScene(const optView& v) {
     ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
     s.elems.push_back(std::move(ver));
     for (int i = 0; i < 2; ++i) {
-        elem p = element(pills[i].id, accRole::pushButton, pills[i].label, optPillArea(i), pills[i].id);
+        elem p = element(pills[i].id, accRole::pushButton, std::string(tr(pills[i].label)), optPillArea(i), pills[i].id);
         p.draw = [fill = i == 0 ? colAccent : colSurface](canvas& c, const elem& e) {
             c.pill(e.box.x, e.box.y, e.box.w, e.box.h, e.name, fill, e.state & stHot);
         };

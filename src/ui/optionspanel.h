@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "lang.h"
 #include "optionsedit.h"
 #include "scene.h"
 
@@ -22,10 +23,10 @@ enum class rowKind { heading, toggle, choice, tokenField, note, urlField, update
 struct optRow {
     rowKind kind;
     int labelW = 0;  // a choice's label width; below 1 the standard 110
-    const char* label = "";
+    txt<0> label = {};  // none for the rows their heading names
     const char* key = "";
-    std::vector<int> values = {};          // choice values, left to right
-    std::vector<const char*> labels = {};  // one per value
+    std::vector<int> values = {};      // choice values, left to right
+    std::vector<txt<0>> labels = {};  // one per value
 };
 
 extern const std::vector<optRow> optLayout[2];  // left and right column

@@ -63,7 +63,7 @@ elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b
 }
 
 elem closeButton(const area& box, int w, int h) {
-    elem e = element("close", accRole::pushButton, closeName, box, "close");
+    elem e = element("close", accRole::pushButton, std::string(tr(closeName)), box, "close");
     nameTipOf(e, w, h);
     e.parent = "title";
     e.draw = [](canvas& c, const elem& x) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "lang.h"
 
 // ================================================================ elements
 
@@ -112,7 +113,7 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 // ================================================================ frame
 
 // What every window's close button is called.
-constexpr const char* closeName = "Schlie\u00dfen";
+constexpr txt<0> closeName = "Schlie\u00dfen";
 
 // The band every window opens with, and where its parts go.
 struct bandStyle {

@@ -28,8 +28,8 @@ area tileArea(int W, int n, int i) {
 
 namespace {
 
-constexpr const char* tabNames[3] = {"Verlauf", "Wochentage", "Tageszeit"};
-constexpr const char* rangeNames[3] = {"24 Std.", "7 Tage", "30 Tage"};
+constexpr txt<0> tabNames[3] = {"Verlauf", "Wochentage", "Tageszeit"};
+constexpr txt<0> rangeNames[3] = {"24 Std.", "7 Tage", "30 Tage"};
 constexpr std::string_view tabIds[3] = {"tab0", "tab1", "tab2"};
 constexpr std::string_view rangeIds[3] = {"rng0", "rng1", "rng2"};
 
@@ -53,12 +53,12 @@ void statsSelect(statsState& s, std::string_view id) {
 
 std::string statsErrTitle(const error& e) {
     std::string t = haErrText(e);
-    return t.empty() ? "Verlauf nicht lesbar" : t;
+    return t.empty() ? std::string(tr("Verlauf nicht lesbar")) : t;
 }
 
 std::string statsErrHelp(const error& e) {
     // The Home Assistant kinds are explained as in the main window.
-    if (haErrText(e).empty()) return "Home Assistant hat eine unerwartete Antwort geliefert.";
+    if (haErrText(e).empty()) return std::string(tr("Home Assistant hat eine unerwartete Antwort geliefert."));
     return errHelp(e, false);
 }
 
@@ -70,22 +70,36 @@ struct tile {
     std::string label, val, sub;
 };
 
-std::string countText(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n, std::string(plural(n)).c_str());
-    return buf;
+// A count of days with its noun: "an 3 Tagen", "on 1 day".
+std::string countText(txt<2> pattern, int n) { return tr(pattern, std::to_string(n), plural(n)); }
+
+// The full hour h: "14" (padded: "07"); in English as the locale's clock
+// writes it, "2:00 PM" or "14:00".
+std::string hourText(int h, bool padded) {
+    if (language() == lang::de) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
+        return buf;
+    }
+    std::tm tm{};
+    tm.tm_hour = h % 24;
+    return styled(currentStyle().time, tm, currentStyle());
 }
+
+// The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"), "2:00 PM–3:00 PM".
+std::string hourSpan(int h, bool padded) { return tr("{1}–{2} Uhr", hourText(h, padded), hourText(h + 1, padded)); }
 
 std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) {
     std::vector<tile> t = {
-        {"Heute verbraucht", num1(a.today) + " %", "Session-%"},
-        {"\u00d8 pro Tag", num1(a.perDay) + " %", countText("an %d %s", a.days)},
-        {"Spitze Session", pctText(a.peak), a.peakAt.zero() ? "\u2013" : whenText(a.peakAt, now)},
-        {"Limit erreicht", std::to_string(a.limitHits) + "\u00d7", "Session auf 100 %"},
+        {std::string(tr("Heute verbraucht")), tr("{1} %", num1(a.today)), std::string(tr("Session-%"))},
+        {std::string(tr("\u00d8 pro Tag")), tr("{1} %", num1(a.perDay)), countText("an {1} {2}", a.days)},
+        {std::string(tr("Spitze Session")), pctText(a.peak), a.peakAt.zero() ? "\u2013" : whenText(a.peakAt, now)},
+        {std::string(tr("Limit erreicht")), tr("{1}\u00d7", std::to_string(a.limitHits)),
+         std::string(tr("Session auf 100 %"))},
     };
     // The credits are today's, from the last fetch, not from the history.
     if (u && u->credits)
-        t.push_back({"Extra-Credits", num2(u->credits->used), "von " + num1(u->credits->limit) + " \u00b7 Monat"});
+        t.push_back({std::string(tr("Extra-Credits")), num2(u->credits->used), tr("von {1} \u00b7 Monat", num1(u->credits->limit))});
     return t;
 }
 
@@ -125,50 +139,38 @@ void notice(canvas& c, int W, int y, const std::string& title, const std::string
     if (!help.empty()) c.text(60, 274, W - 120, helpH, help, ui(false, 8.5), colDim, dtWrapCenter);
 }
 
-const std::vector<std::string>& weekdayLabels() {
-    static const std::vector<std::string> labels = [] {
-        std::vector<std::string> l;
-        for (int d = 0; d < 7; ++d) l.emplace_back(weekdayShort(d));
-        return l;
-    }();
-    return labels;
+std::vector<std::string> weekdayLabels() {
+    std::vector<std::string> l;
+    for (int d = 0; d < 7; ++d) l.emplace_back(weekdayShort(d));
+    return l;
 }
 
-const std::vector<std::string>& hourLabels() {
-    static const std::vector<std::string> labels = [] {
-        std::vector<std::string> l;
-        for (int h = 0; h < 24; ++h) l.push_back(std::to_string(h));
-        return l;
-    }();
-    return labels;
+std::vector<std::string> hourLabels() {
+    std::vector<std::string> l;
+    for (int h = 0; h < 24; ++h) l.push_back(hourText(h, false));
+    return l;
 }
 
 std::string weekdayTitle(const analysis& a) {
-    std::string title = "\u00d8 Verbrauch pro Wochentag";
-    if (int best = bestIndex(a.byWeekday); best >= 0) title += " \u00b7 am meisten: " + weekdayLabels()[size_t(best)];
-    return title;
+    if (int best = bestIndex(a.byWeekday); best >= 0)
+        return tr("\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: {1}", weekdayShort(best));
+    return std::string(tr("\u00d8 Verbrauch pro Wochentag"));
 }
 
 std::string hourTitle(const analysis& a) {
-    std::string title = "\u00d8 Verbrauch pro Stunde";
-    char buf[64];
-    if (int best = bestIndex(a.byHour); best >= 0) {
-        std::snprintf(buf, sizeof buf, " \u00b7 st\u00e4rkste Stunde: %d\u2013%d Uhr", best, best + 1);
-        title += buf;
-    }
-    return title;
+    if (int best = bestIndex(a.byHour); best >= 0)
+        return tr("\u00d8 Verbrauch pro Stunde \u00b7 st\u00e4rkste Stunde: {1}", hourSpan(best, false));
+    return std::string(tr("\u00d8 Verbrauch pro Stunde"));
 }
 
 // The tooltip of bar i of each bar chart.
 std::vector<std::string> weekdayTip(const analysis& a, int i) {
-    return {std::string(longWeekday(i)), "\u00d8 " + num1(a.byWeekday[size_t(i)]) + " Session-%",
-            countText("an %d %s beobachtet", a.weekdayDays[size_t(i)])};
+    return {std::string(longWeekday(i)), tr("\u00d8 {1} Session-%", num1(a.byWeekday[size_t(i)])),
+            countText("an {1} {2} beobachtet", a.weekdayDays[size_t(i)])};
 }
 
 std::vector<std::string> hourTip(const analysis& a, int i) {
-    char hours[32];
-    std::snprintf(hours, sizeof hours, "%02d\u2013%02d Uhr", i, i + 1);
-    return {hours, "\u00d8 " + num1(a.byHour[size_t(i)]) + " Session-% pro Tag"};
+    return {hourSpan(i, true), tr("\u00d8 {1} Session-% pro Tag", num1(a.byHour[size_t(i)]))};
 }
 
 // The panel's notice in a state without a chart.
@@ -178,13 +180,13 @@ struct noticeText {
 };
 
 noticeText noticeOf(const statsView& v, panel p) {
-    if (p == panel::loading) return {"Lade Verlauf aus Home Assistant \u2026", "", 254, 0};
+    if (p == panel::loading) return {std::string(tr("Lade Verlauf aus Home Assistant \u2026")), "", 254, 0};
     if (p == panel::haError) return {statsErrTitle(v.haErr), statsErrHelp(v.haErr), 244, 80};
-    return {"Noch zu wenig Daten",
-            v.haSource ? "Home Assistant hat f\u00fcr diesen Zeitraum noch keine Werte gespeichert. Der Verlauf "
-                         "w\u00e4chst jetzt rund um die Uhr."
-                       : "Die Statistik w\u00e4chst mit jedem Abruf, solange Zeigwerk l\u00e4uft. Tipp: In den "
-                         "Optionen \u201eMit Windows starten\u201c einschalten.",
+    return {std::string(tr("Noch zu wenig Daten")),
+            std::string(v.haSource ? tr("Home Assistant hat f\u00fcr diesen Zeitraum noch keine Werte gespeichert. "
+                                        "Der Verlauf w\u00e4chst jetzt rund um die Uhr.")
+                                   : tr("Die Statistik w\u00e4chst mit jedem Abruf, solange Zeigwerk l\u00e4uft. "
+                                        "Tipp: In den Optionen \u201eMit Windows starten\u201c einschalten.")),
             244, 60};
 }
 
@@ -205,9 +207,10 @@ void panelBox(canvas& c, const elem& e) { c.round(e.box.x, e.box.y, e.box.w, e.b
 void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const chartCtx& cx) {
     const int W = s.w;
     std::vector<pt> pts = linePoints(W, since, v.now, v.hist);
-    g.name = std::string(linesTitle);
-    g.description = joined({rangeNames[v.st.range], linesLatest(pts, v.now, cx), "Achse " + joined(linesGrid(), ", "),
-                            "Zeit " + joined(linesTicks(since, v.now, cx.range), ", ")},
+    g.name = std::string(tr(linesTitle));
+    g.description = joined({std::string(tr(rangeNames[v.st.range])), linesLatest(pts, v.now, cx),
+                            tr("Achse {1}", joined(linesGrid(), ", ")),
+                            tr("Zeit {1}", joined(linesTicks(since, v.now, cx.range), ", "))},
                            " \u00b7 ");
     // What the tooltip shows of the point under the mouse.
     if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
@@ -222,8 +225,8 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
         elem e = element("line:" + t.name, accRole::staticText, t.name, plotArea(W));
         e.parent = g.id;
         e.value = t.latest;
-        e.description = "h\u00f6chster Wert " + t.highest;
-        if (cx.pace && t.name == "Session") e.description += " \u00b7 " + paceText(*cx.pace, v.now);
+        e.description = tr("h\u00f6chster Wert {1}", t.highest);
+        if (cx.pace && t.name == tr("Session")) e.description += " \u00b7 " + paceText(*cx.pace, v.now);
         s.elems.push_back(std::move(e));
     }
 }
@@ -236,7 +239,7 @@ void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const ch
     const std::span<const double> values = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
     auto tip = [a, days](int i) { return days ? weekdayTip(a, i) : hourTip(a, i); };
     g.name = days ? weekdayTitle(a) : hourTitle(a);
-    g.description = std::string(rangeNames[v.st.range]) + " \u00b7 Achse " + joined(barsGrid(values), ", ");
+    g.description = std::string(tr(rangeNames[v.st.range])) + " \u00b7 " + tr("Achse {1}", joined(barsGrid(values), ", "));
     g.draw = [W, a, days, tip, cx, title = g.name](canvas& c, const elem& e) {
         panelBox(c, e);
         const std::span<const double> vs = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
@@ -245,12 +248,10 @@ void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const ch
     s.elems.push_back(g);
     const int n = int(values.size()), hot = barAt(W, n, cx);
     for (int i = 0; i < n; ++i) {
-        char hours[32];
-        std::snprintf(hours, sizeof hours, "%d\u2013%d Uhr", i, i + 1);
-        elem e = element("bar:" + std::to_string(i), accRole::staticText, days ? std::string(longWeekday(i)) : hours,
+        elem e = element("bar:" + std::to_string(i), accRole::staticText, days ? std::string(longWeekday(i)) : hourSpan(i, false),
                          barSlot(W, n, i));
         e.parent = g.id;
-        e.value = num1(values[size_t(i)]) + " %";
+        e.value = tr("{1} %", num1(values[size_t(i)]));
         e.description = joined(tip(i), " \u00b7 ");
         if (i == hot) e.state = stHot;
         s.elems.push_back(std::move(e));
@@ -285,8 +286,9 @@ void chartElems(scene& s, const statsView& v, const analysis& a, const timept& s
 // The tabs and the ranges: the selected one stands out, a hovered one lightens.
 void choiceElems(scene& s, const statsState& st) {
     const struct {
-        const char *group, *name;
-        const char* const* labels;
+        const char* group;
+        txt<0> name;
+        const txt<0>* labels;
         const std::string_view* ids;
         int selected;
         uint32_t sel, hot;
@@ -297,10 +299,10 @@ void choiceElems(scene& s, const statsState& st) {
     };
     for (const auto& r : rows) {
         const area first = r.box(s.w, 0), last = r.box(s.w, 2);
-        s.elems.push_back(element(r.group, accRole::pageTabList, r.name, {first.x, first.y, last.x + last.w - first.x, first.h}));
+        s.elems.push_back(element(r.group, accRole::pageTabList, std::string(tr(r.name)), {first.x, first.y, last.x + last.w - first.x, first.h}));
         for (int i = 0; i < 3; ++i) {
             const std::string id(r.ids[i]);
-            elem e = element(id, accRole::pageTab, r.labels[i], r.box(s.w, i), id);
+            elem e = element(id, accRole::pageTab, std::string(tr(r.labels[i])), r.box(s.w, i), id);
             e.parent = r.group;
             if (i == r.selected) e.state = accSelected;
             e.draw = [sel = r.sel, hot = r.hot](canvas& c, const elem& x) {
@@ -315,16 +317,13 @@ void choiceElems(scene& s, const statsState& st) {
 }
 
 std::string footerText(const statsView& v) {
-    std::string text = v.haSource
-                           ? "Quelle: Home Assistant (rund um die Uhr) \u00b7 100 % = ein volles 5-Std.-Kontingent"
-                           : "100 % = ein volles 5-Std.-Kontingent \u00b7 aufgezeichnet nur, solange Zeigwerk l\u00e4uft";
+    std::string text(v.haSource
+                         ? tr("Quelle: Home Assistant (rund um die Uhr) \u00b7 100 % = ein volles 5-Std.-Kontingent")
+                         : tr("100 % = ein volles 5-Std.-Kontingent \u00b7 aufgezeichnet nur, solange Zeigwerk l\u00e4uft"));
     // The start of the whole list, not of the selected range.
     if (!v.hist.empty()) {
-        std::tm tm = localTm(v.hist.front().t);
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "Seit %02d.%02d. %02d:%02d \u00b7 ", tm.tm_mday, tm.tm_mon + 1, tm.tm_hour,
-                      tm.tm_min);
-        text = buf + text;
+        const timept& first = v.hist.front().t;
+        text = tr("Seit {1} {2}", dayMonthText(first), clockText(first)) + " \u00b7 " + text;
     }
     return text;
 }
@@ -336,7 +335,7 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(titleBar("Statistik", W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}));
+    s.elems.push_back(titleBar(std::string(tr("Statistik")), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}));
     s.elems.push_back(closeButton(closeArea(W), W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "lang.h"
 #include "popup.h"
 #include "winstr.h"
 
@@ -58,11 +59,11 @@ long stateOf(const elem& e) {
 }
 
 // What a press on the element does, in the words Windows' own controls use.
-const char* actionName(const elem& e) {
+std::string_view actionName(const elem& e) {
     if (e.action.empty()) return "";
-    if (e.role == accRole::checkBox) return "Umschalten";
-    if (e.role == accRole::radioButton || e.role == accRole::pageTab) return "Auswählen";
-    return "Drücken";
+    if (e.role == accRole::checkBox) return tr("Umschalten");
+    if (e.role == accRole::radioButton || e.role == accRole::pageTab) return tr("Auswählen");
+    return tr("Drücken");
 }
 
 // An empty text is no text: S_FALSE and no string, as the interface wants.

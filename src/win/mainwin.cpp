@@ -24,6 +24,8 @@
 #include "statswin.h"
 #include "taskbar.h"
 #include "tray.h"
+#include "userlocale.h"
+#include "winstr.h"
 #include "winsend.h"
 
 namespace {
@@ -166,6 +168,19 @@ void updateWindowIcon() { updateIcon(icons, hwndMain, iconNow(), mainWin.dpi); }
 void updateMainIcon() {
     updateWindowIcon();
     syncTray();
+}
+
+void applyLanguage() {
+    setTextStyle(userTextStyle(opt.language));
+    if (fetchCycle.lastUsage) {
+        auto u = std::make_shared<usage>(*fetchCycle.lastUsage);
+        relabel(*u);
+        fetchCycle.lastUsage = std::move(u);
+    }
+    for (const auto& [hwnd, title] : {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}})
+        if (hwnd) SetWindowTextW(hwnd, u16(tr(title)).c_str());
+    for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+        if (w) invalidate(w);
 }
 
 // ================================================================ main window procedure

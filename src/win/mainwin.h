@@ -32,6 +32,10 @@ void updateMainIcon();
 // waits until the window has been painted once.
 void updateWindowIcon();
 void syncTray();
+// After "Sprache" changed: the text style of the new language, the shown
+// record's labels in it, the popups' titles, and every window repainted in
+// it (the icon, title and notification-area tip follow with updateMainIcon).
+void applyLanguage();
 
 // ================================================================ wiring
 

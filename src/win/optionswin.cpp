@@ -32,7 +32,9 @@ saveHost savingHost() {
     saveHost h;
     h.write = [](const char* key, const std::string& value) { iniWrite(iniPath, secOptions, key, value); };
     h.load = [] {
+        const lang before = opt.language;
         optionsLoad(iniPath);
+        if (opt.language != before) applyLanguage();
         // "Design" applies to every window at once, frames included.
         if (themeRefresh())
             for (HWND w : {hwndMain, panelHwnd, statsHwnd})
@@ -189,7 +191,7 @@ void optionsOpen() {
     wipeTokens(panelWork);
     panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
 
-    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", "Optionen \u2013 Zeigwerk", WS_EX_TOPMOST,
+    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", tr(panelTitle), WS_EX_TOPMOST,
                              optWidth, optPanelH());
     if (!panelHwnd) {
         wipeTokens(panelWork);

@@ -8,6 +8,7 @@
 #include "optionspanel.h"
 
 extern HWND panelHwnd;  // the open panel, null while closed
+inline constexpr txt<0> panelTitle = "Optionen \u2013 Zeigwerk";
 // The panel's actions; the update row shows and starts the release check.
 extern panelHost panelActions;
 

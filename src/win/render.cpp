@@ -126,7 +126,9 @@ measureFn dcMeasure(HDC dc, int dpi) {
         SelectObject(dc, fontHandle(f, dpi));
         RECT rc{0, 0, 0, 0};
         DrawTextW(dc, w.data(), int(w.size()), &rc, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-        return L(rc.right, scaleOf(dpi));
+        // Rounded up: a box as wide as the measure holds the text at any
+        // scale, where the nearest unit may lose a pixel and cut the text.
+        return int(std::ceil(rc.right / scaleOf(dpi)));
     };
 }
 

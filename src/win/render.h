@@ -48,7 +48,7 @@ HFONT cachedFont(std::map<fontAt, HFONT>& cache, const fontKey& k, int dpi, font
 // The fonts the cache holds for a DPI, for tests.
 std::vector<std::pair<fontKey, HFONT>> fontsAt(int dpi);
 
-// A canvas measure on a device context: one line, "&" literal, in layout
+// A canvas measure on a device context: one line, "&" literal, in whole layout
 // units of the DPI.
 measureFn dcMeasure(HDC dc, int dpi);
 

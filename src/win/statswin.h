@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include "hahistcycle.h"
+#include "lang.h"
 
 extern HWND statsHwnd;  // the open window, null while closed
+inline constexpr txt<0> statsTitle = "Statistik \u2013 Zeigwerk";
 
 // Opens the window beside the main window, or brings the open one up. Tab
 // and range stay as they were last chosen during this run.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "lang.h"
 #include "winstr.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::string trayMenu(HWND owner, POINT at, const trayTrackFn& track) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return {};
     for (UINT i = 0; i < std::size(trayItems); ++i)
-        AppendMenuW(menu, MF_STRING, i + 1, u16(trayItems[i].text).c_str());
+        AppendMenuW(menu, MF_STRING, i + 1, u16(tr(trayItems[i].text)).c_str());
     SetMenuDefaultItem(menu, 1, FALSE);  // "Anzeigen", what a click on the icon does
     SetForegroundWindow(owner);
     const UINT id = track(menu, owner, at);

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang.h"
+
 // What the icon sends to its window (uCallbackMessage). The icon asks for
 // NOTIFYICON_VERSION_4, where LOWORD(lParam) is the event (NIN_SELECT,
 // NIN_KEYSELECT, WM_CONTEXTMENU, NIN_BALLOONUSERCLICK, the mouse messages)
@@ -55,7 +57,7 @@ trayAsk trayAskOf(const trayIcon& t, WPARAM wp, LPARAM lp, POINT& at);
 // The icon's menu, top to bottom: its text and the main window's action id
 // that it runs ("show" brings the window up).
 struct trayItem {
-    const char* text;
+    txt<0> text;
     const char* action;
 };
 extern const trayItem trayItems[5];

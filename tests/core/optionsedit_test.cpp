@@ -395,7 +395,8 @@ TEST(OptionsSave, NothingChangedWritesThePanelKeysAgainAndStartsNothing) {
     const std::string vorher = r.get("Vordergrund");
     r.save(r.open());
     EXPECT_EQ(r.written, calls({"IntervallMin", "IconModus", "Taskleiste", "AutostartMinimiert", "Kompakt",
-                                "Einblenden", "EinblendenMin", "UpdateAuto", "Hinweise", "Quelle", "HAUrl"}));
+                                "Einblenden", "EinblendenMin", "UpdateAuto", "Hinweise", "Design", "Sprache",
+                                "Quelle", "HAUrl"}));
     EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "no registry, no Vordergrund, no fetch";
     EXPECT_EQ(r.get("Vordergrund"), vorher);
     EXPECT_EQ(r.get("Token"), "c3RvcmVk") << "an unedited token stays byte for byte";
@@ -416,6 +417,30 @@ TEST(OptionsSave, NotificationsSwitch) {
         r.save(w);
         EXPECT_EQ(r.get("Hinweise"), on ? "1" : "0");
         EXPECT_EQ(r.live.notifyOn, on);
+        EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "nothing fetched for it";
+    }
+}
+
+// The panel's language and design: opened as the live values have them,
+// written in their file words, live after the reload, and nothing fetched.
+TEST(OptionsSave, LanguageAndDesign) {
+    const struct {
+        int language, design;
+        const char *sprache, *wordDesign;
+        lang live;
+    } rows[] = {{1, 1, "en", "hell", lang::en}, {0, 2, "de", "system", lang::de}, {0, 0, "de", "dunkel", lang::de}};
+    for (const auto& c : rows) {
+        saveRig r;
+        r.live.language = c.language == 1 ? lang::de : lang::en;  // the other one
+        workCopy w = r.open();
+        EXPECT_EQ(intOf(w, "lang"), c.language == 1 ? 0 : 1);
+        w.optInts["lang"] = c.language;
+        w.optInts["design"] = c.design;
+        r.save(w);
+        EXPECT_EQ(r.get("Sprache"), c.sprache);
+        EXPECT_EQ(r.get("Design"), c.wordDesign);
+        EXPECT_EQ(r.live.language, c.live);
+        EXPECT_EQ(r.live.design, c.design);
         EXPECT_EQ(r.calls, calls({"load", "icon", "resize"})) << "nothing fetched for it";
     }
 }

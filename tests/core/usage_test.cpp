@@ -44,6 +44,20 @@ TEST(WindowLabel, English) {
     EXPECT_EQ(extraName("seven_day_cowork_Team"), "Cowork Team");
 }
 
+// A record fetched in German follows a change of language; a window the
+// answer did not carry (no key) keeps its empty label.
+TEST(WindowLabel, RelabelInTheCurrentLanguage) {
+    usage u;
+    u.session.key = "five_hour", u.session.label = windowLabel("five_hour");
+    u.extra.push_back({});
+    u.extra[0].key = "seven_day_opus", u.extra[0].label = windowLabel("seven_day_opus");
+    scopedStyle en(enGB);
+    relabel(u);
+    EXPECT_EQ(u.session.label, "Session (5 h)");
+    EXPECT_EQ(u.week.label, "");
+    EXPECT_EQ(u.extra[0].label, "Week · Opus");
+}
+
 TEST(ClampPct, Bounds) {
     EXPECT_EQ(clampPct(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(clampPct(-3), 0);

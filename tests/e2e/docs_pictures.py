@@ -6,6 +6,7 @@ the test run). Writes into docs/:
   stats-verlauf.png, stats-wochentage.png, stats-tageszeit.png    the statistics tabs
   main-150.png        the large layout at 144 DPI (150 %)
   main-light.png, stats-light.png                                 the light theme ("Design" = "hell")
+  main-en.png, stats-en.png                                       the main and statistics windows in English
 """
 import subprocess
 import time
@@ -92,6 +93,16 @@ def test_the_compact_layout(zw, login, lived_in):
     main = zw.start(login)
     fetched(main)
     photo(main, "main-compact")
+
+
+def test_the_large_layout_and_the_statistics_in_english(zw, login, lived_in):
+    zw.settings.set("Optionen", {"Sprache": "en"})
+    main = zw.start(login)
+    fetched(main)
+    photo(main, "main-en")
+    main.click("Statistics")
+    stats = zw.stats(title="Statistics \u2013 Zeigwerk")
+    photo(stats, "stats-en")
 
 
 @pytest.mark.parametrize("dpi", [144])

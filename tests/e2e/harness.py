@@ -765,11 +765,11 @@ class Program:
         ids = self._search("--name", "^%s$" % title)
         return Window(self, ids[0], cls) if ids else None
 
-    def panel(self, timeout=10):
-        return until(lambda: self.find_titled(PANEL_TITLE, PANEL_CLASS), timeout)
+    def panel(self, timeout=10, title=PANEL_TITLE):
+        return until(lambda: self.find_titled(title, PANEL_CLASS), timeout)
 
-    def stats(self, timeout=10):
-        return until(lambda: self.find_titled(STATS_TITLE, STATS_CLASS), timeout)
+    def stats(self, timeout=10, title=STATS_TITLE):
+        return until(lambda: self.find_titled(title, STATS_CLASS), timeout)
 
     def count(self, title):
         return len(self._search("--name", "^%s$" % title))

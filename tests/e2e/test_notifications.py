@@ -80,7 +80,7 @@ def test_the_switch_in_the_panel_turns_notifications_and_the_icon_off(zw, login,
     main = zw.start(login)
     main.click("Optionen")
     panel = zw.panel()
-    assert panel.size() == (798, 676), "the panel keeps its size"
+    assert panel.size() == (798, 712), "the panel with its language and design rows"
     switch = panel.element(SWITCH)
     note = panel.element(OWN_TOKEN_NOTE)
     assert switch.has(CHECKED)

@@ -33,8 +33,8 @@ workCopy copyWithSource(int src) {
 }
 
 TEST(optLayout, SizesFollowTheTable) {
-    EXPECT_EQ(optHeight(), 480);
-    EXPECT_EQ(optPanelH(), 676);
+    EXPECT_EQ(optHeight(), 516);
+    EXPECT_EQ(optPanelH(), 712);
     const struct {
         rowKind k;
         int h;
@@ -81,11 +81,14 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         int x, y, src;
         const char* id;
     } rows[] = {
-        // frame: close button, title band, button row (optHeight 480: 624..657)
+        // frame: close button, title band, button row (optHeight 516: 660..693)
         {760, 7, 0, "close"}, {789, 34, 0, "close"}, {759, 20, 0, "caption"}, {790, 20, 0, "caption"},
         {760, 35, 0, "caption"}, {400, 41, 0, "caption"},
-        {558, 624, 0, "save"}, {661, 657, 0, "save"}, {662, 640, 0, "caption"}, {670, 640, 0, "cancel"},
-        {773, 640, 0, "cancel"}, {774, 640, 0, "caption"}, {600, 623, 0, "caption"}, {600, 658, 0, "caption"},
+        {558, 660, 0, "save"}, {661, 693, 0, "save"}, {662, 676, 0, "caption"}, {670, 676, 0, "cancel"},
+        {773, 676, 0, "cancel"}, {774, 676, 0, "caption"}, {600, 659, 0, "caption"}, {600, 694, 0, "caption"},
+        // the last rows, language (left) and design (right), 532..567
+        {140, 540, 0, "seg:lang:0"}, {263, 540, 0, "seg:lang:1"}, {530, 540, 0, "seg:design:0"},
+        {612, 540, 0, "seg:design:1"}, {700, 540, 0, "seg:design:2"}, {100, 540, 0, "caption"},
         // headings and notes are not controls
         {100, 60, 0, "caption"}, {100, 400, 0, "caption"}, {500, 340, 2, "caption"},
         // choice "Abruf alle" 84..119: label 110 wide, segments drawn 57 wide from x = 140, 61 apart,
@@ -317,17 +320,29 @@ std::string cmdLine(const drawCmd& d) {
 
 // The panel as it was before the notification row came: every command of
 // the default panel, pinned in a fixture. The new row lives in the space
-// column 2 had free below its last row; outside it nothing may move.
+// column 2 had free below its last row; outside it nothing may move. The
+// language and design rows came later, one under each column's last row:
+// the panel grew by their height, its foot moved down by as much, and
+// nothing above them moved.
 TEST(paintOptions, NotificationRowMovesNothingElse) {
-    const box row{414, 466, 360, 66};  // the heading (32) and the toggle (34)
+    const box rows[] = {{414, 466, 360, 66},   // the heading (32) and the toggle (34)
+                        {24, 532, 360, 36},    // language
+                        {414, 532, 360, 36}};  // design
+    constexpr int grown = 36, rowsEnd = 532, oldH = 676;
     auto inside = [&](const drawCmd& d) {
-        return d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h;
+        for (const box& row : rows)
+            if (d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h) return true;
+        return false;
     };
     workCopy w = copyWithSource(0);
     const canvas c = paintPanel(w, "");
     std::vector<std::string> rest;
-    for (const drawCmd& d : c.cmds)
-        if (!inside(d)) rest.push_back(cmdLine(d));
+    for (drawCmd d : c.cmds) {
+        if (inside(d)) continue;
+        if (d.y >= rowsEnd) d.y -= grown;                                 // the foot
+        else if (d.y + d.h == oldH + grown) d.h -= grown;                 // what reaches the panel's bottom
+        rest.push_back(cmdLine(d));
+    }
     std::ifstream f(ZW_UI_FIXTURES "/optionspanel-pinned.txt");
     ASSERT_TRUE(f) << "fixture missing";
     // The fixture names this version as @VERSION@, so that a new one keeps it.
@@ -337,7 +352,7 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
         pinned.push_back(l);
     }
     EXPECT_EQ(rest, pinned);
-    EXPECT_EQ(optPanelH(), 676) << "the panel keeps its size";
+    EXPECT_EQ(optPanelH(), oldH + grown) << "the panel grew by one row";
     const drawCmd* heading = findText(c, "HINWEISE");
     const drawCmd* label = findText(c, "Benachrichtigen bei 80 %, 95 % und Limit");
     ASSERT_TRUE(heading && label);

@@ -16,6 +16,7 @@
 
 #include "canvas.h"
 #include "scene.h"
+#include "texttable.h"
 
 // The text without pictures: code points U+2190 to U+2BFF (arrows, the gear,
 // the cross, the warning sign) and the blanks around them.
@@ -114,4 +115,69 @@ inline std::vector<std::string> idsOf(const scene& s) {
     std::vector<std::string> out;
     for (const elem& e : s.elems) out.push_back(e.id);
     return out;
+}
+
+// ================================================================ English
+
+// The words of a text: runs of letters (any byte of a character beyond
+// ASCII counts as a letter, so "Schließen" is one word).
+inline std::vector<std::string> wordsOf(std::string_view s) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            w += ch;
+        } else if (!w.empty()) {
+            out.push_back(std::move(w));
+            w.clear();
+        }
+    }
+    if (!w.empty()) out.push_back(std::move(w));
+    return out;
+}
+
+// The words of the table's German that its English never uses: "Woche",
+// "Stand", "Tagen", "Uhr", "Schließen" … A scene in English holds none.
+inline const std::set<std::string>& germanOnlyWords() {
+    static const std::set<std::string> words = [] {
+        std::set<std::string> de, en, out;
+        for (const textRow& r : textTable) {
+            for (std::string& w : wordsOf(r.de)) de.insert(std::move(w));
+            for (std::string& w : wordsOf(r.en)) en.insert(std::move(w));
+        }
+        for (const std::string& w : de)
+            if (!en.contains(w)) out.insert(w);
+        return out;
+    }();
+    return words;
+}
+
+// Every name, value and description of the scene, and every text its
+// painter draws (tooltips included), that holds a word of German only, as
+// "where: text".
+inline std::vector<std::string> germanIn(const scene& s) {
+    const std::set<std::string>& german = germanOnlyWords();
+    std::vector<std::string> out;
+    auto check = [&](std::string_view text, const std::string& where) {
+        for (const std::string& w : wordsOf(text))
+            if (german.contains(w)) {
+                out.push_back(where + ": " + std::string(text));
+                return;
+            }
+    };
+    for (const elem& e : s.elems) {
+        check(e.name, e.id + " name");
+        check(e.value, e.id + " value");
+        check(e.description, e.id + " description");
+    }
+    canvas c;
+    paintScene(c, s);
+    for (const drawCmd& d : c.cmds)
+        if (d.kind == op::text) check(d.text, "drawn");
+    return out;
+}
+
+inline void expectEnglish(const scene& s, const std::string& what) {
+    EXPECT_EQ(germanIn(s), std::vector<std::string>{}) << what;
 }

@@ -4,6 +4,7 @@
 // round, and the focus ring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +103,42 @@ TEST_F(MainScene, SoundInEveryState) {
         EXPECT_EQ(s.w, winW(v));
         EXPECT_EQ(s.h, winHeight(v));
         expectSound(s, what);
+    }
+}
+
+// The record as a fetch in the current language labels it.
+mainView relabelled(mainView v) {
+    if (v.lastUsage) {
+        auto u = std::make_shared<usage>(*v.lastUsage);
+        relabel(*u);
+        v.lastUsage = std::move(u);
+    }
+    return v;
+}
+
+// The check finds German: the words that give it away are the table's
+// own, and a German scene does not pass.
+TEST_F(MainScene, TheEnglishCheckFindsGerman) {
+    for (const char* w : {"Woche", "Stand", "Schlie\u00dfen", "Uhr", "Tagen", "Aktualisieren", "Statusleiste"})
+        EXPECT_TRUE(germanOnlyWords().contains(w)) << w;
+    for (const char* w : {"Session", "Limit", "Claude", "Zeigwerk", "Token", "Deutsch", "English"})
+        EXPECT_FALSE(germanOnlyWords().contains(w)) << w;
+    mainView v = base();
+    v.lastUsage = full();
+    const std::vector<std::string> found = germanIn(mainScene(v));
+    EXPECT_NE(std::find(found.begin(), found.end(), "card:week name: Woche (alle Modelle)"), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), "close name: Schlie\u00dfen"), found.end());
+}
+
+// In English, under either clock, every state says and draws English only.
+TEST_F(MainScene, EnglishInEveryState) {
+    for (const textStyle& st : {enUS, enGB}) {
+        scopedStyle en(st);
+        for (const auto& [what, v] : views()) {
+            const scene s = mainScene(relabelled(v));
+            expectEnglish(s, what + " " + st.time);
+            expectSound(s, what + " " + st.time);
+        }
     }
 }
 
@@ -361,30 +398,63 @@ struct OptScene : ::testing::Test {
         w.optInts["src"] = src;
         return w;
     }
+    // Every source (which fields are on), with and without an update, each
+    // control under the mouse, with its tooltip, and with the focus; a
+    // refused address paste. f(what, scene); the update row's status as the
+    // release check words it, with upd(avail).
+    template <class F, class U>
+    void eachState(F&& f, U&& upd) const {
+        for (int src : {0, 1, 2})
+            for (bool avail : {false, true}) {
+                workCopy w = copy(src);
+                w.haURLRefused = src == 2 && avail;
+                const optView v = panelOf(w, upd(avail));
+                const std::string what = "source " + std::to_string(src) + (avail ? " update" : "");
+                const scene s = optScene(v);
+                f(what, s);
+                for (const elem& e : s.elems) {
+                    if (e.action.empty()) continue;
+                    optView h = v;
+                    h.hover = h.tip = h.focus = e.id;
+                    h.cues = true;
+                    f(what + " at " + e.id, optScene(h));
+                }
+            }
+    }
 };
 
-// Every source (which fields are on), with and without an update, each
-// control under the mouse, with its tooltip, and with the focus; a refused
-// address paste.
 TEST_F(OptScene, SoundInEveryState) {
-    for (int src : {0, 1, 2})
-        for (bool avail : {false, true}) {
-            workCopy w = copy(src);
-            w.haURLRefused = src == 2 && avail;
-            const optView v = panelOf(w, {avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail});
-            const std::string what = "source " + std::to_string(src) + (avail ? " update" : "");
-            const scene s = optScene(v);
+    eachState(
+        [](const std::string& what, const scene& s) {
             EXPECT_EQ(s.w, optWidth);
             EXPECT_EQ(s.h, optPanelH());
             expectSound(s, what);
-            for (const elem& e : s.elems) {
-                if (e.action.empty()) continue;
-                optView h = v;
-                h.hover = h.tip = h.focus = e.id;
-                h.cues = true;
-                expectSound(optScene(h), what + " at " + e.id);
-            }
-        }
+        },
+        [](bool avail) {
+            return updRowState{avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail};
+        });
+}
+
+// In English every state, and the refused paste's note, is English; the
+// update row as the release check words it in English.
+TEST_F(OptScene, EnglishInEveryState) {
+    scopedStyle en(enUS);
+    eachState(
+        [](const std::string& what, const scene& s) {
+            expectEnglish(s, what);
+            expectSound(s, what);
+        },
+        [](bool avail) {
+            return updRowState{avail ? tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1") : tr("Installiert: v{1}", "1.5.1"),
+                               avail ? colAccent : colDim, avail};
+        });
+    workCopy w = copy(1);
+    w.tokenRefused = true;
+    const scene s = optScene(panelOf(w));
+    EXPECT_EQ(sceneFind(s, "text:tok")->value, "Too long for a token");
+    EXPECT_EQ(sceneFind(s, "choice:lang")->name, "Language");
+    EXPECT_EQ(sceneFind(s, "seg:lang:0")->name, "Deutsch") << "each language in its own";
+    EXPECT_EQ(sceneFind(s, "seg:lang:1")->name, "English");
 }
 
 // A choice is a group named by its row label whose options are radio
@@ -517,8 +587,8 @@ TEST_F(OptScene, TabGoesOnceRoundInReadingOrder) {
     }
     const std::vector<std::string> want = {
         "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
-        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:auto",        "tog:startmin", "seg:src:1", "tog:notify",
-        "save",        "cancel",
+        "seg:hide:2",  "tog:upd",        "updbtn",     "seg:lang:0",      "tog:auto",    "tog:startmin", "seg:src:1",
+        "tog:notify",  "seg:design:0",   "save",       "cancel",
     };
     EXPECT_EQ(order, want);
     // Shift+Tab the same way back.
@@ -579,11 +649,12 @@ struct StatScene : ::testing::Test {
         v.st.tab = tab, v.st.range = range;
         return v;
     }
+    std::vector<std::pair<std::string, statsView>> views() const;
 };
 
 // Every tab and range, the mouse over the plot, a bar and the controls,
 // tooltips and the focus; the panel's notices; five tiles.
-TEST_F(StatScene, SoundInEveryState) {
+std::vector<std::pair<std::string, statsView>> StatScene::views() const {
     std::vector<std::pair<std::string, statsView>> views;
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
@@ -613,11 +684,42 @@ TEST_F(StatScene, SoundInEveryState) {
     u->credits = credits{12.5, 50, 25};
     credit.lastUsage = u;
     views.push_back({"five tiles", credit});
-    for (const auto& [what, v] : views) {
+    return views;
+}
+
+TEST_F(StatScene, SoundInEveryState) {
+    for (const auto& [what, v] : views()) {
         const scene s = statsScene(v);
         EXPECT_EQ(s.w, statsW);
         EXPECT_EQ(s.h, statsH);
         expectSound(s, what);
+    }
+}
+
+// In English, under either clock, every state says and draws English only;
+// the hours follow the locale's clock.
+TEST_F(StatScene, EnglishInEveryState) {
+    for (const textStyle& st : {enUS, enGB}) {
+        scopedStyle en(st);
+        for (const auto& [what, v] : views()) {
+            const scene s = statsScene(v);
+            expectEnglish(s, what + " " + st.time);
+            expectSound(s, what + " " + st.time);
+        }
+    }
+    const struct {
+        const textStyle* st;
+        const char *bar, *title, *since;
+    } rows[] = {
+        {&enUS, "2:00 PM\u20133:00 PM", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
+        {&enGB, "14:00\u201315:00", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
+    };
+    for (const auto& r : rows) {
+        scopedStyle en(*r.st);
+        const scene s = statsScene(view(2, 1));
+        EXPECT_EQ(sceneFind(s, "bar:14")->name, r.bar);
+        EXPECT_TRUE(sceneFind(s, "chart")->name.starts_with(r.title)) << sceneFind(s, "chart")->name;
+        EXPECT_TRUE(sceneFind(s, "footer")->name.starts_with(r.since)) << sceneFind(s, "footer")->name;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "fetchcycle.h"
 #include "history.h"
 #include "ini.h"
+#include "lang.h"
 #include "mainwin.h"
 #include "options.h"
 #include "optionswin.h"
@@ -178,6 +179,21 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
     EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last element";
     IDispatch* d = nullptr;
     EXPECT_EQ(a->get_accChild(child(2), &d), S_FALSE) << "simple elements have no object of their own";
+    a->Release();
+}
+
+// In English the presses are named as Windows' own controls name them there.
+TEST(AccessServer, DefaultActionsInEnglish) {
+    accessRig g;
+    IAccessible* a = g.object();
+    ASSERT_NE(a, nullptr);
+    const textStyle before = currentStyle();
+    setTextStyle(textStyle{lang::en, "h:mm tt", "AM", "PM", "M/d"});
+    EXPECT_EQ(bstrText(a, 2, &IAccessible::get_accDefaultAction), "Press");
+    EXPECT_EQ(bstrText(a, 3, &IAccessible::get_accDefaultAction), "Toggle");
+    EXPECT_EQ(bstrText(a, -7, &IAccessible::get_accDefaultAction), "Select");
+    EXPECT_EQ(bstrText(a, 1, &IAccessible::get_accDefaultAction), "") << "no action, no name";
+    setTextStyle(before);
     a->Release();
 }
 
