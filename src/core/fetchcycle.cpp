@@ -91,7 +91,14 @@ void applyFetch(fetchState& st) {
         dropStale(st);
         return;
     }
-    const std::shared_ptr<const usage>& u = r->u;
+    // The worker named the windows in the language of the moment it started;
+    // one saved while it ran is the one the record shows.
+    std::shared_ptr<const usage> u = r->u;
+    if (u) {
+        auto named = std::make_shared<usage>(*u);
+        relabel(*named);
+        u = std::move(named);
+    }
     const error& err = r->err;
     const std::string& plan = r->plan;
 

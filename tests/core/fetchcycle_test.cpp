@@ -260,6 +260,27 @@ TEST(fetchCycle, successRecordsHistoryAndClearsTheError) {
     EXPECT_EQ(g.st.lastUsage->session.pct, 43);
 }
 
+// A language saved while a fetch runs: the record it brings reads in the new one.
+TEST(fetchCycle, aResultIsNamedInTheLanguageOfTheMomentItIsApplied) {
+    rig g;
+    usage u = rec(42, 17);
+    u.session.key = "five_hour", u.week.key = "seven_day";
+    u.session.label = "Session (5 Std.)", u.week.label = "Woche (alle Modelle)";
+    window opus;
+    opus.key = "seven_day_opus", opus.label = "Woche \u00b7 Opus";
+    u.extra.push_back(opus);
+    g.script.push_back(ok(u));
+    startFetch(g.st);
+    ASSERT_TRUE(g.waitPosted(1));
+    scopedStyle en(enUS);
+    applyFetch(g.st);
+    ASSERT_NE(g.st.lastUsage, nullptr);
+    EXPECT_EQ(g.st.lastUsage->session.label, "Session (5 h)");
+    EXPECT_EQ(g.st.lastUsage->week.label, "Week (all models)");
+    ASSERT_EQ(g.st.lastUsage->extra.size(), 1u);
+    EXPECT_EQ(g.st.lastUsage->extra[0].label, "Week \u00b7 Opus");
+}
+
 TEST(fetchCycle, earlyFetchAfterAReset) {
     scopedTZ tz("Europe/Berlin");
     rig g;
