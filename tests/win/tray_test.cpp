@@ -12,6 +12,7 @@
 #include "appicon.h"
 #include "fetchcycle.h"
 #include "ini.h"
+#include "lang.h"
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
@@ -193,6 +194,16 @@ TEST(Tray, WhatEachMessageAsksFor) {
 
 // The menu as Windows gets it, and what each choice runs; a dismissed menu
 // runs nothing.
+std::vector<std::string> menuTexts(HMENU m) {
+    std::vector<std::string> out;
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        wchar_t buf[64] = {};
+        GetMenuStringW(m, UINT(i), buf, 64, MF_BYPOSITION);
+        out.push_back(u8(buf));
+    }
+    return out;
+}
+
 TEST(Tray, MenuItemsAndChoices) {
     HWND w = plainWindow();
     ASSERT_NE(w, nullptr);
@@ -202,12 +213,7 @@ TEST(Tray, MenuItemsAndChoices) {
         const std::string action = trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND owner, POINT at) {
             EXPECT_EQ(owner, w);
             EXPECT_EQ(at.x, 100);
-            texts.clear();
-            for (int i = 0; i < GetMenuItemCount(m); ++i) {
-                wchar_t buf[64] = {};
-                GetMenuStringW(m, UINT(i), buf, 64, MF_BYPOSITION);
-                texts.push_back(u8(buf));
-            }
+            texts = menuTexts(m);
             defaultId = GetMenuDefaultItem(m, FALSE, 0);
             return pick;
         });
@@ -216,6 +222,16 @@ TEST(Tray, MenuItemsAndChoices) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"}));
     EXPECT_EQ(defaultId, 1u) << "\"Anzeigen\" in bold, as a click on the icon does it";
+    // In English the same items, each in its own words.
+    const textStyle before = currentStyle();
+    setTextStyle(textStyle{lang::en, "h:mm tt", "AM", "PM", "M/d"});
+    EXPECT_EQ(trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND, POINT) {
+                  texts = menuTexts(m);
+                  return 5u;
+              }),
+              "close");
+    setTextStyle(before);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Show", "Refresh", "Statistics", "Options", "Quit"}));
     DestroyWindow(w);
 }
 
