@@ -25,6 +25,14 @@
 #include "userlocale.h"
 #include "winstr.h"
 
+// An exception nothing caught ends the program as abort() does. libstdc++'s
+// own handler would first write the exception's demangled type to stderr,
+// which a program without a console never shows, and it brings the whole
+// C++ demangler into the exe (about 45 kB).
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
 namespace {
 
 // The C runtime's split of the command line, so that the shell's DLL is not

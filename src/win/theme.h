@@ -10,8 +10,9 @@
 
 extern bool lightTheme;  // read by every paint
 
-// AppsUseLightTheme under HKCU\Software\Microsoft\Windows\CurrentVersion\
-// Themes\Personalize; none when the value is missing or not a number.
+// AppsUseLightTheme under the key
+// HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize;
+// none when the value is missing or not a number.
 std::optional<uint32_t> appsUseLightTheme();
 // lightTheme from the options and Windows' app mode; whether it changed.
 bool themeRefresh();
