@@ -30,10 +30,11 @@ size_t cutAt(std::string_view s, size_t n) {
     return n;
 }
 
-void clearAll(lineEdit& e) {
-    e.text.clear();
-    e.caret = 0;
-    e.all = false;
+// The selection's text removed, the caret where it began.
+void removeSelection(lineEdit& e) {
+    const size_t from = selFrom(e), to = selTo(e);
+    e.text.erase(from, to - from);
+    e.caret = e.anchor = from;
 }
 
 }  // namespace
@@ -43,49 +44,58 @@ lineEdit editOf(std::string text, size_t cap) {
     e.cap = cap;
     e.text = std::move(text);
     e.text.resize(cutAt(e.text, cap));
-    e.caret = e.text.size();
+    e.caret = e.anchor = e.text.size();
     return e;
 }
 
-void editPress(lineEdit& e, editKey k) {
+void editPress(lineEdit& e, editKey k, bool extend) {
     e.caret = std::min(e.caret, e.text.size());
-    const bool had = e.all;
-    if (k != editKey::selectAll) e.all = false;
+    e.anchor = std::min(e.anchor, e.text.size());
+    const bool had = hasSelection(e);
     switch (k) {
-    case editKey::selectAll: e.all = !e.text.empty(); e.caret = e.text.size(); break;
-    case editKey::left: e.caret = had ? 0 : prevChar(e.text, e.caret); break;
-    case editKey::right: e.caret = had ? e.text.size() : nextChar(e.text, e.caret); break;
-    case editKey::home: e.caret = 0; break;
-    case editKey::end: e.caret = e.text.size(); break;
+    case editKey::selectAll:
+        e.anchor = 0;
+        e.caret = e.text.size();
+        return;
     case editKey::backspace:
     case editKey::del: {
         if (had) {
-            clearAll(e);
-            break;
+            removeSelection(e);
+            return;
         }
         const size_t from = k == editKey::backspace ? prevChar(e.text, e.caret) : e.caret;
         const size_t to = k == editKey::backspace ? e.caret : nextChar(e.text, e.caret);
         e.text.erase(from, to - from);
-        e.caret = from;
-        break;
+        e.caret = e.anchor = from;
+        return;
     }
+    case editKey::left: e.caret = had && !extend ? selFrom(e) : prevChar(e.text, e.caret); break;
+    case editKey::right: e.caret = had && !extend ? selTo(e) : nextChar(e.text, e.caret); break;
+    case editKey::home: e.caret = 0; break;
+    case editKey::end: e.caret = e.text.size(); break;
     }
+    if (!extend) e.anchor = e.caret;
 }
 
 void editInsert(lineEdit& e, std::string_view s) {
     std::string clean;
     for (unsigned char c : s)
         if (c >= 0x20 && c != 0x7F) clean += char(c);
-    if (e.all) clearAll(e);
     e.caret = std::min(e.caret, e.text.size());
+    e.anchor = std::min(e.anchor, e.text.size());
+    if (hasSelection(e)) removeSelection(e);
     const size_t room = e.cap > e.text.size() ? e.cap - e.text.size() : 0;
     clean.resize(cutAt(clean, room));
     e.text.insert(e.caret, clean);
     e.caret += clean.size();
+    e.anchor = e.caret;
     secureWipe(clean);  // a token pasted into the field by mistake leaves no copy behind
 }
 
-std::string editCopy(const lineEdit& e) { return e.all ? e.text : std::string(); }
+std::string editCopy(const lineEdit& e) {
+    const size_t to = std::min(selTo(e), e.text.size()), from = std::min(selFrom(e), to);
+    return e.text.substr(from, to - from);
+}
 
 // ================================================================ view
 
@@ -142,6 +152,5 @@ void editClick(lineEdit& e, size_t first, int x, const widthFn& w) {
     size_t k = firstWhere(b, [&](size_t i) { return w(std::string_view(t).substr(first, i - first)) >= x; });
     if (k == b.size()) k = b.size() - 1;
     if (k > 0 && x - at(k - 1) <= at(k) - x) --k;
-    e.caret = b[k];
-    e.all = false;
+    e.caret = e.anchor = b[k];
 }

@@ -1,6 +1,6 @@
 // A one-line field that takes the keyboard: its text, a caret between
-// characters and the one selection such a small field needs (all of it,
-// Ctrl+A). Pure: the window turns keys and characters into these calls and
+// characters and a selection from an anchor to the caret (Shift with the
+// arrows, Home and End; all of it with Ctrl+A). Pure: the window turns keys and characters into these calls and
 // draws the caret where caretX says. Every offset lies on a UTF-8 character
 // boundary, so a caret never splits a character and Backspace removes a
 // whole one.
@@ -13,18 +13,25 @@
 struct lineEdit {
     std::string text;
     size_t caret = 0;   // byte offset into text
-    bool all = false;   // the whole text is selected
+    size_t anchor = 0;  // where the selection started; none while it equals caret
     size_t cap = 2048;  // bytes the field holds at most; a longer insert is cut at a character
 };
+
+// The selection's bytes [selFrom, selTo); empty when there is none.
+inline size_t selFrom(const lineEdit& e) { return e.anchor < e.caret ? e.anchor : e.caret; }
+inline size_t selTo(const lineEdit& e) { return e.anchor < e.caret ? e.caret : e.anchor; }
+inline bool hasSelection(const lineEdit& e) { return e.anchor != e.caret; }
 
 // A field holding text with the caret at its end, as a click into it leaves it.
 lineEdit editOf(std::string text, size_t cap = 2048);
 
 enum class editKey { left, right, home, end, backspace, del, selectAll };
 // Arrows, Home and End move the caret and end the selection (an arrow to the
-// selection's side, as Windows' edit fields do); Backspace and Delete remove
-// the character beside the caret, or the selection.
-void editPress(lineEdit& e, editKey k);
+// selection's side, as Windows' edit fields do); with extend (Shift held)
+// they move the caret and keep the anchor, so the selection grows or
+// shrinks. Backspace and Delete remove the character beside the caret, or
+// the selection.
+void editPress(lineEdit& e, editKey k, bool extend = false);
 // Typed or pasted text in place of the selection, or at the caret. Control
 // characters (a pasted line break, a tab) are left out.
 void editInsert(lineEdit& e, std::string_view s);

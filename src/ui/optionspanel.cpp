@@ -193,16 +193,19 @@ void typedElement(elem& t, const workCopy& w) {
     if (!w.urlTyping) return;
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
-    t.draw = [first = ty.first, caret = ty.edit.caret, all = ty.edit.all](canvas& c, const elem& e) {
+    t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit)](canvas& c,
+                                                                                                    const elem& e) {
         const area& b = e.box;
         const std::string_view shown = std::string_view(e.value).substr(std::min(first, e.value.size()));
         const int x = b.x + fieldPad;
+        // Units from where the view starts to byte i of the text, within the field.
+        auto xOf = [&](size_t i) {
+            return std::min(fieldTextW, c.textWidth(shown.substr(0, i > first ? i - first : 0), fieldFont()));
+        };
         c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
-        if (all && !shown.empty())
-            c.rect(x, b.y + caretDy, std::min(fieldTextW, c.textWidth(shown, fieldFont())), caretH, colAccent);
+        if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
         if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
-        const int at = c.textWidth(shown.substr(0, caret >= first ? caret - first : 0), fieldFont());
-        c.rect(x + std::min(fieldTextW, at), b.y + caretDy, 1, caretH, colText);
+        c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
     };
 }
 
@@ -479,7 +482,7 @@ void typingClick(workCopy& w, int x, const panelHost& h) {
     rescroll(t, h);
 }
 
-bool typingKey(workCopy& w, typedKey k, const panelHost& h) {
+bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend) {
     if (!w.urlTyping) return false;
     typing& t = *w.urlTyping;
     static constexpr editKey edits[] = {editKey::left, editKey::right,     editKey::home,     editKey::end,
@@ -495,7 +498,7 @@ bool typingKey(workCopy& w, typedKey k, const panelHost& h) {
         typingPaste(w, clip);
         secureWipe(clip);
     } else {
-        editPress(t.edit, edits[int(k)]);
+        editPress(t.edit, edits[int(k)], extend);
     }
     rescroll(t, h);
     return true;

@@ -119,8 +119,9 @@ void typingClick(workCopy& w, int x, const panelHost& h);
 enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, paste };
 // A key while a field is being typed in; false when none is, so that the
 // key is the panel's. Ctrl+C copies the selection, Ctrl+V pastes by the
-// address field's paste rule; the field scrolls to keep the caret in view.
-bool typingKey(workCopy& w, typedKey k, const panelHost& h);
+// address field's paste rule; extend (Shift held) makes the arrows, Home
+// and End select; the field scrolls to keep the caret in view.
+bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend = false);
 // Typed characters (UTF-8); false when no field is being typed in.
 bool typingText(workCopy& w, std::string_view s, const panelHost& h);
 // A screen reader sets the address field's text: while it is typed in, the

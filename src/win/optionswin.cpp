@@ -121,7 +121,8 @@ bool typingDown(HWND hwnd, WPARAM vk) {
     }
     for (const auto& k : keys)
         if (k.vk == vk) {
-            typingKey(panelWork, k.key, panelActions);
+            // Shift with an arrow, Home or End selects, as in Windows' own fields.
+            typingKey(panelWork, k.key, panelActions, GetKeyState(VK_SHIFT) < 0);
             invalidate(hwnd);
             return true;
         }

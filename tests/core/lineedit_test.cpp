@@ -1,5 +1,5 @@
 // The keyboard's field: caret moves, removal and insertion on whole
-// characters, the one selection, the cap.
+// characters, the selection by Shift and by Ctrl+A, the cap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,8 @@
 
 namespace {
 
-// A field after a series of steps: "k:<key>" presses a key, anything else is typed.
+// A field after a series of steps: "k:<key>" presses a key, "s:<key>" the
+// key with Shift held, anything else is typed.
 lineEdit run(std::string start, const std::vector<std::string>& steps, size_t cap = 2048) {
     lineEdit e = editOf(std::move(start), cap);
     const struct {
@@ -20,8 +21,9 @@ lineEdit run(std::string start, const std::vector<std::string>& steps, size_t ca
                 {"k:all", editKey::selectAll}};
     for (const std::string& s : steps) {
         bool pressed = false;
+        const bool shift = s.starts_with("s:");
         for (const auto& k : keys)
-            if (s == k.name) editPress(e, k.k), pressed = true;
+            if ((shift ? "k:" + s.substr(2) : s) == k.name) editPress(e, k.k, shift), pressed = true;
         if (!pressed) editInsert(e, s);
     }
     return e;
@@ -34,33 +36,47 @@ TEST(LineEdit, StepsAndTheirResult) {
         std::vector<std::string> steps;
         std::string text;
         size_t caret;
-        bool all;
+        std::string selected;  // what Ctrl+C copies afterwards
     } rows[] = {
-        {"", {"h", "a", ".", "l", "a", "n"}, "ha.lan", 6, false},
-        {"ha.lan", {"k:home", "http://"}, "http://ha.lan", 7, false},
-        {"ha.lan", {"k:left", "k:left", "k:left", ":"}, "ha.:lan", 4, false},
-        {"ha.lan", {"k:bs", "k:bs"}, "ha.l", 4, false},
-        {"ha.lan", {"k:home", "k:del", "k:right", "k:del"}, "alan", 1, false},
-        {"ha.lan", {"k:home", "k:bs", "k:end", "k:del"}, "ha.lan", 6, false},   // nothing at the edges
-        {"ha.lan", {"k:home", "k:left", "k:end", "k:right"}, "ha.lan", 6, false},
-        {"ha.lan", {"k:all"}, "ha.lan", 6, true},
-        {"ha.lan", {"k:all", "x"}, "x", 1, false},                              // typing replaces it
-        {"ha.lan", {"k:all", "k:bs"}, "", 0, false},
-        {"ha.lan", {"k:all", "k:del"}, "", 0, false},
-        {"ha.lan", {"k:all", "k:left", "x"}, "xha.lan", 1, false},              // an arrow ends it on its side
-        {"ha.lan", {"k:home", "k:all", "k:right", "x"}, "ha.lanx", 7, false},
-        {"", {"k:all"}, "", 0, false},                                          // nothing to select
-        {"m" + umlaut + "nchen", {"k:home", "k:right", "k:right", "k:bs"}, "mnchen", 1, false},
-        {"a" + face, {"k:bs"}, "a", 1, false},
-        {"a" + face + "b", {"k:home", "k:right", "k:del"}, "ab", 1, false},
-        {"ha", {"\r\n.lan\t"}, "ha.lan", 6, false},                            // control characters left out
-        {"ha", {std::string("\x7F")}, "ha", 2, false},
+        {"", {"h", "a", ".", "l", "a", "n"}, "ha.lan", 6, ""},
+        {"ha.lan", {"k:home", "http://"}, "http://ha.lan", 7, ""},
+        {"ha.lan", {"k:left", "k:left", "k:left", ":"}, "ha.:lan", 4, ""},
+        {"ha.lan", {"k:bs", "k:bs"}, "ha.l", 4, ""},
+        {"ha.lan", {"k:home", "k:del", "k:right", "k:del"}, "alan", 1, ""},
+        {"ha.lan", {"k:home", "k:bs", "k:end", "k:del"}, "ha.lan", 6, ""},   // nothing at the edges
+        {"ha.lan", {"k:home", "k:left", "k:end", "k:right"}, "ha.lan", 6, ""},
+        {"ha.lan", {"k:all"}, "ha.lan", 6, "ha.lan"},
+        {"ha.lan", {"k:all", "x"}, "x", 1, ""},                              // typing replaces it
+        {"ha.lan", {"k:all", "k:bs"}, "", 0, ""},
+        {"ha.lan", {"k:all", "k:del"}, "", 0, ""},
+        {"ha.lan", {"k:all", "k:left", "x"}, "xha.lan", 1, ""},              // an arrow ends it on its side
+        {"ha.lan", {"k:home", "k:all", "k:right", "x"}, "ha.lanx", 7, ""},
+        {"", {"k:all"}, "", 0, ""},                                          // nothing to select
+        {"m" + umlaut + "nchen", {"k:home", "k:right", "k:right", "k:bs"}, "mnchen", 1, ""},
+        {"a" + face, {"k:bs"}, "a", 1, ""},
+        {"a" + face + "b", {"k:home", "k:right", "k:del"}, "ab", 1, ""},
+        {"ha", {"\r\n.lan\t"}, "ha.lan", 6, ""},                            // control characters left out
+        {"ha", {std::string("\x7F")}, "ha", 2, ""},
+        // Shift selects from where the caret was; the arrows then end it on its side.
+        {"ha.lan", {"s:left", "s:left"}, "ha.lan", 4, "an"},
+        {"ha.lan", {"s:left", "s:left", "s:right"}, "ha.lan", 5, "n"},   // back over the anchor shrinks it
+        {"ha.lan", {"k:left", "k:left", "k:left", "s:right", "s:left", "s:left"}, "ha.lan", 2, "."},  // across it
+        {"ha.lan", {"k:home", "s:right", "s:left", "s:left"}, "ha.lan", 0, ""},
+        {"ha.lan", {"k:left", "k:left", "s:home"}, "ha.lan", 0, "ha.l"},
+        {"ha.lan", {"k:home", "s:end"}, "ha.lan", 6, "ha.lan"},
+        {"ha.lan", {"k:home", "k:right", "s:end", "k:left", "x"}, "hxa.lan", 2, ""},
+        {"ha.lan", {"s:home", "k:right"}, "ha.lan", 6, ""},
+        {"ha.lan", {"s:left", "s:left", "s:left", "k:bs"}, "ha.", 3, ""},
+        {"ha.lan", {"k:home", "s:right", "s:right", "k:del"}, ".lan", 0, ""},
+        {"ha.lan", {"k:home", "s:right", "s:right", "http://"}, "http://.lan", 7, ""},
+        {"ha.lan", {"k:all", "s:left"}, "ha.lan", 5, "ha.la"},               // Ctrl+A, then Shift narrows it
+        {"m" + umlaut + "nchen", {"k:home", "k:right", "s:right"}, "m" + umlaut + "nchen", 3, umlaut},
     };
     for (const auto& r : rows) {
         const lineEdit e = run(r.start, r.steps);
         EXPECT_EQ(e.text, r.text) << r.start << " / " << r.steps.size();
         EXPECT_EQ(e.caret, r.caret) << r.start << " / " << r.text;
-        EXPECT_EQ(e.all, r.all) << r.start << " / " << r.text;
+        EXPECT_EQ(editCopy(e), r.selected) << r.start << " / " << r.text;
     }
 }
 
@@ -133,7 +149,7 @@ TEST(LineEdit, ClickPlacesTheCaretAtTheNearestBoundary) {
         editPress(e, editKey::selectAll);
         editClick(e, r.first, r.x, perChar(10));
         EXPECT_EQ(e.caret, r.want) << r.text << " at " << r.x;
-        EXPECT_FALSE(e.all) << "a click ends the selection";
+        EXPECT_FALSE(hasSelection(e)) << "a click ends the selection";
     }
 }
 

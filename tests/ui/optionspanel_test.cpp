@@ -434,7 +434,7 @@ TEST(typing, LeavingTheFieldAppliesTheAddressRule) {
         t.w.haURLEdit = "http://old.lan";
         t.focus(typedField);
         ASSERT_TRUE(t.w.urlTyping);
-        EXPECT_TRUE(t.w.urlTyping->edit.all) << "focus by Tab selects the address, typing replaces it";
+        EXPECT_EQ(editCopy(t.w.urlTyping->edit), "http://old.lan") << "focus by Tab selects the address, typing replaces it";
         t.key(typedKey::backspace);
         t.type(r.typed);
         EXPECT_EQ(t.w.haURLEdit, "http://old.lan") << "nothing reaches the working copy while typing";
@@ -473,6 +473,18 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     t.key(typedKey::home);
     c = painted(t.view());
     EXPECT_EQ(caretOf(c)->x, typedLeft);
+    // Shift+End from after "http://": the selection behind "ha.lan" alone.
+    for (int i = 0; i < 7; ++i) t.key(typedKey::right);
+    EXPECT_TRUE(typingKey(t.w, typedKey::end, t.h, true));
+    c = painted(t.view());
+    const float from = float(consolasWidth("http://"));
+    selection = false;
+    for (const drawCmd* d : allOf(c, op::rect))
+        selection |= d->color == colAccent && sameBox(*d, {typedLeft + from, typedTop + 7, end - from, 16});
+    EXPECT_TRUE(selection) << "Shift+End selects to the end";
+    t.key(typedKey::copy);
+    EXPECT_EQ(t.copied, std::vector<std::string>{"ha.lan"});
+    t.key(typedKey::home);
     typingClick(t.w, typedLeft + consolasWidth("http") + 2, t.h);
     EXPECT_EQ(t.w.urlTyping->edit.caret, 4u);
     t.type("s");

@@ -866,6 +866,17 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     chars(L"https://");
     chars(L"");
     EXPECT_EQ(clipboardText(), "https://ha.lan") << "Ctrl+A, Ctrl+C";
+    // Shift held (the thread's key state, as GetKeyState reads it): the arrows select.
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_END, 0);
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    for (int i = 0; i < 6; ++i) SendMessageW(panelHwnd, WM_KEYDOWN, VK_LEFT, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    chars(L"");
+    EXPECT_EQ(clipboardText(), "ha.lan") << "Shift+Left six times, Ctrl+C";
 
     // A token field's button has the focus: Ctrl+A and Ctrl+C give nothing away.
     ASSERT_TRUE(setClipboardText(hwndMain, "before"));
