@@ -475,6 +475,20 @@ void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
     rescroll(*w.urlTyping, h);
 }
 
+std::optional<area> typingCaret(const workCopy& w, const panelHost& h) {
+    if (!w.urlTyping) return std::nullopt;
+    const typing& t = *w.urlTyping;
+    std::optional<area> out;
+    eachRow([&](const optRow& r, int x, int y) {
+        if (r.kind != urlField) return;
+        const std::string_view text = t.edit.text;
+        const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
+        const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
+        out = area{x + fieldPad + std::min(fieldTextW, dx), y + fieldDy + caretDy, 1, caretH};
+    });
+    return out;
+}
+
 void typingClick(workCopy& w, int x, const panelHost& h) {
     if (!w.urlTyping) return;
     typing& t = *w.urlTyping;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,10 @@ void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in the field being
 // typed in: the caret to the nearest character boundary.
 void typingClick(workCopy& w, int x, const panelHost& h);
+// The caret of the field being typed in, in layout units, where the panel
+// draws it; none while no field is. The Windows layer puts the system caret
+// there, for the magnifier and screen readers.
+std::optional<area> typingCaret(const workCopy& w, const panelHost& h);
 
 enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, paste };
 // A key while a field is being typed in; false when none is, so that the

@@ -2,6 +2,7 @@
 // program behind optionsSave.
 #include "optionswin.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -159,6 +160,25 @@ bool typingChar(HWND hwnd, wchar_t ch) {
     return true;
 }
 
+// A system caret where the panel draws its own, never shown: the magnifier
+// and screen readers find the insertion point through it, as they do in
+// Windows' own fields. It lives while the panel has the focus and a field
+// is typed in.
+bool caretMade = false;
+
+void syncCaret(HWND hwnd, bool gone) {
+    const std::optional<area> at =
+        !gone && GetFocus() == hwnd ? typingCaret(panelWork, panelActions) : std::optional<area>();
+    if (!at) {
+        if (caretMade) DestroyCaret();
+        caretMade = false;
+        return;
+    }
+    const double k = scaleOf(panelWin.dpi);
+    if (!caretMade) caretMade = CreateCaret(hwnd, nullptr, std::max(1, S(at->w, k)), S(at->h, k)) != FALSE;
+    if (caretMade) SetCaretPos(S(at->x, k), S(at->y, k));
+}
+
 // The field's text measured as the panel paints it: on the window's DC, at its DPI.
 int panelMeasure(std::string_view s, const fontKey& f) {
     HDC dc = GetDC(panelHwnd);
@@ -222,6 +242,9 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (mouse) pressAt = layoutPoint(lp, panelWin.dpi);
     const bool handled = popupMessage(panelWin, hwnd, msg, wp, lp, r);
     if (mouse) pressAt.reset();
+    // Every change of the field repaints, and every repaint is a new scene.
+    if (msg == msgSceneChanged || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_DESTROY)
+        syncCaret(hwnd, msg == WM_DESTROY);
     if (handled) return r;
     switch (msg) {
     case WM_KEYDOWN:

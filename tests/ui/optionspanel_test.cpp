@@ -466,6 +466,13 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     const int end = consolasWidth("http://ha.lan");
     ASSERT_TRUE(caretOf(c));
     EXPECT_TRUE(sameBox(*caretOf(c), {float(typedLeft + end), typedTop + 7, 1, 16}));
+    // Where the Windows layer puts the system caret: on the drawn one, scrolled or not.
+    auto systemCaretOnTheDrawnOne = [&](const canvas& drawn) {
+        const std::optional<area> at = typingCaret(t.w, t.h);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(sameBox(*caretOf(drawn), {float(at->x), float(at->y), float(at->w), float(at->h)}));
+    };
+    systemCaretOnTheDrawnOne(c);
     bool selection = false;
     for (const drawCmd* d : allOf(c, op::rect)) selection |= d->color == colAccent && sameBox(*d, {typedLeft, typedTop + 7, float(end), 16});
     EXPECT_TRUE(selection) << "the selected address behind its text";
@@ -504,10 +511,14 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     EXPECT_EQ(shown->flags, dtLineClip) << "cut at the field's edge, no ellipsis";
     EXPECT_LE(caretOf(c)->x, typedLeft + 166);
     EXPECT_GT(caretOf(c)->x, typedLeft + 166 - 6) << "at the right edge, one character at most before it";
+    systemCaretOnTheDrawnOne(c);
     t.key(typedKey::home);
     c = painted(t.view());
     EXPECT_EQ(caretOf(c)->x, typedLeft);
     EXPECT_TRUE(findText(c, all)) << "Home shows the text from its start";
+    systemCaretOnTheDrawnOne(c);
+    t.focus("save");
+    EXPECT_FALSE(typingCaret(t.w, t.h)) << "no caret once the field is left";
 }
 
 // Ctrl+A, Ctrl+C and Ctrl+V in the address field: the selection copied,

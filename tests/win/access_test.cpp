@@ -863,6 +863,20 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     chars(L"");
     EXPECT_EQ(value(), "ha.lan") << "the pair goes as one character";
     SendMessageW(panelHwnd, WM_KEYDOWN, VK_HOME, 0);
+    // The system caret follows the drawn one (the field's text starts at 426
+    // units; the panel is at 96 DPI here), for the magnifier and screen readers.
+    SetFocus(panelHwnd);
+    pump(50);
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &gi));
+    EXPECT_EQ(gi.hwndCaret, panelHwnd);
+    EXPECT_EQ(gi.rcCaret.left, 426);
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_END, 0);
+    pump(50);
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &gi));
+    EXPECT_GT(gi.rcCaret.left, 426 + 30) << "after \"ha.lan\"";
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_HOME, 0);
     chars(L"https://");
     chars(L"");
     EXPECT_EQ(clipboardText(), "https://ha.lan") << "Ctrl+A, Ctrl+C";
@@ -883,6 +897,9 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     popupFocus(*p, panelHwnd, "paste:hatok");
     chars(L"");
     EXPECT_EQ(clipboardText(), "before");
+    pump(50);
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &gi));
+    EXPECT_EQ(gi.hwndCaret, nullptr) << "no caret once the field is left";
     EXPECT_EQ(value(), "https://ha.lan") << "leaving the field kept the typed address";
 
     popupFocus(*p, panelHwnd, "text:haurl");
