@@ -186,15 +186,15 @@ std::string shownText(const optRow& r, const workCopy& w) {
 
 // The address field while it is on: it takes the keyboard. While it is
 // typed in it shows the typed text from where its view starts, the
-// selection behind it and a steady caret.
-void typedElement(elem& t, const workCopy& w) {
+// selection behind it and the caret, unless its blink is dark.
+void typedElement(elem& t, const workCopy& w, bool caretOff) {
     t.action = t.id;
     t.state = 0;
     if (!w.urlTyping) return;
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
-    t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit)](canvas& c,
-                                                                                                    const elem& e) {
+    t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit),
+              caretOff](canvas& c, const elem& e) {
         const area& b = e.box;
         const std::string_view shown = std::string_view(e.value).substr(std::min(first, e.value.size()));
         const int x = b.x + fieldPad;
@@ -205,7 +205,7 @@ void typedElement(elem& t, const workCopy& w) {
         c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
         if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
         if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
-        c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
+        if (!caretOff) c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
     };
 }
 
@@ -246,7 +246,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         else
             c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
-    if (r.kind == urlField && on) typedElement(t, *v.work);
+    if (r.kind == urlField && on) typedElement(t, *v.work, v.caretOff);
     s.elems.push_back(std::move(t));
 
     for (int i = 0; i < 2; ++i) {

@@ -61,6 +61,7 @@ struct optView {
     std::string focus;               // id of the element with the keyboard focus; empty = none
     bool cues = false;               // focus cues shown: the keyboard was used
     std::string tip;                 // id of the button whose tooltip shows, once the mouse rested on it
+    bool caretOff = false;           // the caret's blink is in its dark half
 };
 
 // ================================================================ scene

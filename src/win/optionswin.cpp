@@ -20,6 +20,7 @@
 #include "releasewin.h"
 #include "statswin.h"
 #include "theme.h"
+#include "wipe.h"
 #include "winstr.h"
 
 HWND panelHwnd = nullptr;
@@ -60,6 +61,8 @@ saveHost savingHost() {
 
 optView panelView();
 
+bool caretOff = false;  // the blink of the address field's caret is in its dark half
+
 // The press a mouse message is handling, in layout units: where a click
 // puts the caret in the address field. None for a press by the keyboard or
 // a screen reader.
@@ -95,7 +98,7 @@ void panelClick(std::string_view id) {
 
 optView panelView() {
     return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
-            panelWin.tip};
+            panelWin.tip, caretOff};
 }
 
 void onKey(WPARAM key) {
@@ -166,17 +169,41 @@ bool typingChar(HWND hwnd, wchar_t ch) {
 // is typed in.
 bool caretMade = false;
 
+// The drawn caret blinks at the user's rate (none when set to not blink);
+// each change of the text or of the caret's place shows it again at once,
+// as typing does in Windows' own fields.
+constexpr UINT_PTR blinkTimer = 0x7A12;
+std::string caretWas;  // the text and the caret's place at the last change
+
 void syncCaret(HWND hwnd, bool gone) {
     const std::optional<area> at =
         !gone && GetFocus() == hwnd ? typingCaret(panelWork, panelActions) : std::optional<area>();
     if (!at) {
         if (caretMade) DestroyCaret();
-        caretMade = false;
+        caretMade = caretOff = false;
+        KillTimer(hwnd, blinkTimer);
+        secureWipe(caretWas);
         return;
     }
     const double k = scaleOf(panelWin.dpi);
     if (!caretMade) caretMade = CreateCaret(hwnd, nullptr, std::max(1, S(at->w, k)), S(at->h, k)) != FALSE;
     if (caretMade) SetCaretPos(S(at->x, k), S(at->y, k));
+    std::string now = panelWork.urlTyping->edit.text + '\0' + std::to_string(at->x);
+    if (now == caretWas) {
+        secureWipe(now);
+        return;
+    }
+    secureWipe(caretWas);
+    caretWas = std::move(now);
+    const UINT rate = GetCaretBlinkTime();
+    if (caretOff) {
+        caretOff = false;
+        invalidate(hwnd);
+    }
+    if (rate > 0 && rate != INFINITE)
+        SetTimer(hwnd, blinkTimer, rate, nullptr);
+    else
+        KillTimer(hwnd, blinkTimer);
 }
 
 // The field's text measured as the panel paints it: on the window's DC, at its DPI.
@@ -249,6 +276,11 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_KEYDOWN:
         onKey(wp);
+        return 0;
+    case WM_TIMER:
+        if (wp != blinkTimer) break;
+        caretOff = !caretOff;
+        invalidate(hwnd);
         return 0;
     case WM_CLOSE:
         optClose();

@@ -517,6 +517,11 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     EXPECT_EQ(caretOf(c)->x, typedLeft);
     EXPECT_TRUE(findText(c, all)) << "Home shows the text from its start";
     systemCaretOnTheDrawnOne(c);
+    optView dark;
+    dark.work = &t.w, dark.focus = typedField, dark.caretOff = true;
+    c = painted(optScene(dark));
+    EXPECT_FALSE(caretOf(c)) << "the blink's dark half";
+    EXPECT_TRUE(findText(c, all)) << "the text stays";
     t.focus("save");
     EXPECT_FALSE(typingCaret(t.w, t.h)) << "no caret once the field is left";
 }

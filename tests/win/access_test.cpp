@@ -876,6 +876,22 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     pump(50);
     ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &gi));
     EXPECT_GT(gi.rcCaret.left, 426 + 30) << "after \"ha.lan\"";
+    // The drawn caret blinks at the user's rate, and a key shows it again at once.
+    auto caretDrawn = [&] {
+        canvas c;
+        paintScene(c, popupScene(*p));
+        for (const drawCmd& d : c.cmds)
+            if (d.kind == op::rect && d.w == 1 && d.h == 16) return true;
+        return false;
+    };
+    EXPECT_TRUE(caretDrawn());
+    const UINT rate = GetCaretBlinkTime();
+    ASSERT_GT(rate, 0u);
+    EXPECT_TRUE(pumpUntil(3 * rate, [&] { return !caretDrawn(); })) << "dark after " << rate << " ms";
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_LEFT, 0);
+    pump(20);
+    EXPECT_TRUE(caretDrawn()) << "a key shows the caret";
+    SendMessageW(panelHwnd, WM_KEYDOWN, VK_END, 0);
     SendMessageW(panelHwnd, WM_KEYDOWN, VK_HOME, 0);
     chars(L"https://");
     chars(L"");
