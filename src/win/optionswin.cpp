@@ -20,7 +20,6 @@
 #include "releasewin.h"
 #include "statswin.h"
 #include "theme.h"
-#include "wipe.h"
 #include "winstr.h"
 
 HWND panelHwnd = nullptr;
@@ -173,7 +172,13 @@ bool caretMade = false;
 // each change of the text or of the caret's place shows it again at once,
 // as typing does in Windows' own fields.
 constexpr UINT_PTR blinkTimer = 0x7A12;
-std::string caretWas;  // the text and the caret's place at the last change
+// What every change of the field moves: the caret, the selection's anchor or
+// the text's length. None while no caret is made.
+struct caretMark {
+    size_t caret, anchor, size;
+    bool operator==(const caretMark&) const = default;
+};
+std::optional<caretMark> caretWas;
 
 void syncCaret(HWND hwnd, bool gone) {
     const std::optional<area> at =
@@ -182,19 +187,16 @@ void syncCaret(HWND hwnd, bool gone) {
         if (caretMade) DestroyCaret();
         caretMade = caretOff = false;
         KillTimer(hwnd, blinkTimer);
-        secureWipe(caretWas);
+        caretWas.reset();
         return;
     }
     const double k = scaleOf(panelWin.dpi);
     if (!caretMade) caretMade = CreateCaret(hwnd, nullptr, std::max(1, S(at->w, k)), S(at->h, k)) != FALSE;
     if (caretMade) SetCaretPos(S(at->x, k), S(at->y, k));
-    std::string now = panelWork.urlTyping->edit.text + '\0' + std::to_string(at->x);
-    if (now == caretWas) {
-        secureWipe(now);
-        return;
-    }
-    secureWipe(caretWas);
-    caretWas = std::move(now);
+    const lineEdit& e = panelWork.urlTyping->edit;
+    const caretMark now{e.caret, e.anchor, e.text.size()};
+    if (now == caretWas) return;
+    caretWas = now;
     const UINT rate = GetCaretBlinkTime();
     if (caretOff) {
         caretOff = false;

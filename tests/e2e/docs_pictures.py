@@ -13,7 +13,7 @@ import time
 
 import pytest
 
-from harness import ROOT, USAGE_PATH, prefix_maker, route, until, usage_answer
+from harness import ROOT, STATS_TITLE, USAGE_PATH, prefix_maker, route, until, usage_answer
 
 DOCS = ROOT / "docs"
 
@@ -95,14 +95,23 @@ def test_the_compact_layout(zw, login, lived_in):
     photo(main, "main-compact")
 
 
-def test_the_large_layout_and_the_statistics_in_english(zw, login, lived_in):
-    zw.settings.set("Optionen", {"Sprache": "en"})
+# The large layout and the statistics window once more, in English and in
+# the light theme: the setting, the pictures' suffix, the statistics button's
+# name and the statistics window's title.
+OTHER_LOOKS = [
+    ({"Sprache": "en"}, "en", "Statistics", "Statistics \u2013 Zeigwerk"),
+    ({"Design": "hell"}, "light", "Statistik", STATS_TITLE),
+]
+
+
+@pytest.mark.parametrize("setting, suffix, button, title", OTHER_LOOKS, ids=[r[1] for r in OTHER_LOOKS])
+def test_the_large_layout_and_the_statistics_in_another_look(zw, login, lived_in, setting, suffix, button, title):
+    zw.settings.set("Optionen", setting)
     main = zw.start(login)
     fetched(main)
-    photo(main, "main-en")
-    main.click("Statistics")
-    stats = zw.stats(title="Statistics \u2013 Zeigwerk")
-    photo(stats, "stats-en")
+    photo(main, "main-" + suffix)
+    main.click(button)
+    photo(zw.stats(title=title), "stats-" + suffix)
 
 
 @pytest.mark.parametrize("dpi", [144])
@@ -113,11 +122,3 @@ def test_the_large_layout_at_150_percent(zw, login, lived_in, usage):
     fetched(main)
     photo(main, "main-150")
 
-
-def test_the_light_theme(zw, login, lived_in):
-    zw.settings.set("Optionen", {"Design": "hell"})
-    main = zw.start(login)
-    fetched(main)
-    photo(main, "main-light")
-    main.click("Statistik")
-    photo(zw.stats(), "stats-light")

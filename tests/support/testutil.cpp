@@ -21,10 +21,6 @@ scopedTZ::~scopedTZ() {
     tzset();
 }
 
-scopedStyle::scopedStyle(const textStyle& s) : old(currentStyle()) { setTextStyle(s); }
-
-scopedStyle::~scopedStyle() { setTextStyle(old); }
-
 scopedEnv::scopedEnv(const char* n, const char* value) : name(n) {
     if (const char* o = std::getenv(n)) {
         had = true;

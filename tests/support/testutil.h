@@ -12,6 +12,7 @@
 #include "http.h"
 #include "lang.h"
 #include "tempdir.h"
+#include "textstyle.h"
 #include "timept.h"
 
 // Sets TZ for the lifetime of the object and restores the previous value.
@@ -22,18 +23,6 @@ struct scopedTZ {
     bool had = false;
 };
 
-// Sets the language and style of texts for the lifetime of the object and
-// restores the previous one.
-struct scopedStyle {
-    explicit scopedStyle(const textStyle& s);
-    ~scopedStyle();
-    textStyle old;
-};
-
-// English as two locales give it: a 12-hour clock with month before day
-// (en-US) and a 24-hour clock with day before month (en-GB).
-inline const textStyle enUS{lang::en, "h:mm tt", "AM", "PM", "M/d"};
-inline const textStyle enGB{lang::en, "HH:mm", "am", "pm", "dd/MM"};
 
 // What a text builder gives under enUS and under enGB, to compare with a
 // table's pair of expectations.

@@ -27,6 +27,7 @@
 #include "serving.h"
 #include "statswin.h"
 #include "statswindow.h"
+#include "textstyle.h"
 #include "testpopup.h"
 #include "testwindow.h"
 #include "tray.h"
@@ -187,13 +188,13 @@ TEST(AccessServer, DefaultActionsInEnglish) {
     accessRig g;
     IAccessible* a = g.object();
     ASSERT_NE(a, nullptr);
-    const textStyle before = currentStyle();
-    setTextStyle(textStyle{lang::en, "h:mm tt", "AM", "PM", "M/d"});
-    EXPECT_EQ(bstrText(a, 2, &IAccessible::get_accDefaultAction), "Press");
-    EXPECT_EQ(bstrText(a, 3, &IAccessible::get_accDefaultAction), "Toggle");
-    EXPECT_EQ(bstrText(a, -7, &IAccessible::get_accDefaultAction), "Select");
-    EXPECT_EQ(bstrText(a, 1, &IAccessible::get_accDefaultAction), "") << "no action, no name";
-    setTextStyle(before);
+    {
+        scopedStyle en(enUS);
+        EXPECT_EQ(bstrText(a, 2, &IAccessible::get_accDefaultAction), "Press");
+        EXPECT_EQ(bstrText(a, 3, &IAccessible::get_accDefaultAction), "Toggle");
+        EXPECT_EQ(bstrText(a, -7, &IAccessible::get_accDefaultAction), "Select");
+        EXPECT_EQ(bstrText(a, 1, &IAccessible::get_accDefaultAction), "") << "no action, no name";
+    }
     a->Release();
 }
 

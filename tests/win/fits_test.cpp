@@ -19,20 +19,12 @@
 #include "render.h"
 #include "statswindow.h"
 #include "texts.h"
+#include "textstyle.h"
 #include "timept.h"
 #include "winstr.h"
 
 namespace {
 
-// The language and clock for a scope, the program's style restored after.
-struct inStyle {
-    explicit inStyle(const textStyle& s) : old(currentStyle()) { setTextStyle(s); }
-    ~inStyle() { setTextStyle(old); }
-    textStyle old;
-};
-
-// English under a 12-hour clock with its designators: the longer times.
-const textStyle english{lang::en, "h:mm tt", "AM", "PM", "M/d"};
 
 window win(const char* key, double pct, timept resets = {}) {
     window w;
@@ -202,13 +194,13 @@ TEST(Fits, NoEnglishTextCutWhereTheGermanOneIsNot) {
             std::map<size_t, std::string> de, en;
             size_t deCount = 0, enCount = 0;
             {
-                inStyle st(textStyle{});
+                scopedStyle st(textStyle{});
                 const scene s = f.build();
                 de = cutTexts(dc, s, dpi);
                 deCount = s.elems.size();
             }
             {
-                inStyle st(english);
+                scopedStyle st(enUS);  // a 12-hour clock with its designators: the longer times
                 const scene s = f.build();
                 en = cutTexts(dc, s, dpi);
                 enCount = s.elems.size();

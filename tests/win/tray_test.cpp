@@ -12,11 +12,11 @@
 #include "appicon.h"
 #include "fetchcycle.h"
 #include "ini.h"
-#include "lang.h"
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
 #include "testwindow.h"
+#include "textstyle.h"
 #include "tray.h"
 #include "winstr.h"
 #include "wintempdir.h"
@@ -223,14 +223,14 @@ TEST(Tray, MenuItemsAndChoices) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"}));
     EXPECT_EQ(defaultId, 1u) << "\"Anzeigen\" in bold, as a click on the icon does it";
     // In English the same items, each in its own words.
-    const textStyle before = currentStyle();
-    setTextStyle(textStyle{lang::en, "h:mm tt", "AM", "PM", "M/d"});
-    EXPECT_EQ(trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND, POINT) {
-                  texts = menuTexts(m);
-                  return 5u;
-              }),
-              "close");
-    setTextStyle(before);
+    {
+        scopedStyle en(enUS);
+        EXPECT_EQ(trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND, POINT) {
+                      texts = menuTexts(m);
+                      return 5u;
+                  }),
+                  "close");
+    }
     EXPECT_EQ(texts, (std::vector<std::string>{"Show", "Refresh", "Statistics", "Options", "Quit"}));
     DestroyWindow(w);
 }
