@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "exepath.h"
 #include "winstr.h"
 
 namespace {
@@ -61,10 +62,4 @@ void autostartSet(bool on) {
     }
     regKey k = regRun();
     if (k.ok()) RegDeleteValueW(k.h, valueName);
-}
-
-std::wstring exePath() {
-    wchar_t buf[1024];
-    DWORD n = GetModuleFileNameW(nullptr, buf, 1024);
-    return std::wstring(buf, n);
 }
