@@ -154,7 +154,7 @@ bool typingDown(HWND hwnd, WPARAM vk) {
 // A character from the keyboard (UTF-16, a pair of surrogates in two
 // messages), or the control characters Windows' edit fields take: Ctrl+A,
 // Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Backspace, and Ctrl+Backspace, which
-// comes as DEL.
+// Windows turns into DEL and Wine into Backspace with Ctrl held.
 wchar_t highSurrogate = 0;
 
 bool typingChar(HWND hwnd, wchar_t ch) {
@@ -173,7 +173,10 @@ bool typingChar(HWND hwnd, wchar_t ch) {
     }
     bool used = false;
     for (const auto& c : controls)
-        if (c.ch == ch) used = typingKey(panelWork, c.key, panelActions);
+        if (c.ch == ch) {
+            const bool word = c.key == typedKey::backspace && GetKeyState(VK_CONTROL) < 0;
+            used = typingKey(panelWork, word ? typedKey::wordBackspace : c.key, panelActions);
+        }
     if (ch >= 0xDC00 && ch < 0xE000) {
         if (high) used = typingText(panelWork, u8(std::wstring{high, ch}), panelActions);
     } else if (ch >= 0x20 && ch != 0x7F) {

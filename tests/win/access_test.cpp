@@ -992,16 +992,19 @@ TEST(AccessOptions, TheAddressFieldTakesWindowsEditingKeys) {
     popup* p = f.p;
     auto chars = addressPanel::chars;
     auto value = [&] { return f.value(); };
-    // A key with Ctrl and Shift held or not, as the keyboard leaves the thread's state.
-    auto key = [](WPARAM vk, bool ctrl, bool shift) {
+    // What runs with Ctrl and Shift held or not, as the keyboard leaves the thread's state.
+    auto held = [](bool ctrl, auto run, bool shift = false) {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         keys[VK_CONTROL] = ctrl ? 0x80 : 0;
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(keys);
-        SendMessageW(panelHwnd, WM_KEYDOWN, vk, 0);
+        run();
         keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
+    };
+    auto key = [&](WPARAM vk, bool ctrl, bool shift) {
+        held(ctrl, [vk] { SendMessageW(panelHwnd, WM_KEYDOWN, vk, 0); }, shift);
     };
     const struct {
         const char* what;
@@ -1017,6 +1020,8 @@ TEST(AccessOptions, TheAddressFieldTakesWindowsEditingKeys) {
         {"Ctrl+Z", 0, false, false, 0x1A, "http://old.lan", nullptr},
         {"Ctrl+Backspace", 0, false, false, 0x7F, "http://old.", nullptr},
         {"Ctrl+Z again", 0, false, false, 0x1A, "http://old.lan", nullptr},
+        {"Ctrl+Backspace as Wine sends it", 0, true, false, 0x08, "http://old.", nullptr},
+        {"", 0, false, false, 0x1A, "http://old.lan", nullptr},
         {"Home, Ctrl+Right, Ctrl+Delete", VK_HOME, false, false, 0, "http://old.lan", nullptr},
         {"", VK_RIGHT, true, false, 0, "http://old.lan", nullptr},
         {"", VK_DELETE, true, false, 0, "httpold.lan", nullptr},
@@ -1033,6 +1038,8 @@ TEST(AccessOptions, TheAddressFieldTakesWindowsEditingKeys) {
     for (const auto& st : steps) {
         if (st.vk)
             key(st.vk, st.ctrl, st.shift);
+        else if (st.ctrl)
+            held(true, [&] { chars(std::wstring(1, st.ch)); });
         else
             chars(std::wstring(1, st.ch));
         if (st.clip) clip = st.clip;
