@@ -110,9 +110,10 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h);
 inline constexpr const char* typedField = "text:haurl";
 
 // Typing follows the keyboard focus: the focus on the address field (Tab,
-// a click) starts it with the whole address selected, the focus elsewhere
-// (or the field off) ends it through the address rule (endTyping). Called
-// whenever the focus may have moved.
+// a screen reader) starts it with the whole address selected, the focus
+// elsewhere (or the field off) ends it through the address rule
+// (endTyping). Called whenever the focus may have moved; a click starts
+// typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in the address field:
 // the caret to the nearest character boundary of the text as the field
