@@ -57,7 +57,8 @@ std::optional<std::string> autostartValue() {
 
 void autostartSet(bool on) {
     if (on) {
-        autostartWrite(exePath());
+        // Without its own path the program has nothing to start at logon.
+        if (const std::wstring exe = exePath(); !exe.empty()) autostartWrite(exe);
         return;
     }
     regKey k = regRun();
