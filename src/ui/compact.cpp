@@ -12,13 +12,12 @@ std::string_view shortLabel(std::string_view label) {
 
 namespace {
 
-// One row with a bar: name, value, bar and a small line below.
-void row(canvas& c, int w, int y, std::string_view name, std::string_view value, double pct,
-         std::string_view sub) {
-    c.line(12, y, 90, 20, name, ui(false, 8.5), colDim);
-    c.line(w - 82, y, 70, 20, value, ui(true, 11), colText, align::right);
-    c.bar(12, y + 21, w - 24, 5, levelColor(pct), pct);
-    c.line(12, y + 27, w - 24, 15, sub, ui(false, 7.5), colMuted);
+// One row with a bar in its box: name, value, bar and a small line below.
+void row(canvas& c, const area& b, std::string_view name, std::string_view value, double pct, std::string_view sub) {
+    c.line(b.x, b.y, 90, 20, name, ui(false, 8.5), colDim);
+    c.line(b.x + b.w - 70, b.y, 70, 20, value, ui(true, 11), colText, align::right);
+    c.bar(b.x, b.y + 21, b.w, 5, levelColor(pct), pct);
+    c.line(b.x, b.y + 27, b.w, 15, sub, ui(false, 7.5), colMuted);
 }
 
 // The row ids as the large layout's cards have them.
@@ -76,13 +75,12 @@ void compactElems(scene& s, const mainView& v) {
         e.value = r.value;
         e.description = r.sub;
         if (r.bar)
-            e.draw = [w, pct = r.pct](canvas& c, const elem& x) {
-                row(c, w, x.box.y, x.name, x.value, pct, x.description);
-            };
+            e.draw = [pct = r.pct](canvas& c, const elem& x) { row(c, x.box, x.name, x.value, pct, x.description); };
         else
-            e.draw = [w](canvas& c, const elem& x) {
-                c.line(12, x.box.y, w - 70, compactLineH, x.name, ui(false, 7.5), colDim);
-                c.line(w - 60, x.box.y, 48, compactLineH, x.value, ui(true, 7.5), colText, align::right);
+            e.draw = [](canvas& c, const elem& x) {
+                const area& b = x.box;
+                c.line(b.x, b.y, b.w - 46, b.h, x.name, ui(false, 7.5), colDim);
+                c.line(b.x + b.w - 48, b.y, 48, b.h, x.value, ui(true, 7.5), colText, align::right);
             };
         s.elems.push_back(std::move(e));
     }

@@ -140,26 +140,32 @@ namespace {
 constexpr bandStyle bandLarge{42, 12, 11, 20, {40, 0, 150, 42}, 11};
 constexpr bandStyle bandCompact{30, 8, 7, 16, {30, 0, 70, 30}, 9};
 
+// What a title button's glyph takes from its layout: its scale, and the
+// pin's place from the button's corner.
+struct glyphLook {
+    double k;
+    int pinDx, pinDy;
+};
+
 // A title button: lit under the mouse (the close button red), the pin also
 // while the window is kept on top; then its glyph.
-void drawTitleButton(canvas& c, const elem& e, const layoutGeo& g) {
-    const int left = e.box.x;
-    const double k = g.glyphK;
+void drawTitleButton(canvas& c, const elem& e, const glyphLook& g) {
+    const area& b = e.box;
+    const double k = g.k;
     const bool hot = e.state & stHot;
     if (e.id == "close" && hot)
-        c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
+        c.round(b.x, b.y, b.w, b.h, 6, colClose);
     else if (hot || (e.state & accChecked))
-        c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+        c.round(b.x, b.y, b.w, b.h, 6, colHover);
 
     if (e.id == "min")
-        c.line(left, g.btnTop, g.btnW, g.btnH - 2, "\u2013", ui(false, 11 * k), colDim, align::center);
+        c.line(b.x, b.y, b.w, b.h - 2, "\u2013", ui(false, 11 * k), colDim, align::center);
     else if (e.id == "opt")
-        c.line(left, g.btnTop, g.btnW, g.btnH - 1, "\u2699", font(false, "Segoe UI Symbol", 11 * k), colDim,
-               align::center);
+        c.line(b.x, b.y, b.w, b.h - 1, "\u2699", font(false, "Segoe UI Symbol", 11 * k), colDim, align::center);
     else if (e.id == "pin")
-        c.pin(left + g.pinDx, g.pinY, (e.state & accChecked) ? colAccent : colDim);
+        c.pin(b.x + g.pinDx, b.y + g.pinDy, (e.state & accChecked) ? colAccent : colDim);
     else
-        c.line(left, g.btnTop, g.btnW, g.btnH, "\u2715", ui(false, 9 * k), colDim, align::center);
+        c.line(b.x, b.y, b.w, b.h, "\u2715", ui(false, 9 * k), colDim, align::center);
 }
 
 // The footer's lit controls draw in the main text colour, else dimmed.
@@ -174,7 +180,9 @@ void titleElems(scene& s, const mainView& v, bool small) {
         elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
         if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
-        e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
+        e.draw = [look = glyphLook{g.glyphK, g.pinDx, g.pinY - g.btnTop}](canvas& c, const elem& x) {
+            drawTitleButton(c, x, look);
+        };
         nameTipOf(e, s.w, s.h);
         s.elems.push_back(std::move(e));
     }
@@ -190,9 +198,10 @@ void footerElems(scene& s, const mainView& v, bool small) {
     const double pt = small ? 7.5 : 8;
     elem bar = element("footer", accRole::statusBar, std::string(tr("Statusleiste")), {0, h - g.footerH, w, g.footerH});
     if (!v.updAvail) bar.value = st.text;
-    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
-        c.rect(0, h - g.footerH, w, 1, colSep);
-        if (!upd) c.line(sa.x, sa.y, sa.w, sa.h, e.value, ui(false, pt), colour);
+    bar.draw = [status = partOf(bar.box, sa), colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
+        c.rect(e.box.x, e.box.y, e.box.w, 1, colSep);
+        const area at = placed(e.box, status);
+        if (!upd) c.line(at.x, at.y, at.w, at.h, e.value, ui(false, pt), colour);
     };
     s.elems.push_back(std::move(bar));
     if (v.updAvail) {
@@ -201,28 +210,32 @@ void footerElems(scene& s, const mainView& v, bool small) {
         const int end = statsButton(v, w, h).x - 4;
         elem upd = element("update", accRole::pushButton, st.text, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h}, "update");
         upd.parent = "footer";
-        upd.draw = [sa, pt](canvas& c, const elem& e) {
-            c.line(sa.x, sa.y, sa.w, sa.h, e.name, ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
+        // Drawn over the whole status line: a long notice runs on under the
+        // statistics button, as the status line does.
+        upd.draw = [textW = sa.w, pt](canvas& c, const elem& e) {
+            c.line(e.box.x, e.box.y, textW, e.box.h, e.name, ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
         };
         s.elems.push_back(std::move(upd));
     }
 
     elem stats = element("stats", accRole::pushButton, std::string(tr("Statistik")), statsButton(v, w, h), "stats");
     stats.parent = "footer";
-    stats.draw = [h, &g](canvas& c, const elem& e) { c.chartGlyph(e.box.x + g.glyphDx, h - g.glyphFromBottom, footerInk(e)); };
+    stats.draw = [dx = g.glyphDx, dy = g.footerH - g.glyphFromBottom](canvas& c, const elem& e) {
+        c.chartGlyph(e.box.x + dx, e.box.y + dy, footerInk(e));
+    };
     nameTipOf(stats, w, h);
     s.elems.push_back(std::move(stats));
 
     elem refresh = element("refresh", accRole::pushButton, std::string(tr("Aktualisieren")), refreshButton(v, w, h), "refresh");
     refresh.parent = "footer";
     if (small) {
-        refresh.draw = [w, h](canvas& c, const elem& e) {
-            c.line(w - 32, h - 24, 22, 24, "\u21bb", font(false, "Segoe UI Symbol", 10), footerInk(e), align::center);
+        refresh.draw = [](canvas& c, const elem& e) {
+            c.line(e.box.x + 2, e.box.y, 22, e.box.h, "\u21bb", font(false, "Segoe UI Symbol", 10), footerInk(e), align::center);
         };
         nameTipOf(refresh, w, h);
     } else {
-        refresh.draw = [w, h](canvas& c, const elem& e) {
-            c.line(w - 122, h - 40, 108, 40, "\u21bb  " + e.name, ui(true, 8), footerInk(e), align::right);
+        refresh.draw = [](canvas& c, const elem& e) {
+            c.line(e.box.x + 8, e.box.y, e.box.w - 22, e.box.h, "\u21bb  " + e.name, ui(true, 8), footerInk(e), align::right);
         };
     }
     s.elems.push_back(std::move(refresh));
@@ -239,10 +252,11 @@ void explanationElem(scene& s, const mainView& v) {
     elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026")),
                      explanationArea(s.w));
     e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
-    e.draw = [w = s.w](canvas& c, const elem& x) {
-        c.round(x.box.x, x.box.y, x.box.w, x.box.h, 12, colSurface);
-        c.line(26, 66, w - 52, 24, x.name, ui(true, 10), colText);
-        c.text(26, 96, w - 52, 110, x.description, ui(false, 8.5), colDim, dtWrap);
+    e.draw = [](canvas& c, const elem& x) {
+        const area& b = x.box;
+        c.round(b.x, b.y, b.w, b.h, 12, colSurface);
+        c.line(b.x + 14, b.y + 14, b.w - 28, 24, x.name, ui(true, 10), colText);
+        c.text(b.x + 14, b.y + 44, b.w - 28, 110, x.description, ui(false, 8.5), colDim, dtWrap);
     };
     s.elems.push_back(std::move(e));
 }
@@ -282,8 +296,8 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
             // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
             const std::vector<std::string> p = paceLines(*f, v.now);
             e.description += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
-            e.tooltip = [p, w = s.w, h = s.h](canvas& c, const elem& el) {
-                c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
+            e.tooltip = [p, lo = cardX, hi = s.w - cardX, top = 44, bottom = s.h - geoLarge.footerH](canvas& c, const elem& el) {
+                c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, lo, hi, top, bottom);
             };
         }
         s.elems.push_back(std::move(e));
@@ -300,22 +314,23 @@ void largeElems(scene& s, const mainView& v) {
         const int y = cardTop + 2 * cardStep;
         elem e = cardElem("card:credits", std::string(tr(creditLabel)), pctText(u->credits->pct),
                           creditSub(*u->credits, false), {cardX, y, cw, cardH});
-        e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
-            card(c, el.box.x, el.box.y, el.box.w, now, el.name, pct, zeroTime(), true);
+        e.draw = [now = v.now, pct = u->credits->pct](canvas& c, const elem& el) {
+            const area& b = el.box;
+            card(c, b.x, b.y, b.w, now, el.name, pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
-            c.rect(26, el.box.y + 52, w - 52, 22, colSurface);
-            c.line(26, el.box.y + 52, w - 52, 22, el.description, ui(false, 8), colMuted);
+            c.rect(b.x + 14, b.y + 52, b.w - 28, 22, colSurface);
+            c.line(b.x + 14, b.y + 52, b.w - 28, 22, el.description, ui(false, 8), colMuted);
         };
         s.elems.push_back(std::move(e));
     }
     int y = extraTop(*u);
     for (const window& x : u->extra) {
         elem e = cardElem("card:" + x.key, x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH});
-        e.draw = [w, pct = x.pct](canvas& c, const elem& el) {
-            const int ry = el.box.y;
-            c.line(24, ry, 150, extraRowH, el.name, ui(false, 8.5), colDim);
-            c.line(w - 72, ry, 48, extraRowH, el.value, ui(true, 8.5), colText, align::right);
-            c.bar(174, ry + 10, w - 254, 6, levelColor(pct), pct);
+        e.draw = [pct = x.pct](canvas& c, const elem& el) {
+            const area& b = el.box;
+            c.line(b.x, b.y, 150, b.h, el.name, ui(false, 8.5), colDim);
+            c.line(b.x + b.w - 48, b.y, 48, b.h, el.value, ui(true, 8.5), colText, align::right);
+            c.bar(b.x + 150, b.y + 10, b.w - 206, 6, levelColor(pct), pct);
         };
         s.elems.push_back(std::move(e));
         y += extraRowH;

@@ -53,12 +53,15 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b) {
     elem e = element("title", accRole::titleBar, std::move(name), {0, 0, w, b.h});
     e.draw = [w, h, icon, b](canvas& c, const elem& t) {
+        // The window's background is the window's, wherever the band lies.
         c.rect(0, 0, w, h, colBg);
-        c.rect(0, 0, w, b.h, colBand);
-        c.icon(icon, b.iconX, b.iconY, b.iconSize);
-        c.line(b.text.x, b.text.y, b.text.w, b.text.h, t.name, ui(true, b.pt), colText);
+        const area& x = t.box;
+        c.rect(x.x, x.y, x.w, x.h, colBand);
+        c.icon(icon, x.x + b.iconX, x.y + b.iconY, b.iconSize);
+        const area name = placed(x, b.text);
+        c.line(name.x, name.y, name.w, name.h, t.name, ui(true, b.pt), colText);
     };
-    e.after = [w, b](canvas& c, const elem&) { c.rect(0, b.h, w, 2, colAccent); };
+    e.after = [](canvas& c, const elem& t) { c.rect(t.box.x, t.box.y + t.box.h, t.box.w, 2, colAccent); };
     return e;
 }
 

@@ -89,6 +89,13 @@ struct elem {
 // An element of a role and name over a box, with an action or none.
 elem element(std::string id, accRole role, std::string name, const area& box, std::string action = {});
 
+// A part of an element's picture as its drawing function takes it: where it
+// lies from the corner of the element's box, worked out once where the scene
+// is built (from the window's numbers), and where it lies once the box is
+// wherever it is.
+inline area partOf(const area& box, const area& at) { return {at.x - box.x, at.y - box.y, at.w, at.h}; }
+inline area placed(const area& box, const area& part) { return {box.x + part.x, box.y + part.y, part.w, part.h}; }
+
 // ================================================================ scenes
 
 struct scene {
@@ -115,7 +122,7 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 // What every window's close button is called.
 constexpr txt<0> closeName = "Schlie\u00dfen";
 
-// The band every window opens with, and where its parts go.
+// The band every window opens with, and where its parts go from its corner.
 struct bandStyle {
     int h;                          // the band's height; the accent rule lies under it
     int iconX, iconY, iconSize;     // the program icon
