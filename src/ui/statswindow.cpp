@@ -111,11 +111,11 @@ void tileElems(scene& s, const std::vector<tile>& tiles) {
         e.value = t.val + " (" + t.sub + ")";
         e.draw = [t](canvas& c, const elem& x) {
             const area& b = x.box;
-            const int x0 = b.x + 12, tw = b.w;
+            const int x0 = b.x + 12, tw = b.w - 24;
             c.round(b.x, b.y, b.w, b.h, 10, colSurface);
-            c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
-            c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
-            c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
+            c.line(x0, b.y + 4, tw, 18, t.label, ui(false, 7.5), colDim);
+            c.line(x0, b.y + 20, tw, 22, t.val, ui(true, 12.5), colText);
+            c.line(x0, b.y + 40, tw, 16, t.sub, ui(false, 7.5), colMuted);
         };
         s.elems.push_back(std::move(e));
     }
@@ -134,9 +134,11 @@ panel panelOf(const statsView& v, int count) {
     return panel::tooLittle;
 }
 
-void notice(canvas& c, int W, int y, const std::string& title, const std::string& help, int helpH) {
-    c.line(16, y, W - 32, 24, title, ui(true, 10), colText, align::center);
-    if (!help.empty()) c.text(60, 274, W - 120, helpH, help, ui(false, 8.5), colDim, dtWrapCenter);
+// The notice in the panel b: its title dy below the panel's top, the help
+// text under it.
+void notice(canvas& c, const area& b, int dy, const std::string& title, const std::string& help, int helpH) {
+    c.line(b.x, b.y + dy, b.w, 24, title, ui(true, 10), colText, align::center);
+    if (!help.empty()) c.text(b.x + 44, b.y + 110, b.w - 88, helpH, help, ui(false, 8.5), colDim, dtWrapCenter);
 }
 
 std::vector<std::string> weekdayLabels() {
@@ -265,9 +267,9 @@ void chartElems(scene& s, const statsView& v, const analysis& a, const timept& s
         const noticeText n = noticeOf(v, state);
         elem e = element("notice", accRole::staticText, n.title, chartArea(s.w));
         e.description = n.help;
-        e.draw = [n, W = s.w](canvas& c, const elem& x) {
+        e.draw = [dy = n.y - e.box.y, helpH = n.helpH](canvas& c, const elem& x) {
             panelBox(c, x);
-            notice(c, W, n.y, x.name, x.description, n.helpH);
+            notice(c, x.box, dy, x.name, x.description, helpH);
         };
         s.elems.push_back(std::move(e));
         return;
