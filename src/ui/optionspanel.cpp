@@ -132,13 +132,13 @@ namespace {
 
 void headingRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
     elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
-    e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, rowW, 20, h.name, ui(true, 8), colAccent); };
+    e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, h.box.w, 20, h.name, ui(true, 8), colAccent); };
     s.elems.push_back(std::move(e));
 }
 
 void noteRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
     elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
-    e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, rowW, 34, t.name, ui(false, 8), colMuted, dtWrap); };
+    e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, t.box.w, 34, t.name, ui(false, 8), colMuted, dtWrap); };
     s.elems.push_back(std::move(e));
 }
 
@@ -202,9 +202,9 @@ void typedElement(elem& t, const workCopy& w, bool caretOff) {
         auto xOf = [&](size_t i) {
             return std::min(fieldTextW, c.textWidth(shown.substr(0, i > first ? i - first : 0), fieldFont()));
         };
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        c.round(b.x, b.y, b.w, b.h, 8, colSurface);
         if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
-        if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
+        if (!shown.empty()) c.text(x, b.y, fieldTextW, b.h, shown, fieldFont(), colText, dtLineClip);
         if (!caretOff) c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
     };
 }
@@ -241,15 +241,15 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     if (r.kind == urlField) t.description = adjustedNote(*v.work);
     t.draw = [hint, on, blank](canvas& c, const elem& e) {
         const area& b = e.box;
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        c.round(b.x, b.y, b.w, b.h, 8, colSurface);
         // A refused paste is named in the field itself, in place of the
         // value kept, so that nothing else in the panel moves.
         if (hint)
-            c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
+            c.line(b.x + fieldPad, b.y, fieldTextW, b.h, e.value, ui(false, 8.5), colStatusWarn);
         else if (!e.description.empty())
-            c.line(b.x + 12, b.y, 166, fieldH, e.description, ui(false, 8.5), colText);
+            c.line(b.x + fieldPad, b.y, fieldTextW, b.h, e.description, ui(false, 8.5), colText);
         else
-            c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
+            c.line(b.x + fieldPad, b.y, fieldTextW, b.h, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
     if (r.kind == urlField && on) typedElement(t, *v.work, v.caretOff);
     s.elems.push_back(std::move(t));
@@ -368,8 +368,10 @@ scene optScene(const optView& v) {
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
 
     elem d = element("disclaimer", accRole::staticText, std::string(tr(disclaimer)), disclaimerArea());
-    d.draw = [w, h](canvas& c, const elem& e) {
-        c.rect(0, h - 134, w, 1, colSep);
+    // The rule above it spans the panel.
+    d.draw = [rule = partOf(d.box, {0, h - 134, w, 1})](canvas& c, const elem& e) {
+        const area r = placed(e.box, rule);
+        c.rect(r.x, r.y, r.w, r.h, colSep);
         c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted, dtWrap);
     };
     s.elems.push_back(std::move(d));
@@ -458,13 +460,10 @@ widthFn widthOf(const panelHost& h) {
 // The caret in view again after a change.
 void rescroll(typing& t, const panelHost& h) { t.first = editScroll(t.edit, t.first, fieldTextW, widthOf(h)); }
 
-// Where the address field's text starts, from the panel's left.
-int typedFieldLeft() {
-    int left = 0;
-    eachRow([&](const optRow& r, int x, int) {
-        if (r.kind == urlField) left = x + fieldPad;
-    });
-    return left;
+// The address field's box in the scene the panel shows.
+std::optional<area> typedBox(const scene& s) {
+    const elem* e = sceneFind(s, typedField);
+    return e ? std::optional<area>(e->box) : std::nullopt;
 }
 
 }  // namespace
@@ -480,27 +479,25 @@ void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
     rescroll(*w.urlTyping, h);
 }
 
-std::optional<area> typingCaret(const workCopy& w, const panelHost& h) {
-    if (!w.urlTyping) return std::nullopt;
+std::optional<area> typingCaret(const workCopy& w, const scene& s, const panelHost& h) {
+    const std::optional<area> box = typedBox(s);
+    if (!w.urlTyping || !box) return std::nullopt;
     const typing& t = *w.urlTyping;
-    std::optional<area> out;
-    eachRow([&](const optRow& r, int x, int y) {
-        if (r.kind != urlField) return;
-        const std::string_view text = t.edit.text;
-        const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
-        const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
-        out = area{x + fieldPad + std::min(fieldTextW, dx), y + fieldDy + caretDy, 1, caretH};
-    });
-    return out;
+    const std::string_view text = t.edit.text;
+    const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
+    const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
+    return area{box->x + fieldPad + std::min(fieldTextW, dx), box->y + caretDy, 1, caretH};
 }
 
-void typingClick(workCopy& w, int x, const panelHost& h, bool word) {
+void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word) {
+    const std::optional<area> box = typedBox(s);
+    if (!box) return;
     if (!w.urlTyping) {
         if (!fieldOn(w, "haurl")) return;
         startTyping(w);  // its view from the text's start, where the field showed it
     }
     typing& t = *w.urlTyping;
-    editClick(t.edit, t.first, x - typedFieldLeft(), widthOf(h));
+    editClick(t.edit, t.first, x - (box->x + fieldPad), widthOf(h));
     if (word) editSelectWord(t.edit);
     rescroll(t, h);
 }

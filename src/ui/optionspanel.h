@@ -115,15 +115,15 @@ inline constexpr const char* typedField = "text:haurl";
 // (endTyping). Called whenever the focus may have moved; a click starts
 // typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
-// A press at x (layout units from the panel's left) in the address field:
-// the caret to the nearest character boundary of the text as the field
-// shows it, so that a first press starts typing there without moving the
-// view; a double press (word) selects the word there.
-void typingClick(workCopy& w, int x, const panelHost& h, bool word = false);
-// The caret of the field being typed in, in layout units, where the panel
+// A press at x (layout units from the panel's left) in the address field
+// of the panel's scene s: the caret to the nearest character boundary of
+// the text as the field shows it, so that a first press starts typing there
+// without moving the view; a double press (word) selects the word there.
+void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word = false);
+// The caret of the field being typed in, in layout units, where the scene s
 // draws it; none while no field is. The Windows layer puts the system caret
 // there, for the magnifier and screen readers.
-std::optional<area> typingCaret(const workCopy& w, const panelHost& h);
+std::optional<area> typingCaret(const workCopy& w, const scene& s, const panelHost& h);
 
 enum class typedKey {
     left, right, home, end, backspace, del, selectAll, copy, paste,

@@ -91,7 +91,7 @@ void panelClick(std::string_view id) {
         panelWin.focus = id;
         // A click starts typing where it lands; the keyboard's or a screen
         // reader's press selects the whole address.
-        if (pressAt) typingClick(panelWork, pressAt->x, panelActions, pressDouble);
+        if (pressAt) typingClick(panelWork, popupScene(panelWin), pressAt->x, panelActions, pressDouble);
         typingFollows(panelWork, panelWin.focus, panelActions);
         return;
     }
@@ -206,7 +206,7 @@ std::optional<caretMark> caretWas;
 
 void syncCaret(HWND hwnd, bool gone) {
     const std::optional<area> at =
-        !gone && GetFocus() == hwnd ? typingCaret(panelWork, panelActions) : std::optional<area>();
+        !gone && GetFocus() == hwnd ? typingCaret(panelWork, popupScene(panelWin), panelActions) : std::optional<area>();
     if (!at) {
         if (caretMade) DestroyCaret();
         caretMade = caretOff = false;

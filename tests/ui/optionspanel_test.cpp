@@ -468,7 +468,7 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     EXPECT_TRUE(sameBox(*caretOf(c), {float(typedLeft + end), typedTop + 7, 1, 16}));
     // Where the Windows layer puts the system caret: on the drawn one, scrolled or not.
     auto systemCaretOnTheDrawnOne = [&](const canvas& drawn) {
-        const std::optional<area> at = typingCaret(t.w, t.h);
+        const std::optional<area> at = typingCaret(t.w, t.view(), t.h);
         ASSERT_TRUE(at);
         EXPECT_TRUE(sameBox(*caretOf(drawn), {float(at->x), float(at->y), float(at->w), float(at->h)}));
     };
@@ -492,7 +492,7 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     t.key(typedKey::copy);
     EXPECT_EQ(t.copied, std::vector<std::string>{"ha.lan"});
     t.key(typedKey::home);
-    typingClick(t.w, typedLeft + consolasWidth("http") + 2, t.h);
+    typingClick(t.w, t.view(), typedLeft + consolasWidth("http") + 2, t.h);
     EXPECT_EQ(t.w.urlTyping->edit.caret, 4u);
     t.type("s");
     EXPECT_EQ(caretOf(painted(t.view()))->x, typedLeft + consolasWidth("https"));
@@ -523,7 +523,7 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     EXPECT_FALSE(caretOf(c)) << "the blink's dark half";
     EXPECT_TRUE(findText(c, all)) << "the text stays";
     t.focus("save");
-    EXPECT_FALSE(typingCaret(t.w, t.h)) << "no caret once the field is left";
+    EXPECT_FALSE(typingCaret(t.w, t.view(), t.h)) << "no caret once the field is left";
 }
 
 // A selection made leftwards: the caret, drawn and for the system, stands
@@ -552,7 +552,7 @@ TEST(typing, ALeftwardSelectionDrawsTheCaretWhereTheKeysAct) {
         const float at = float(typedLeft + consolasWidth(text.substr(0, r.caret)));
         ASSERT_TRUE(caretOf(c)) << r.what;
         EXPECT_EQ(caretOf(c)->x, at) << r.what;
-        const std::optional<area> sys = typingCaret(t.w, t.h);
+        const std::optional<area> sys = typingCaret(t.w, t.view(), t.h);
         ASSERT_TRUE(sys) << r.what;
         EXPECT_EQ(float(sys->x), at) << r.what << ": the system caret on the drawn one";
         const float far = float(typedLeft + consolasWidth(text));
@@ -602,7 +602,7 @@ TEST(typing, APressKeepsTheViewAndADoublePressTakesAWord) {
     const std::string url = "http://homeassistant.example.org:8123/api/lovelace/dashboard";
     typingRig t;
     t.w.haURLEdit = url;
-    typingClick(t.w, typedLeft + consolasWidth("http://ho") + 1, t.h);
+    typingClick(t.w, t.view(), typedLeft + consolasWidth("http://ho") + 1, t.h);
     ASSERT_TRUE(t.w.urlTyping);
     EXPECT_EQ(t.w.urlTyping->first, 0u) << "the view stays at the text's start";
     EXPECT_EQ(t.w.urlTyping->edit.caret, 9u);
@@ -612,19 +612,19 @@ TEST(typing, APressKeepsTheViewAndADoublePressTakesAWord) {
 
     typingRig d;
     d.w.haURLEdit = url;
-    typingClick(d.w, typedLeft + consolasWidth("http://home") + 1, d.h, true);
+    typingClick(d.w, d.view(), typedLeft + consolasWidth("http://home") + 1, d.h, true);
     ASSERT_TRUE(d.w.urlTyping);
     EXPECT_EQ(editCopy(d.w.urlTyping->edit), "homeassistant");
     d.key(typedKey::end);
     const size_t first = d.w.urlTyping->first;
     EXPECT_GT(first, 0u) << "the end of a long address scrolls into view";
-    typingClick(d.w, typedLeft + 2, d.h, true);
+    typingClick(d.w, d.view(), typedLeft + 2, d.h, true);
     EXPECT_EQ(d.w.urlTyping->first, first) << "a press while typing keeps the view";
     EXPECT_TRUE(hasSelection(d.w.urlTyping->edit));
 
     typingRig off;
     off.w.optInts["src"] = 0;
-    typingClick(off.w, typedLeft + 2, off.h);
+    typingClick(off.w, off.view(), typedLeft + 2, off.h);
     EXPECT_FALSE(off.w.urlTyping) << "a field that is off takes no press";
 }
 
