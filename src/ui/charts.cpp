@@ -13,23 +13,32 @@
 
 // ================================================================ plot geometry
 
+// Everything the charts draw lies at offsets from the plot rectangle: the
+// title line above it, the axis labels left of it and under it, the
+// tooltips kept inside the chart panel around it.
+
 namespace {
 
-constexpr int plotLeft = 62, plotTop = 204, plotBottom = 410, plotH = plotBottom - plotTop;
-constexpr int titleY = 172;
+constexpr int plotH = 206;
 
-int plotRight(int W) { return W - 34; }
+int bottomOf(const area& p) { return p.y + p.h; }
+int rightOf(const area& p) { return p.x + p.w; }
+// The title line's top, and the room the tooltips keep to, around the plot.
+int titleTop(const area& p) { return p.y - 32; }
+void tipIn(canvas& c, const area& p, int x, int y, std::span<const std::string> lines, std::span<const uint32_t> cols) {
+    c.tooltip(x, y, lines, cols, p.x - 42, rightOf(p) + 14, p.y - 36, bottomOf(p) + 26);
+}
 
 // A horizontal grid line at the share f of the height and its axis label.
-void gridLine(canvas& c, int W, double f, const std::string& label) {
-    const int offset = int(plotH * f);
-    c.rect(plotLeft, plotBottom - offset, W - 96, 1, colGrid);
-    c.line(16, 401 - offset, 40, 18, label, ui(false, 7.5), colMuted, align::right);
+void gridLine(canvas& c, const area& p, double f, const std::string& label) {
+    const int offset = int(p.h * f);
+    c.rect(p.x, bottomOf(p) - offset, p.w, 1, colGrid);
+    c.line(p.x - 46, bottomOf(p) - 9 - offset, 40, 18, label, ui(false, 7.5), colMuted, align::right);
 }
 
 }  // namespace
 
-area plotArea(int W) { return {plotLeft, plotTop, plotRight(W) - plotLeft, plotH}; }
+area plotArea(int W) { return {62, 204, W - 96, plotH}; }
 
 int bestIndex(std::span<const double> values) {
     int best = -1;
@@ -87,34 +96,32 @@ const timeAxis axes[3] = {
 
 struct plotMap {
     timept since, now;
-    int W;
-    double X(const timept& t) const {
-        return plotLeft + double(t.us - since.us) / double(now.us - since.us) * (plotRight(W) - plotLeft);
-    }
+    area p;
+    double X(const timept& t) const { return p.x + double(t.us - since.us) / double(now.us - since.us) * p.w; }
     // A history file may hold any finite percentage; far beyond the plot
     // they all stand off its edge, and their pixel places still fit an int.
-    static double Y(double v) { return plotBottom - plotH * std::clamp(v, -1000.0, 1000.0) / 100; }
+    double Y(double v) const { return bottomOf(p) - p.h * std::clamp(v, -1000.0, 1000.0) / 100; }
 };
 
 // Returns the legend's left edge, the left of its first swatch.
-int legend(canvas& c, int W, bool extra) {
+int legend(canvas& c, const area& p, bool extra) {
     const fontKey f = ui(false, 8);
-    int x = W - 32;
+    int x = rightOf(p) + 2;
     for (int s = extra ? 2 : 1; s >= 0; --s) {
         const std::string_view name = tr(series[s].name);
         const int tw = c.textWidth(name, f);
         x -= tw;
-        c.line(x, titleY, tw, 24, name, f, colDim);
-        c.round(x - 22, 183, 16, 3, 1, series[s].col);
+        c.line(x, titleTop(p), tw, 24, name, f, colDim);
+        c.round(x - 22, p.y - 21, 16, 3, 1, series[s].col);
         x -= 36;
     }
     return x + 14;
 }
 
 // The forecast in the free part of the title line, after the title.
-void paceLine(canvas& c, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
-    const int x = 32 + c.textWidth(title, ui(true, 9)) + 16;
-    c.line(x, titleY, legendLeft - 16 - x, 24, paceText(f, now), ui(false, 8.5), colAmber);
+void paceLine(canvas& c, const area& p, const std::string& title, int legendLeft, const forecast& f, const timept& now) {
+    const int x = p.x - 30 + c.textWidth(title, ui(true, 9)) + 16;
+    c.line(x, titleTop(p), legendLeft - 16 - x, 24, paceText(f, now), ui(false, 8.5), colAmber);
 }
 
 // Calls f(t, label) for every tick of the range's time axis in since…now.
@@ -128,8 +135,8 @@ void eachTick(const timept& since, const timept& now, int range, F&& f) {
 void timeTicks(canvas& c, const plotMap& m, int range) {
     eachTick(m.since, m.now, range, [&](const timept& t, const std::string& label) {
         const int x = int(m.X(t));
-        c.rect(x, plotBottom, 1, 4, colGrid);
-        c.line(x - 30, 416, 60, 18, label, ui(false, 7.5), colMuted, align::center);
+        c.rect(x, bottomOf(m.p), 1, 4, colGrid);
+        c.line(x - 30, bottomOf(m.p) + 6, 60, 18, label, ui(false, 7.5), colMuted, align::center);
     });
 }
 
@@ -145,7 +152,7 @@ void seriesLines(canvas& c, std::span<const pt> pts, const plotMap& m, const ser
     for (const pt& p : pts) {
         const double v = p.*s.val;
         if (p.brk || v < 0) flush();
-        if (v >= 0) run.push_back({float(m.X(p.t)), float(plotMap::Y(v))});
+        if (v >= 0) run.push_back({float(m.X(p.t)), float(m.Y(v))});
     }
     flush();
 }
@@ -184,26 +191,26 @@ std::vector<std::string> tipLines(const pt& p, const timept& now) {
     return lines;
 }
 
-void hoverPoint(canvas& c, int W, std::span<const pt> pts, const plotMap& m, const chartCtx& cx) {
+void hoverPoint(canvas& c, std::span<const pt> pts, const plotMap& m, const chartCtx& cx) {
     // 1. The point nearest to the mouse.
     const pt& p = nearest(pts, m, cx.hoverX);
     const bool extra = p.extra >= 0;
     // 2. Crosshair; 3. markers, session on top.
     const int x = int(m.X(p.t));
-    c.rect(x, plotTop, 1, plotH, colCross);
+    c.rect(x, m.p.y, 1, m.p.h, colCross);
     for (int s = extra ? 2 : 1; s >= 0; --s) {
-        const int y = int(plotMap::Y(p.*series[s].val));
+        const int y = int(m.Y(p.*series[s].val));
         c.circle(x - 6, y - 6, 12, colSurface);
         c.circle(x - 4, y - 4, 8, series[s].col);
     }
     // 4. Tooltip: the time, then one line per series with its swatch.
     std::vector<uint32_t> cols{0};
     for (int s = 0; s < (extra ? 3 : 2); ++s) cols.push_back(series[s].col);
-    c.tooltip(x, int(plotMap::Y(p.sess)), tipLines(p, m.now), cols, 20, W - 20);
+    tipIn(c, m.p, x, int(m.Y(p.sess)), tipLines(p, m.now), cols);
 }
 
-bool overLines(int W, const chartCtx& cx) {
-    return cx.hoverX >= plotLeft && cx.hoverX <= plotRight(W) && cx.hoverY >= 194 && cx.hoverY <= 420;
+bool overLines(const area& p, const chartCtx& cx) {
+    return cx.hoverX >= p.x && cx.hoverX <= rightOf(p) && cx.hoverY >= p.y - 10 && cx.hoverY <= bottomOf(p) + 10;
 }
 
 }  // namespace
@@ -246,29 +253,30 @@ std::vector<std::string> linesTicks(const timept& since, const timept& now, int 
 
 std::vector<std::string> linesTip(int W, const timept& since, const timept& now, std::span<const pt> pts,
                                   const chartCtx& cx) {
-    if (!overLines(W, cx) || pts.empty()) return {};
-    return tipLines(nearest(pts, {since, now, W}, cx.hoverX), now);
+    const area p = plotArea(W);
+    if (!overLines(p, cx) || pts.empty()) return {};
+    return tipLines(nearest(pts, {since, now, p}, cx.hoverX), now);
 }
 
-void paintLines(canvas& c, int W, const timept& since, const timept& now, std::span<const pt> pts,
+void paintLines(canvas& c, const area& plot, const timept& since, const timept& now, std::span<const pt> pts,
                 const chartCtx& cx) {
     // 1. Title; 2. the points, as given.
     const std::string title(tr(linesTitle));
-    c.line(32, titleY, 300, 24, title, ui(true, 9), colText);
+    c.line(plot.x - 30, titleTop(plot), 300, 24, title, ui(true, 9), colText);
     // 3. Legend; the extra series only where some value exists.
     bool extra = false;
     for (const pt& p : pts) extra = extra || p.extra >= 0;
-    const int legendLeft = legend(c, W, extra);
-    if (cx.pace) paceLine(c, title, legendLeft, *cx.pace, now);
+    const int legendLeft = legend(c, plot, extra);
+    if (cx.pace) paceLine(c, plot, title, legendLeft, *cx.pace, now);
     // 4. Grid; 5. time axis.
     const std::vector<std::string> grid = linesGrid();
-    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, W, 0.5 * double(i), grid[i]);
-    const plotMap m{since, now, W};
+    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, plot, 0.5 * double(i), grid[i]);
+    const plotMap m{since, now, plot};
     timeTicks(c, m, cx.range);
     // 6./7. Series, session last.
     for (int s = extra ? 2 : 1; s >= 0; --s) seriesLines(c, pts, m, series[s]);
     // 8. Hover.
-    if (overLines(W, cx) && !pts.empty()) hoverPoint(c, W, pts, m, cx);
+    if (overLines(plot, cx) && !pts.empty()) hoverPoint(c, pts, m, cx);
 }
 
 // ================================================================ bar chart
@@ -281,7 +289,54 @@ double barsTop(std::span<const double> values) {
     return niceMax(best < 0 ? 0 : values[size_t(best)] * 1.12);
 }
 
-double slotOf(int W, int n) { return double(W - 96) / n; }
+double slotOf(const area& p, int n) { return double(p.w) / n; }
+
+// The bar under the mouse, -1 for none: the mouse over the plot's columns,
+// from a little above it down to the labels under it.
+int barAt(const area& p, int n, const chartCtx& cx) {
+    if (n <= 0 || cx.hoverX < p.x || cx.hoverX >= rightOf(p) || cx.hoverY < p.y - 10 || cx.hoverY > bottomOf(p) + 24)
+        return -1;
+    const int i = int((cx.hoverX - p.x) / slotOf(p, n));
+    return i < n ? i : -1;
+}
+
+// The slot of bar i of n: its column of the plot, from the plot's top to
+// the labels under it.
+area barSlot(const area& p, int n, int i) {
+    const double slot = slotOf(p, n);
+    const int l = p.x + int(i * slot), r = p.x + int((i + 1) * slot);
+    return {l, p.y - 8, r - l, p.h + 32};
+}
+
+// What one bar draws in its slot, worked out from the whole chart: the
+// column (none for a value of 0) dx from the slot's left and standing on
+// its base, base below the slot's top; the best bar's value over it; its
+// label, on every step-th bar; its tooltip anchored at (tipDx, tipDy).
+struct barLook {
+    int dx, w, h, base;
+    std::string value, label;
+    int tipDx, tipDy;
+};
+
+barLook barLookOf(const area& p, const area& slotBox, std::span<const double> values, int j, int step,
+                  std::span<const std::string> labels) {
+    const double slot = slotOf(p, int(values.size())), top = barsTop(values), v = values[size_t(j)];
+    const int bw = std::max(4, int(0.62 * slot));
+    const int bx = p.x + int((slot - bw) * 0.5 + j * slot);
+    barLook b{bx - slotBox.x, bw, v > 0 ? std::max(2, int(plotH * v / top)) : 0, bottomOf(p) - slotBox.y, {}, {}, 0, 0};
+    if (v > 0 && j == bestIndex(values)) b.value = tr("{1} %", num1(v));
+    if (step > 0 && j % step == 0 && size_t(j) < labels.size()) b.label = labels[size_t(j)];
+    b.tipDx = int(0.5 * slot + j * slot) + p.x - slotBox.x;
+    b.tipDy = bottomOf(p) - 10 - int(v * plotH / top) - slotBox.y;
+    return b;
+}
+
+void drawBar(canvas& c, const elem& e, const barLook& b) {
+    const int x = e.box.x + b.dx, base = e.box.y + b.base;
+    if (b.h > 0) c.colBar(x, base - b.h, b.w, base, (e.state & stHot) ? lighter(colSession) : colSession);
+    if (!b.value.empty()) c.line(x - 20, base - 20 - b.h, b.w + 40, 18, b.value, ui(true, 8), colText, align::center);
+    if (!b.label.empty()) c.line(x - 20, base + 6, b.w + 40, 18, b.label, ui(false, 7.5), colMuted, align::center);
+}
 
 }  // namespace
 
@@ -292,48 +347,33 @@ std::vector<std::string> barsGrid(std::span<const double> values) {
     return out;
 }
 
-int barAt(int W, int n, const chartCtx& cx) {
-    if (n <= 0 || cx.hoverX < plotLeft || cx.hoverX >= plotRight(W) || cx.hoverY < 194 || cx.hoverY > 434) return -1;
-    const int i = int((cx.hoverX - plotLeft) / slotOf(W, n));
-    return i < n ? i : -1;
-}
-
-area barSlot(int W, int n, int i) {
-    const double slot = slotOf(W, n);
-    const int l = plotLeft + int(i * slot), r = plotLeft + int((i + 1) * slot);
-    return {l, 196, r - l, 238};
-}
-
-void paintBars(canvas& c, int W, std::string_view title, std::span<const double> values, const tipFn& tip, int step,
-               std::span<const std::string> labels, const chartCtx& cx) {
-    const int n = int(values.size());
-    if (n == 0) return;
-    // 1. Title; 2. best bar; 3. axis maximum with some headroom.
-    c.line(32, titleY, W - 64, 24, title, ui(true, 9), colText);
-    const int best = bestIndex(values);
-    const double top = barsTop(values);
-    // 4. Grid.
+void paintBarAxis(canvas& c, const area& plot, std::string_view title, std::span<const double> values) {
+    if (values.empty()) return;
+    c.line(plot.x - 30, titleTop(plot), plot.w + 32, 24, title, ui(true, 9), colText);
     const std::vector<std::string> grid = barsGrid(values);
-    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, W, 0.5 * double(i), grid[i]);
-    // 5. Slots and bar width; 6. the bar under the mouse.
-    const double slot = slotOf(W, n);
-    const int bw = std::max(4, int(0.62 * slot));
-    const int hov = barAt(W, n, cx);
-    // 7. Bars, the best one's value, every step-th label.
-    for (int j = 0; j < n; ++j) {
-        const int bx = int((slot - bw) * 0.5 + j * slot);
-        const double v = values[size_t(j)];
-        if (v > 0) {
-            const int bh = std::max(2, int(plotH * v / top));
-            c.colBar(bx + plotLeft, plotBottom - bh, bw, plotBottom, j == hov ? lighter(colSession) : colSession);
-            if (j == best) c.line(bx + 42, 390 - bh, bw + 40, 18, tr("{1} %", num1(v)), ui(true, 8), colText, align::center);
+    for (size_t i = 0; i < grid.size(); ++i) gridLine(c, plot, 0.5 * double(i), grid[i]);
+}
+
+void barElems(scene& s, const std::string& chart, const area& plot, std::span<const double> values, const tipFn& tip,
+              int step, std::span<const std::string> labels, const chartCtx& cx) {
+    const int n = int(values.size()), hot = barAt(plot, n, cx);
+    // The room the tooltip keeps to is the panel's, wherever the bar lies.
+    const area room = {plot.x - 42, plot.y - 36, plot.w + 56, plot.h + 62};
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "bar:" + std::to_string(i);
+        elem e = element(id, accRole::staticText, id, barSlot(plot, n, i));
+        e.parent = chart;
+        const barLook look = barLookOf(plot, e.box, values, i, step, labels);
+        e.draw = [look](canvas& c, const elem& x) { drawBar(c, x, look); };
+        if (i == hot) e.state = stHot;
+        if (i == hot && tip) {
+            // Also over a bar of 0, which does not light up.
+            e.state |= stTip;
+            e.tooltip = [look, lines = tip(i), room](canvas& c, const elem& x) {
+                c.tooltip(x.box.x + look.tipDx, x.box.y + look.tipDy, lines, {}, room.x, room.x + room.w, room.y,
+                          room.y + room.h);
+            };
         }
-        if (step > 0 && j % step == 0 && size_t(j) < labels.size())
-            c.line(bx + 42, 416, bw + 40, 18, labels[size_t(j)], ui(false, 7.5), colMuted, align::center);
-    }
-    // 8. Tooltip, also over a bar of 0.
-    if (hov >= 0 && tip) {
-        const double v = values[size_t(hov)];
-        c.tooltip(int(0.5 * slot + hov * slot) + plotLeft, 400 - int(v * plotH / top), tip(hov), {}, 20, W - 20);
+        s.elems.push_back(std::move(e));
     }
 }

@@ -1,8 +1,10 @@
 // The two chart painters of the statistics window's lower panel: the line
 // chart of the session, weekly and extra-credit percentages over the range,
-// and the bar chart of average consumption per weekday or hour. Both draw
-// into the plot rectangle x 62 … W − 34, y 204 (100 %) … 410 (0 %). Beside
-// each painter, what it draws in words, for the window's scene.
+// and the bar chart of average consumption per weekday or hour, whose bars
+// are elements of the window's scene that draw themselves. Both draw into a
+// plot rectangle, and everything else at offsets from it; the statistics
+// window's plot is x 62 … W − 34, y 204 (100 %) … 410 (0 %). Beside each
+// painter, what it draws in words, for the window's scene.
 //
 // Sections: series and colours · input · painters · what they draw
 #pragma once
@@ -19,6 +21,7 @@
 #include "forecast.h"
 #include "lang.h"
 #include "history.h"
+#include "scene.h"
 #include "timept.h"
 
 // ================================================================ series and colours
@@ -29,7 +32,8 @@
 // ================================================================ input
 
 // What the charts read beside their arguments: the selected range and the
-// mouse over the chart area in layout units (-1 when it is elsewhere).
+// mouse over the chart area in layout units, as the plot rectangle is given
+// (-1 when it is elsewhere).
 struct chartCtx {
     int range = 1;  // 0 24 hours, 1 7 days, 2 30 days
     int hoverX = -1, hoverY = -1;
@@ -53,15 +57,20 @@ constexpr txt<0> linesTitle = "Auslastung im Verlauf";
 // most one per two layout columns of a window W units wide.
 std::vector<pt> linePoints(int W, const timept& since, const timept& now, std::span<const sample> hist);
 
-// The line chart "Auslastung im Verlauf" of those points; with a forecast,
-// "Prognose: Limit um 15:40" between the title and the legend.
-void paintLines(canvas& c, int W, const timept& since, const timept& now, std::span<const pt> pts,
+// The line chart "Auslastung im Verlauf" of those points in the plot; with a
+// forecast, "Prognose: Limit um 15:40" between the title and the legend.
+void paintLines(canvas& c, const area& plot, const timept& since, const timept& now, std::span<const pt> pts,
                 const chartCtx& cx);
 
-// A bar chart of values (one label per bar, drawn under every step-th bar)
-// with a niceMax axis, the best bar's value and a tooltip for the hovered bar.
-void paintBars(canvas& c, int W, std::string_view title, std::span<const double> values, const tipFn& tip, int step,
-               std::span<const std::string> labels, const chartCtx& cx);
+// A bar chart of values with a niceMax axis: the chart draws its title and
+// the axis (paintBarAxis); each bar is a member of the chart's element
+// (barElems: ids "bar:0" …, named by their ids until the caller names them)
+// drawn in its slot of the plot: the column, the best bar's value over it,
+// its label under every step-th bar, and, under the mouse, the lighter
+// column and the tooltip tip(i), also over a bar of 0.
+void paintBarAxis(canvas& c, const area& plot, std::string_view title, std::span<const double> values);
+void barElems(scene& s, const std::string& chart, const area& plot, std::span<const double> values, const tipFn& tip,
+              int step, std::span<const std::string> labels, const chartCtx& cx);
 
 // ================================================================ what they draw
 
@@ -88,7 +97,3 @@ std::vector<std::string> linesTip(int W, const timept& since, const timept& now,
 
 // The labels of the bar chart's vertical axis, in order.
 std::vector<std::string> barsGrid(std::span<const double> values);
-// The bar under the mouse, -1 for none; the slot of bar i of n (from the
-// plot's top to the labels under it).
-int barAt(int W, int n, const chartCtx& cx);
-area barSlot(int W, int n, int i);

@@ -204,6 +204,13 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 
 void panelBox(canvas& c, const elem& e) { c.round(e.box.x, e.box.y, e.box.w, e.box.h, 12, colSurface); }
 
+// The mouse over a chart that was built at `was` and is drawn at `now`: it
+// keeps its place over the chart.
+chartCtx movedWith(chartCtx cx, const area& was, const area& now) {
+    if (cx.hoverX >= 0) cx.hoverX += now.x - was.x, cx.hoverY += now.y - was.y;
+    return cx;
+}
+
 // The line chart: its lines are what it is made of, all drawn with it from
 // its points, which it keeps (the history it was made of may change).
 void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const chartCtx& cx) {
@@ -218,9 +225,10 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
     if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
         g.description += " \u00b7 " + joined(tip, ", ");
     const std::vector<seriesText> lines = linesSeries(pts);
-    g.draw = [W, since, now = v.now, pts = std::move(pts), cx](canvas& c, const elem& e) {
+    g.draw = [plot = partOf(g.box, plotArea(W)), was = g.box, since, now = v.now, pts = std::move(pts), cx](canvas& c,
+                                                                                                       const elem& e) {
         panelBox(c, e);
-        paintLines(c, W, since, now, pts, cx);
+        paintLines(c, placed(e.box, plot), since, now, pts, movedWith(cx, was, e.box));
     };
     s.elems.push_back(g);
     for (const seriesText& t : lines) {
@@ -233,30 +241,30 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
     }
 }
 
-// A bar chart: one member per bar, named by its day or hour, lit under the
-// mouse; all drawn with the chart, the tooltip of the bar under the mouse too.
+// A bar chart: the chart draws its title and axis; one member per bar,
+// named by its day or hour, draws itself, lit under the mouse with its
+// tooltip.
 void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const chartCtx& cx) {
-    const int W = s.w;
+    const area plot = plotArea(s.w);
     const bool days = v.st.tab == 1;
-    const std::span<const double> values = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
+    const std::vector<double> values = days ? std::vector<double>(a.byWeekday.begin(), a.byWeekday.end())
+                                            : std::vector<double>(a.byHour.begin(), a.byHour.end());
     auto tip = [a, days](int i) { return days ? weekdayTip(a, i) : hourTip(a, i); };
     g.name = days ? weekdayTitle(a) : hourTitle(a);
     g.description = std::string(tr(rangeNames[v.st.range])) + " \u00b7 " + tr("Achse {1}", joined(barsGrid(values), ", "));
-    g.draw = [W, a, days, tip, cx, title = g.name](canvas& c, const elem& e) {
+    g.draw = [rel = partOf(g.box, plot), title = g.name, values](canvas& c, const elem& e) {
         panelBox(c, e);
-        const std::span<const double> vs = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
-        paintBars(c, W, title, vs, tip, days ? 1 : 3, days ? weekdayLabels() : hourLabels(), cx);
+        paintBarAxis(c, placed(e.box, rel), title, values);
     };
     s.elems.push_back(g);
-    const int n = int(values.size()), hot = barAt(W, n, cx);
-    for (int i = 0; i < n; ++i) {
-        elem e = element("bar:" + std::to_string(i), accRole::staticText, days ? std::string(longWeekday(i)) : hourSpan(i, false),
-                         barSlot(W, n, i));
-        e.parent = g.id;
+    const size_t first = s.elems.size();
+    barElems(s, g.id, plot, values, tip, days ? 1 : 3, days ? weekdayLabels() : hourLabels(), cx);
+    for (size_t k = first; k < s.elems.size(); ++k) {
+        const int i = int(k - first);
+        elem& e = s.elems[k];
+        e.name = days ? std::string(longWeekday(i)) : hourSpan(i, false);
         e.value = tr("{1} %", num1(values[size_t(i)]));
         e.description = joined(tip(i), " \u00b7 ");
-        if (i == hot) e.state = stHot;
-        s.elems.push_back(std::move(e));
     }
 }
 

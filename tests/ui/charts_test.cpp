@@ -32,7 +32,7 @@ struct Charts : ::testing::Test {
     }
     canvas lines(int range = 0, int hx = -1, int hy = -1) {
         canvas c;
-        paintLines(c, W, since, now, linePoints(W, since, now, hist), {range, hx, hy, {}});
+        paintLines(c, plotArea(W), since, now, linePoints(W, since, now, hist), {range, hx, hy, {}});
         return c;
     }
 };
@@ -166,7 +166,7 @@ TEST_F(Charts, LegendFromTheRightAndGrid) {
     add(3600, 10, 20, 5);
     canvas c;
     c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
-    paintLines(c, W, since, now, linePoints(W, since, now, hist), {0, -1, -1, {}});
+    paintLines(c, plotArea(W), since, now, linePoints(W, since, now, hist), {0, -1, -1, {}});
     const struct {
         const char* name;
         uint32_t col;
@@ -294,7 +294,10 @@ struct Bars : ::testing::Test {
         canvas c;
         c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 10; };
         auto tip = [](int i) { return std::vector<std::string>{"Balken " + std::to_string(i), "x"}; };
-        paintBars(c, W, "Titel", v, tip, step, labels, {1, hx, hy, {}});
+        paintBarAxis(c, plotArea(W), "Titel", v);
+        scene s{W, 486, {}};
+        barElems(s, "chart", plotArea(W), v, tip, step, labels, {1, hx, hy, {}});
+        paintScene(c, s);
         return c;
     }
 };

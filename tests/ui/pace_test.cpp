@@ -145,8 +145,8 @@ TEST_F(Pace, ChartTitleLineCarriesTheForecast) {
         hist.push_back(s);
     }
     canvas without, with;
-    paintLines(without, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, {}});
-    paintLines(with, 640, since, now, linePoints(640, since, now, hist), {0, 300, 300, sess});
+    paintLines(without, plotArea(640), since, now, linePoints(640, since, now, hist), {0, 300, 300, {}});
+    paintLines(with, plotArea(640), since, now, linePoints(640, since, now, hist), {0, 300, 300, sess});
     // One text more, and every other command as before.
     std::vector<drawCmd> rest;
     const drawCmd* p = nullptr;

@@ -215,10 +215,10 @@ struct StatsBars : Stats {
         add(localAt(2025, 3, 10, 9, 0), 0, localAt(2025, 3, 10, 12, 0));
         add(localAt(2025, 3, 10, 9, 30), 20, localAt(2025, 3, 10, 12, 0));
     }
-    // The tooltip's n lines: the last texts before the footer.
+    // The tooltip's n lines: the last texts, drawn over everything.
     static std::vector<std::string> tip(const canvas& c, size_t n) {
         auto all = texts(c);
-        return std::vector<std::string>(all.end() - 1 - long(n), all.end() - 1);
+        return std::vector<std::string>(all.end() - long(n), all.end());
     }
     canvas tab(int t, int hx = -1, int hy = -1) {
         statsView v = view();
