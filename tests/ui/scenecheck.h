@@ -9,6 +9,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -180,4 +182,98 @@ inline std::vector<std::string> germanIn(const scene& s) {
 
 inline void expectEnglish(const scene& s, const std::string& what) {
     EXPECT_EQ(germanIn(s), std::vector<std::string>{}) << what;
+}
+
+// ================================================================ boxes
+
+// The scene painted as paintScene paints it, each command with the index of
+// the element whose draw, after or tooltip function drew it (-1 for what the
+// scene draws itself, the focus ring) and whether a tooltip drew it.
+struct ownedPaint {
+    canvas c;
+    std::vector<int> owner;
+    std::vector<bool> tip;
+};
+
+inline ownedPaint paintOwned(scene s) {
+    ownedPaint out;
+    auto wrap = [&out](drawFn& f, int i, bool tip) {
+        if (!f) return;
+        f = [&out, i, tip, inner = f](canvas& c, const elem& e) {
+            out.owner.resize(c.cmds.size(), -1);
+            out.tip.resize(c.cmds.size(), false);
+            inner(c, e);
+            out.owner.resize(c.cmds.size(), i);
+            out.tip.resize(c.cmds.size(), tip);
+        };
+    };
+    for (size_t i = 0; i < s.elems.size(); ++i) {
+        wrap(s.elems[i].draw, int(i), false);
+        wrap(s.elems[i].after, int(i), false);
+        wrap(s.elems[i].tooltip, int(i), true);
+    }
+    paintScene(out.c, s);
+    out.owner.resize(out.c.cmds.size(), -1);
+    out.tip.resize(out.c.cmds.size(), false);
+    return out;
+}
+
+// A command moved: a polyline by its points, anything else by its box.
+inline drawCmd shifted(drawCmd d, int dx, int dy) {
+    if (d.kind != op::polyline) d.x += float(dx), d.y += float(dy);
+    for (pointf& p : d.pts) p.x += float(dx), p.y += float(dy);
+    return d;
+}
+
+inline std::string cmdText(const drawCmd& d) {
+    std::string out = "op " + std::to_string(int(d.kind)) + " at " + std::to_string(d.x) + "," + std::to_string(d.y) +
+                      " \"" + d.text + "\"";
+    if (!d.pts.empty()) out += " from " + std::to_string(d.pts[0].x) + "," + std::to_string(d.pts[0].y);
+    return out;
+}
+
+// Each element in turn moved a few units towards the window's middle: all
+// it draws moves with its box by as much, and nothing else drawn moves, so
+// no element paints at numbers of its own or at another element's place.
+// Its tooltip goes along too, but the window's edge may hold it on one axis
+// (never on both). The window's background stays where the window is; the
+// focus ring, which the scene draws around the moved box and keeps inside
+// the window, is left out for the focused element. An element that draws
+// nothing must be one that silent(e) allows: a group whose members draw.
+template <class Silent>
+void expectDrawnInItsBox(const scene& s, const std::string& what, Silent&& silent) {
+    SCOPED_TRACE(what);
+    const ownedPaint before = paintOwned(s);
+    for (size_t i = 0; i < s.elems.size(); ++i) {
+        const elem& e = s.elems[i];
+        if (std::count(before.owner.begin(), before.owner.end(), int(i)) == 0)
+            EXPECT_TRUE(silent(e)) << e.id << " draws nothing of its own";
+        scene m = s;
+        area& b = m.elems[i].box;
+        const int dx = b.x + b.w / 2 < s.w / 2 ? 3 : -3, dy = b.y + b.h / 2 < s.h / 2 ? 2 : -2;
+        b.x += dx, b.y += dy;
+        const ownedPaint after = paintOwned(m);
+        ASSERT_EQ(after.c.cmds.size(), before.c.cmds.size()) << e.id << " moved draws more or less";
+        // How far its tooltip went, once its first command says so.
+        std::optional<std::pair<int, int>> tipMove;
+        for (size_t k = 0; k < after.c.cmds.size(); ++k) {
+            const drawCmd &was = before.c.cmds[k], &now = after.c.cmds[k];
+            if (before.owner[k] < 0 && (e.state & accFocused)) continue;
+            const bool window = was.kind == op::rect && was.x == 0 && was.y == 0 && was.w == s.w && was.h == s.h;
+            const bool mine = before.owner[k] == int(i) && !window;
+            int mx = mine ? dx : 0, my = mine ? dy : 0;
+            if (mine && before.tip[k]) {
+                if (!tipMove) {
+                    const int tx = now.x == was.x ? 0 : dx, ty = now.y == was.y ? 0 : dy;
+                    EXPECT_TRUE(tx != 0 || ty != 0) << e.id << "'s tooltip stays behind";
+                    tipMove = {tx, ty};
+                }
+                mx = tipMove->first, my = tipMove->second;
+            }
+            EXPECT_TRUE(now == shifted(was, mx, my))
+                << e.id << " moved by " << dx << "," << dy << ": " << cmdText(was) << " of "
+                << (before.owner[k] < 0 ? std::string("the scene") : s.elems[size_t(before.owner[k])].id)
+                << (mine ? " did not move with it" : " moved") << ", now " << cmdText(now);
+        }
+    }
 }

@@ -106,6 +106,13 @@ TEST_F(MainScene, SoundInEveryState) {
     }
 }
 
+// Every element of every state, the explanation box, the credit card, the
+// extra rows, the compact rows, the title buttons and the footer's, moved:
+// what it draws goes with it.
+TEST_F(MainScene, EveryElementDrawsInItsBox) {
+    for (const auto& [what, v] : views()) expectDrawnInItsBox(mainScene(v), what, [](const elem&) { return false; });
+}
+
 // The record as a fetch in the current language labels it.
 mainView relabelled(mainView v) {
     if (v.lastUsage) {
@@ -423,6 +430,50 @@ struct OptScene : ::testing::Test {
     }
 };
 
+// Every kind of row moved, each kind of control lit and focused, the
+// address typed in with a selection and with the caret alone, a refused
+// paste: what each element draws goes with it; and the caret the Windows
+// layer is given, and a press into the field, follow the field's box.
+TEST_F(OptScene, EveryElementDrawsInItsBox) {
+    auto groups = [](const elem& e) { return e.id.starts_with("field:"); };
+    for (int src : {0, 1, 2})
+        for (bool avail : {false, true}) {
+            workCopy w = copy(src);
+            w.haURLRefused = src == 2 && avail;
+            const optView v = panelOf(w, {avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail});
+            const std::string what = "source " + std::to_string(src) + (avail ? " update" : "");
+            expectDrawnInItsBox(optScene(v), what, groups);
+            for (const char* id : {"close", "tog:auto", "seg:src:1", "paste:tok", "clear:haurl", "updbtn", "save"}) {
+                optView h = v;
+                h.hover = h.tip = h.focus = id;
+                h.cues = true;
+                expectDrawnInItsBox(optScene(h), what + " at " + id, groups);
+            }
+        }
+    const panelHost host{{}, {}, {}, {}, {}, {}, {}, fixedMeasure};
+    for (bool selected : {true, false}) {
+        workCopy w = copy(2);
+        w.haURLEdit = "http://ha.lan";
+        typingFollows(w, typedField, host);
+        if (!selected) typingKey(w, typedKey::home, host);
+        optView v = panelOf(w);
+        v.focus = typedField, v.cues = true;
+        scene s = optScene(v);
+        expectDrawnInItsBox(s, selected ? "typing, all selected" : "typing, the caret at the start", groups);
+
+        const std::optional<area> caret = typingCaret(w, s, host);
+        ASSERT_TRUE(caret);
+        area& box = s.elems[size_t(sceneIndex(s, typedField))].box;
+        box.x += 40, box.y -= 30;
+        const std::optional<area> moved = typingCaret(w, s, host);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(std::pair(moved->x, moved->y), std::pair(caret->x + 40, caret->y - 30));
+        // Four characters in, where the moved field shows them.
+        typingClick(w, s, box.x + 12 + fixedMeasure("http", font(false, "Consolas", 8.5)) + 1, host);
+        EXPECT_EQ(w.urlTyping->edit.caret, 4u);
+    }
+}
+
 TEST_F(OptScene, SoundInEveryState) {
     eachState(
         [](const std::string& what, const scene& s) {
@@ -685,6 +736,18 @@ std::vector<std::pair<std::string, statsView>> StatScene::views() const {
     credit.lastUsage = u;
     views.push_back({"five tiles", credit});
     return views;
+}
+
+// Every tab, range and notice, the mouse over the lines and over a bar, the
+// tiles: what each element draws goes with it, a bar's column, value, label
+// and tooltip with the bar, the chart's axis, lines and crosshair with the
+// chart.
+TEST_F(StatScene, EveryElementDrawsInItsBox) {
+    // A bar of 0 without a label under it shows nothing.
+    auto groups = [](const elem& e) {
+        return e.id == "tabs" || e.id == "ranges" || e.id.starts_with("line:") || (e.id.starts_with("bar:") && e.value == "0 %");
+    };
+    for (const auto& [what, v] : views()) expectDrawnInItsBox(statsScene(v), what, groups);
 }
 
 TEST_F(StatScene, SoundInEveryState) {
