@@ -296,8 +296,9 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
             // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
             const std::vector<std::string> p = paceLines(*f, v.now);
             e.description += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
-            e.tooltip = [p, lo = cardX, hi = s.w - cardX, top = 44, bottom = s.h - geoLarge.footerH](canvas& c, const elem& el) {
-                c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, lo, hi, top, bottom);
+            const area room{cardX, 44, s.w - 2 * cardX, s.h - geoLarge.footerH - 44};
+            e.tooltip = [p, room](canvas& c, const elem& el) {
+                c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, room.x, room.x + room.w, room.y, room.y + room.h);
             };
         }
         s.elems.push_back(std::move(e));

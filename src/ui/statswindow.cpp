@@ -225,8 +225,8 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
     if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
         g.description += " \u00b7 " + joined(tip, ", ");
     const std::vector<seriesText> lines = linesSeries(pts);
-    g.draw = [plot = partOf(g.box, plotArea(W)), was = g.box, since, now = v.now, pts = std::move(pts), cx](canvas& c,
-                                                                                                       const elem& e) {
+    g.draw = [plot = partOf(g.box, plotArea(W)), was = g.box, since, now = v.now, pts = std::move(pts),
+              cx](canvas& c, const elem& e) {
         panelBox(c, e);
         paintLines(c, placed(e.box, plot), since, now, pts, movedWith(cx, was, e.box));
     };
