@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int plotH = 206;
-
 int bottomOf(const area& p) { return p.y + p.h; }
 int rightOf(const area& p) { return p.x + p.w; }
-// The title line's top, and the room the tooltips keep to, around the plot.
+// The title line's top, and the room the tooltips keep to: the chart panel
+// around the plot, but for its margin.
 int titleTop(const area& p) { return p.y - 32; }
-void tipIn(canvas& c, const area& p, int x, int y, std::span<const std::string> lines, std::span<const uint32_t> cols) {
-    c.tooltip(x, y, lines, cols, p.x - 42, rightOf(p) + 14, p.y - 36, bottomOf(p) + 26);
+area tipRoom(const area& p) { return {p.x - 42, p.y - 36, p.w + 56, p.h + 62}; }
+void tipIn(canvas& c, const area& room, int x, int y, std::span<const std::string> lines, std::span<const uint32_t> cols) {
+    c.tooltip(x, y, lines, cols, room.x, rightOf(room), room.y, bottomOf(room));
 }
 
 // A horizontal grid line at the share f of the height and its axis label.
@@ -38,7 +38,7 @@ void gridLine(canvas& c, const area& p, double f, const std::string& label) {
 
 }  // namespace
 
-area plotArea(int W) { return {62, 204, W - 96, plotH}; }
+area plotArea(int W) { return {62, 204, W - 96, 206}; }
 
 int bestIndex(std::span<const double> values) {
     int best = -1;
@@ -206,7 +206,7 @@ void hoverPoint(canvas& c, std::span<const pt> pts, const plotMap& m, const char
     // 4. Tooltip: the time, then one line per series with its swatch.
     std::vector<uint32_t> cols{0};
     for (int s = 0; s < (extra ? 3 : 2); ++s) cols.push_back(series[s].col);
-    tipIn(c, m.p, x, int(m.Y(p.sess)), tipLines(p, m.now), cols);
+    tipIn(c, tipRoom(m.p), x, int(m.Y(p.sess)), tipLines(p, m.now), cols);
 }
 
 bool overLines(const area& p, const chartCtx& cx) {
@@ -323,11 +323,11 @@ barLook barLookOf(const area& p, const area& slotBox, std::span<const double> va
     const double slot = slotOf(p, int(values.size())), top = barsTop(values), v = values[size_t(j)];
     const int bw = std::max(4, int(0.62 * slot));
     const int bx = p.x + int((slot - bw) * 0.5 + j * slot);
-    barLook b{bx - slotBox.x, bw, v > 0 ? std::max(2, int(plotH * v / top)) : 0, bottomOf(p) - slotBox.y, {}, {}, 0, 0};
+    barLook b{bx - slotBox.x, bw, v > 0 ? std::max(2, int(p.h * v / top)) : 0, bottomOf(p) - slotBox.y, {}, {}, 0, 0};
     if (v > 0 && j == bestIndex(values)) b.value = tr("{1} %", num1(v));
     if (step > 0 && j % step == 0 && size_t(j) < labels.size()) b.label = labels[size_t(j)];
     b.tipDx = int(0.5 * slot + j * slot) + p.x - slotBox.x;
-    b.tipDy = bottomOf(p) - 10 - int(v * plotH / top) - slotBox.y;
+    b.tipDy = bottomOf(p) - 10 - int(v * p.h / top) - slotBox.y;
     return b;
 }
 
@@ -358,7 +358,7 @@ void barElems(scene& s, const std::string& chart, const area& plot, std::span<co
               int step, std::span<const std::string> labels, const chartCtx& cx) {
     const int n = int(values.size()), hot = barAt(plot, n, cx);
     // The room the tooltip keeps to is the panel's, wherever the bar lies.
-    const area room = {plot.x - 42, plot.y - 36, plot.w + 56, plot.h + 62};
+    const area room = tipRoom(plot);
     for (int i = 0; i < n; ++i) {
         const std::string id = "bar:" + std::to_string(i);
         elem e = element(id, accRole::staticText, id, barSlot(plot, n, i));
@@ -370,8 +370,7 @@ void barElems(scene& s, const std::string& chart, const area& plot, std::span<co
             // Also over a bar of 0, which does not light up.
             e.state |= stTip;
             e.tooltip = [look, lines = tip(i), room](canvas& c, const elem& x) {
-                c.tooltip(x.box.x + look.tipDx, x.box.y + look.tipDy, lines, {}, room.x, room.x + room.w, room.y,
-                          room.y + room.h);
+                tipIn(c, room, x.box.x + look.tipDx, x.box.y + look.tipDy, lines, {});
             };
         }
         s.elems.push_back(std::move(e));
