@@ -56,7 +56,8 @@ struct titleButton {
 extern const titleButton titleButtons[4];
 int titleLeft(const titleButton& b, int w, bool small);
 
-// One layout's controls: the scene's boxes and drawing take these numbers.
+// One layout's controls: the scene's boxes take these numbers, and where the
+// glyphs lie inside them.
 struct layoutGeo {
     int width;
     int btnTop, btnH, btnW;
