@@ -291,21 +291,13 @@ double barsTop(std::span<const double> values) {
 
 double slotOf(const area& p, int n) { return double(p.w) / n; }
 
-// The bar under the mouse, -1 for none: the mouse over the plot's columns,
-// from a little above it down to the labels under it.
-int barAt(const area& p, int n, const chartCtx& cx) {
-    if (n <= 0 || cx.hoverX < p.x || cx.hoverX >= rightOf(p) || cx.hoverY < p.y - 10 || cx.hoverY > bottomOf(p) + 24)
-        return -1;
-    const int i = int((cx.hoverX - p.x) / slotOf(p, n));
-    return i < n ? i : -1;
-}
-
-// The slot of bar i of n: its column of the plot, from the plot's top to
-// the labels under it.
+// The slot of bar i of n: its column of the plot, from a little above the
+// plot down to the labels under it. The mouse in it lights the bar. A
+// column starts at the first whole unit of its share of the width, so the
+// slots tile the plot without a gap.
 area barSlot(const area& p, int n, int i) {
-    const double slot = slotOf(p, n);
-    const int l = p.x + int(i * slot), r = p.x + int((i + 1) * slot);
-    return {l, p.y - 8, r - l, p.h + 32};
+    auto edge = [&](int k) { return p.x + (k * p.w + n - 1) / n; };
+    return {edge(i), p.y - 10, edge(i + 1) - edge(i), p.h + 35};
 }
 
 // What one bar draws in its slot, worked out from the whole chart: the
@@ -356,7 +348,7 @@ void paintBarAxis(canvas& c, const area& plot, std::string_view title, std::span
 
 void barElems(scene& s, const std::string& chart, const area& plot, std::span<const double> values, const tipFn& tip,
               int step, std::span<const std::string> labels, const chartCtx& cx) {
-    const int n = int(values.size()), hot = barAt(plot, n, cx);
+    const int n = int(values.size());
     // The room the tooltip keeps to is the panel's, wherever the bar lies.
     const area room = tipRoom(plot);
     for (int i = 0; i < n; ++i) {
@@ -365,8 +357,9 @@ void barElems(scene& s, const std::string& chart, const area& plot, std::span<co
         e.parent = chart;
         const barLook look = barLookOf(plot, e.box, values, i, step, labels);
         e.draw = [look](canvas& c, const elem& x) { drawBar(c, x, look); };
-        if (i == hot) e.state = stHot;
-        if (i == hot && tip) {
+        const bool hot = e.box.contains(cx.hoverX, cx.hoverY);
+        if (hot) e.state = stHot;
+        if (hot && tip) {
             // Also over a bar of 0, which does not light up.
             e.state |= stTip;
             e.tooltip = [look, lines = tip(i), room](canvas& c, const elem& x) {

@@ -117,9 +117,10 @@ std::string errHelp(const error& e, bool ownSource) {
 
 // ================================================================ painters
 
-void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
-          const timept& resets, bool hasData) {
-    c.round(x, y, w, cardH, 12, colSurface);
+void card(canvas& c, const area& b, const timept& now, std::string_view label, double pct, const timept& resets,
+          bool hasData) {
+    const int x = b.x, y = b.y, w = b.w;
+    c.round(x, y, w, b.h, 12, colSurface);
     c.line(x + 14, y + 8, w - 110, 24, label, ui(false, 9), colDim);
     c.line(x + w - 110, y + 4, 96, 32, hasData ? pctText(pct) : "\u2013", ui(true, 17), colText, align::right);
     c.bar(x + 14, y + 40, w - 28, 8, levelColor(pct), pct);
@@ -290,7 +291,7 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
         elem e = cardElem(k.id, x.label, x.hasData ? pctText(x.pct) : "\u2013", reset, {cardX, y, cw, cardH});
         e.mouse = mouseUse::hover;
         e.draw = [now = v.now, x](canvas& c, const elem& el) {
-            card(c, el.box.x, el.box.y, el.box.w, now, el.name, x.pct, x.resets, x.hasData);
+            card(c, el.box, now, el.name, x.pct, x.resets, x.hasData);
         };
         if (const std::optional<forecast>& f = *k.pace) {
             // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
@@ -317,7 +318,7 @@ void largeElems(scene& s, const mainView& v) {
                           creditSub(*u->credits, false), {cardX, y, cw, cardH});
         e.draw = [now = v.now, pct = u->credits->pct](canvas& c, const elem& el) {
             const area& b = el.box;
-            card(c, b.x, b.y, b.w, now, el.name, pct, zeroTime(), true);
+            card(c, b, now, el.name, pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
             c.rect(b.x + 14, b.y + 52, b.w - 28, 22, colSurface);
             c.line(b.x + 14, b.y + 52, b.w - 28, 22, el.description, ui(false, 8), colMuted);

@@ -98,7 +98,8 @@ scene mainScene(const mainView& v);
 
 // ================================================================ painters
 
-void card(canvas& c, int x, int y, int w, const timept& now, std::string_view label, double pct,
+// A limit card in its box b.
+void card(canvas& c, const area& b, const timept& now, std::string_view label, double pct,
           const timept& resets, bool hasData);
 // A card's third line: when it resets, or why no time is known.
 std::string resetLine(const timept& now, double pct, const timept& resets, bool hasData);

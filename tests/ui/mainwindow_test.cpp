@@ -25,7 +25,7 @@ struct MainWindow : ::testing::Test {
 
 TEST_F(MainWindow, CardShowsRoundedValueCountdownAndClock) {
     canvas c;
-    card(c, 12, 52, 316, now, "Session (5 Std.)", 37.5, later(now, 134 * minute), true);
+    card(c, {12, 52, 316, cardH}, now, "Session (5 Std.)", 37.5, later(now, 134 * minute), true);
     const drawCmd* v = findText(c, "38 %");
     ASSERT_TRUE(v);
     EXPECT_TRUE(sameBox(*v, {12 + 316 - 110, 56, 96, 32}));
@@ -59,7 +59,7 @@ TEST_F(MainWindow, CardResetLineWithoutResetTime) {
     };
     for (const auto& r : rows) {
         canvas c;
-        card(c, 12, 52, 316, now, "Woche", r.pct, zeroTime(), r.hasData);
+        card(c, {12, 52, 316, cardH}, now, "Woche", r.pct, zeroTime(), r.hasData);
         EXPECT_TRUE(findText(c, r.value)) << r.pct;
         EXPECT_TRUE(findText(c, r.line)) << r.pct;
         EXPECT_EQ(allOf(c, op::round).size(), r.rounds) << r.pct;

@@ -68,7 +68,9 @@ TEST_F(Pace, CardTooltipOnlyOnHoverAndWithAForecast) {
         without.compactOpt = with.compactOpt = r.compactOpt;
         const std::vector<drawCmd> extra = appended(paint(without), paint(with));
         EXPECT_EQ(textsOf(extra), r.tip) << r.name;
-        if (r.tip.empty()) EXPECT_TRUE(extra.empty()) << r.name;
+        if (r.tip.empty()) {
+            EXPECT_TRUE(extra.empty()) << r.name;
+        }
     }
     // Only the session's forecast: the weekly card has none to show.
     mainView v = view(false, "card:week");

@@ -246,8 +246,9 @@ void expectDrawnInItsBox(const scene& s, const std::string& what, Silent&& silen
     const ownedPaint before = paintOwned(s);
     for (size_t i = 0; i < s.elems.size(); ++i) {
         const elem& e = s.elems[i];
-        if (std::count(before.owner.begin(), before.owner.end(), int(i)) == 0)
+        if (std::count(before.owner.begin(), before.owner.end(), int(i)) == 0) {
             EXPECT_TRUE(silent(e)) << e.id << " draws nothing of its own";
+        }
         scene m = s;
         area& b = m.elems[i].box;
         const int dx = b.x + b.w / 2 < s.w / 2 ? 3 : -3, dy = b.y + b.h / 2 < s.h / 2 ? 2 : -2;
