@@ -145,6 +145,8 @@ localZone setLocalZone(const localZone& z) {
     return old;
 }
 
+int64_t localSeconds(int64_t sec) { return zone().toLocal(sec); }
+
 std::tm localTm(const timept& t) {
     const int64_t local = zone().toLocal(unixSec(t));
     const int64_t days = floorDiv(local, daySec), sec = floorMod(local, daySec);

@@ -57,6 +57,9 @@ localZone systemZone();
 localZone setLocalZone(const localZone& z);
 
 std::tm localTm(const timept& t);                // broken-down local time of the instant (tm_isdst -1)
+// Seconds since 1970-01-01 00:00 of the local calendar at Unix second sec:
+// minus sec, the UTC offset then.
+int64_t localSeconds(int64_t sec);
 timept fromLocalTm(const std::tm& tm);           // the instant of a local date and clock time; fields may run over
 timept addDays(const timept& t, int days);       // same local clock time, n calendar days later
 timept localMidnight(const timept& t);           // start of t's local day
