@@ -193,7 +193,7 @@ namespace {
 
 constexpr int64_t weekSec = 7 * 24 * hourSec;
 constexpr int learnWeeks = 4;
-constexpr double priorPts = 5;         // points of evidence the scale starts from, at 1
+constexpr double priorPts = 30;        // points of evidence the scale starts from, at 1
 constexpr double judgeAfterPts = 10;   // this week's use from which its hours are compared
 constexpr double alikeShare = 0.5;     // of it, in hours the earlier weeks used
 constexpr double usedCellShare = 0.1;  // a cell is used above this share of the profile's mean
@@ -311,7 +311,11 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
     out.weeks = learnWeeks - firstWeek;
     if (out.weeks == 0) return out;
     // 2. The rises, by bisection from the sample before the grid's start.
+    //    After an earlier week reached its limit, its hours to its reset
+    //    tell nothing of the user's demand: they are left out, not zero.
     std::vector<double> acc(g.cell.size(), 0.0);
+    std::vector<bool> capped(g.cell.size(), false);
+    int64_t cappedTo = INT64_MIN;  // the capped hours marked so far end here
     const size_t lastIdx = size_t(cur - hist.data());
     size_t i = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(lastIdx), unixLocal(learnFrom),
                                        [](const sample& s, const timept& t) { return s.t < t; }) -
@@ -327,19 +331,53 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
         const int64_t to = unixSec(c.t);
         from = std::max(from, g.first);
         if (v > 0 && to >= from) spread(acc, g, from, to, v);
+        if (pctIn(c.week) >= limitPct && to < begun && to >= cappedTo) {
+            cappedTo = std::min(begun, unixSec(c.wReset));
+            for (size_t h = g.indexOf(to); h < capped.size() && g.startOf(h) < cappedTo; ++h) capped[h] = true;
+        }
     }
     // 3. The profile, this week's use so far and the scale.
-    std::array<std::array<double, weekCells>, learnWeeks + 1> used{};
+    //    Each earlier week weighs its number, the oldest 1, the latest 4.
+    //    A week is its level times the user's shape of a week; a capped
+    //    week's level comes from the hours it has, so that the late hours
+    //    are not learnt from the light weeks alone.
+    std::array<std::array<double, weekCells>, learnWeeks> pts{}, hours{};
+    std::array<double, weekCells> thisWeek{};
     for (size_t h = 0; h < acc.size(); ++h) {
         const int64_t w = std::clamp<int64_t>(floorDiv(g.startOf(h) + hourSec / 2 - learnFrom, weekSec), 0, learnWeeks);
-        used[size_t(w)][g.cell[h]] += acc[h];
+        if (w == learnWeeks) thisWeek[g.cell[h]] += acc[h];
+        else if (!capped[h]) pts[size_t(w)][g.cell[h]] += acc[h], hours[size_t(w)][g.cell[h]] += 1;
     }
-    double weights = 0, total = 0;
-    for (int w = firstWeek; w < learnWeeks; ++w) weights += w + 1;
+    std::array<double, learnWeeks> level{1, 1, 1, 1};
+    std::array<double, weekCells> shape{};
+    for (int round = 0; round < 3; ++round) {
+        for (int c = 0; c < weekCells; ++c) {
+            double p = 0, n = 0;
+            for (int w = firstWeek; w < learnWeeks; ++w)
+                p += (w + 1) * pts[size_t(w)][size_t(c)], n += (w + 1) * level[size_t(w)] * hours[size_t(w)][size_t(c)];
+            shape[size_t(c)] = n > 0 ? p / n : 0;
+        }
+        for (int w = firstWeek; w < learnWeeks; ++w) {
+            double p = 0, e = 0;
+            for (int c = 0; c < weekCells; ++c) p += pts[size_t(w)][size_t(c)], e += shape[size_t(c)] * hours[size_t(w)][size_t(c)];
+            level[size_t(w)] = e > 0 ? p / e : 1;
+        }
+    }
+    double meanLevel = 0, weights = 0, total = 0;
+    for (int w = firstWeek; w < learnWeeks; ++w) meanLevel += (w + 1) * level[size_t(w)], weights += w + 1;
+    // An hour every earlier week spent at its limit is not known to be
+    // idle: it gets the mean of the same hour on the days that know it,
+    // weekdays from weekdays, the weekend from the weekend.
+    auto group = [](int c) { return size_t(c % 24 + (c >= 5 * 24 ? 24 : 0)); };
+    std::array<double, 48> byHour{}, daysKnown{};
+    std::array<bool, weekCells> known{};
     for (int c = 0; c < weekCells; ++c) {
-        double p = 0;
-        for (int w = firstWeek; w < learnWeeks; ++w) p += (w + 1) * used[size_t(w)][size_t(c)];
-        out.perHour[size_t(c)] = p / weights;
+        for (int w = firstWeek; w < learnWeeks; ++w) known[size_t(c)] = known[size_t(c)] || hours[size_t(w)][size_t(c)] > 0;
+        out.perHour[size_t(c)] = shape[size_t(c)] * meanLevel / weights;
+        if (known[size_t(c)]) byHour[group(c)] += out.perHour[size_t(c)], daysKnown[group(c)] += 1;
+    }
+    for (int c = 0; c < weekCells; ++c) {
+        if (!known[size_t(c)] && daysKnown[group(c)] > 0) out.perHour[size_t(c)] = byHour[group(c)] / daysKnown[group(c)];
         total += out.perHour[size_t(c)];
     }
     auto expectedUpTo = [&](int64_t t) {  // the profile's points from the window's start to t
@@ -352,12 +390,12 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
     out.scale = scaleAt(last.week, lastSec);
     // This week's hours against the profile's: a week lived at other hours
     // than the earlier ones has no rhythm to walk.
-    double thisWeek = 0, inUsed = 0;
+    double sofar = 0, inUsed = 0;
     for (int c = 0; c < weekCells; ++c) {
-        thisWeek += used[learnWeeks][size_t(c)];
-        if (out.perHour[size_t(c)] > total / weekCells * usedCellShare) inUsed += used[learnWeeks][size_t(c)];
+        sofar += thisWeek[size_t(c)];
+        if (out.perHour[size_t(c)] > total / weekCells * usedCellShare) inUsed += thisWeek[size_t(c)];
     }
-    out.alike = thisWeek < judgeAfterPts || inUsed >= thisWeek * alikeShare;
+    out.alike = sofar < judgeAfterPts || inUsed >= sofar * alikeShare;
     if (!out.alike) return out;
     // 4. The walk, and how much a point either way or the fetch before
     //    moves it.
