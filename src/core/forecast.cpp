@@ -320,18 +320,20 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
     size_t i = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(lastIdx), unixLocal(learnFrom),
                                        [](const sample& s, const timept& t) { return s.t < t; }) -
                       hist.begin());
-    for (i = std::max<size_t>(i, 1); i <= lastIdx; ++i) {
+    i = std::max<size_t>(i, 1);
+    for (int64_t prevSec = unixSec(hist[i - 1].t); i <= lastIdx; ++i) {
         const sample &p = hist[i - 1], &c = hist[i];
-        int64_t from = unixSec(p.t);
-        double v = pctIn(c.week) - pctIn(p.week);
-        if (!sameWindow(p.wReset, c.wReset)) {  // a new window, begun at 0
-            v = pctIn(c.week);
+        const int64_t to = unixSec(c.t);
+        int64_t from = std::max(prevSec, g.first);
+        prevSec = to;
+        const double pct = pctIn(c.week);
+        double v = pct - pctIn(p.week);
+        if (p.wReset != c.wReset && !sameWindow(p.wReset, c.wReset)) {  // a new window, begun at 0
+            v = pct;
             if (!c.wReset.zero()) from = std::max(from, unixSec(c.wReset) - weekSec);
         }
-        const int64_t to = unixSec(c.t);
-        from = std::max(from, g.first);
         if (v > 0 && to >= from) spread(acc, g, from, to, v);
-        if (pctIn(c.week) >= limitPct && to < begun && to >= cappedTo) {
+        if (pct >= limitPct && to < begun && to >= cappedTo) {
             cappedTo = std::min(begun, unixSec(c.wReset));
             for (size_t h = g.indexOf(to); h < capped.size() && g.startOf(h) < cappedTo; ++h) capped[h] = true;
         }

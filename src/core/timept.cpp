@@ -137,7 +137,6 @@ timept microsLocal(int64_t us) {
     return t;
 }
 
-int64_t unixSec(const timept& t) { return int64_t(toTimeT(t)); }
 
 localZone setLocalZone(const localZone& z) {
     const localZone old = zone();

@@ -34,7 +34,9 @@ timept nowLocal();
 using clockFn = std::function<timept()>;
 timept unixLocal(int64_t sec);         // a local-time point from Unix seconds
 timept microsLocal(int64_t us);        // a local-time point from Unix microseconds
-int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity
+inline int64_t unixSec(const timept& t) {  // whole seconds, rounded toward minus infinity
+    return t.us / usPerSec - (t.us % usPerSec < 0);
+}
 inline timept addSeconds(timept t, int64_t s) { t.us += s * usPerSec; return t; }
 
 // ================================================================ local time
