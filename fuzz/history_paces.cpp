@@ -55,10 +55,36 @@ void checkPaces(std::span<const sample> list, const timept& now) {
     checkNote(list, p, now);
 }
 
+// The week's walk over the user's rhythm: a finite profile and scale, a
+// crossing between the sample it was read at and the reset, and a walked
+// moment on a local hour boundary between now and the reset; the rhythm
+// kept for the list on show is the one read afresh, and pacesOf's week is
+// the forecast from it.
+void checkWeekWalk(std::span<const sample> list, const timept& now) {
+    const weekRhythm r = weekRhythmOf(list, now);
+    FUZZ_CHECK(std::isfinite(r.scale) && r.scale > 0);
+    for (double p : r.perHour) FUZZ_CHECK(std::isfinite(p) && p >= 0);
+    if (r.crossing) FUZZ_CHECK(r.named <= *r.crossing && *r.crossing < r.reset);
+    const std::optional<forecast> f = weekForecast(list, now, r);
+    if (f && f->walked) {
+        FUZZ_CHECK(r.applies() && r.crossing);
+        FUZZ_CHECK(now <= f->at && f->at < f->resets);
+        FUZZ_CHECK(f->at.us % usPerSec == 0 && localSeconds(unixSec(f->at)) % 3600 == 0);
+        FUZZ_CHECK(std::isfinite(f->rate) && f->rate > 0);
+    }
+    FUZZ_CHECK(!f || !f->toTheHour || f->walked);
+    rhythmCache c;
+    const weekRhythm& kept = rhythmFor(c, list, now);
+    FUZZ_CHECK(kept.crossing == r.crossing && kept.steady == r.steady && kept.weeks == r.weeks);
+    const std::optional<forecast> shown = pacesOf(list, now, kept).week;
+    FUZZ_CHECK(shown.has_value() == f.has_value() && (!f || (shown->at == f->at && shown->walked == f->walked)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzzsamples::input in = fuzzsamples::read(data, size);
     checkPaces(in.list, in.now);
+    checkWeekWalk(in.list, in.now);
     return 0;
 }

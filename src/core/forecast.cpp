@@ -12,7 +12,9 @@
 //   progress lowers the rate bit by bit instead of zeroing it;
 // - never below the average since the window began, unless the latest work
 //   of a session is itself slower than that average (a session tapering
-//   off; a week's slow day is part of its rhythm).
+//   off; a week's slow day is part of its rhythm);
+// - in a session's break of up to 90 minutes, the rate the break began
+//   with, so that the forecast shown before a lunch or a meeting stays.
 //
 // Chosen on seeded simulations (tests/support/pacesim.h): the pace of the
 // last 45 minutes alone lost a shown forecast in most breaks of bursty
@@ -43,15 +45,19 @@ constexpr int minSamples = 3;
 // slows down has usually finished its task, so its latest pace may undercut
 // the average; a slow day of a week is one day of its rhythm, and the week
 // never goes below its average.
+// A session's break of up to an hour and a half keeps the rate it began
+// with: a pause for lunch or a meeting is not the end of the work, and a
+// forecast that came and went with it would tell nothing.
 struct windowRule {
     int64_t lengthSec;
     timept sample::*reset;
     double sample::*pct;
     bool slowdownCounts;
+    int64_t breakKeptSec;
 };
 constexpr windowRule rules[] = {
-    {5 * hourSec, &sample::sReset, &sample::sess, true},
-    {7 * 24 * hourSec, &sample::wReset, &sample::week, false},
+    {5 * hourSec, &sample::sReset, &sample::sess, true, 90 * 60},
+    {7 * 24 * hourSec, &sample::wReset, &sample::week, false, 0},
 };
 
 int64_t secBetween(const timept& a, const timept& b) { return (b.us - a.us) / usPerSec; }
@@ -160,7 +166,13 @@ std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w
     // 4. The rate, from enough samples over a long enough stretch; flat or
     //    falling usage reaches no limit, and percentages far beyond any
     //    window's give no finite one.
-    std::optional<double> rate = windowRate({begin, end}, r);
+    //    In a break of up to breakKeptSec, the rate as the break began: at
+    //    its first sample, the newest of the last rise.
+    auto rateEnd = end;
+    while (rateEnd - 1 > begin && (*(rateEnd - 2)).*r.pct == last.*r.pct) --rateEnd;
+    const int64_t breakSec = secBetween((rateEnd - 1)->t, last.t);
+    if (breakSec < r.lengthSec / 20 || breakSec > r.breakKeptSec) rateEnd = end;
+    std::optional<double> rate = windowRate({begin, rateEnd}, r);
     if (!rate || !(*rate > 0) || !std::isfinite(*rate)) return std::nullopt;
     // 5. When 100 % comes at this pace; at once if that moment has passed
     //    since the newest sample.
@@ -266,7 +278,10 @@ std::optional<int64_t> walk(const hourGrid& g, const std::array<double, weekCell
         const double rate = perHour[g.cell[i]] * scale;  // points per hour
         const int64_t from = std::max(t, g.startOf(i)), to = std::min(g.startOf(i + 1), reset);
         const double add = rate * double(to - from) / hourSec;
-        if (rate > 0 && sum + add >= left) return from + int64_t((left - sum) / rate * hourSec);
+        if (rate > 0 && sum + add >= left) {
+            const int64_t at = from + int64_t((left - sum) / rate * hourSec);
+            return at < reset ? std::optional(at) : std::nullopt;
+        }
         sum += add;
     }
     return std::nullopt;
@@ -403,7 +418,7 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
     //    moves it.
     const double left = 100 - pctIn(last.week);
     const std::optional<int64_t> at = walk(g, out.perHour, out.scale, lastSec, left, resetSec);
-    if (at) out.crossing = unixLocal(*at);
+    if (at) out.crossing = std::max(last.t, unixLocal(*at));  // the sample's own fraction of a second
     out.steady = near(at, walk(g, out.perHour, out.scale, lastSec, left + 1, resetSec)) &&
                  (left <= 1 || near(at, walk(g, out.perHour, out.scale, lastSec, left - 1, resetSec)));
     if (lastIdx > 0 && sameWindow(hist[lastIdx - 1].wReset, last.wReset)) {

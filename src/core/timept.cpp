@@ -17,7 +17,6 @@ constexpr int64_t daySec = 86400;
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
 
-time_t toTimeT(const timept& t) { return time_t(floorDiv(t.us, usPerSec)); }
 
 localZone& zone() {
     static localZone z = systemZone();
