@@ -3,8 +3,9 @@
 // forecast comes out. The week is the costly one: its pace walks the whole
 // window, 5,040 samples each a rise. Target: at most 0.1 ms each. The
 // week's rhythm (the profile of four weeks before the window, 20,160
-// samples, and the walks) is read once per history change; the forecast
-// from it at every snapshot. Target for both together: at most 0.1 ms.
+// samples, and the walks) is read once per history change, its profile
+// only when the window changes; the forecast from it at every snapshot.
+// Target: at most 0.1 ms for a fetch's rhythm and the forecast together.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
@@ -57,6 +58,19 @@ void weekRhythm72k(benchmark::State& st) {
     st.counters["crossing"] = r.crossing.has_value();
 }
 BENCHMARK(weekRhythm72k)->Unit(benchmark::kMicrosecond);
+
+// After a fetch, as the main window reads it: the profile of the earlier
+// weeks taken over from the rhythm before it, this week read again.
+void weekRhythmAfterFetch72k(benchmark::State& st) {
+    const auto& l = data();
+    const timept now = benchNow();
+    const weekRhythm before = weekRhythmOf(std::span(l).first(l.size() - 1), now);
+    for (auto _ : st) {
+        weekRhythm r = weekRhythmOf(l, now, &before);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(weekRhythmAfterFetch72k)->Unit(benchmark::kMicrosecond);
 
 // At every snapshot: both windows' forecasts from a rhythm already read.
 void pacesFromRhythm72k(benchmark::State& st) {

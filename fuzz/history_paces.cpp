@@ -73,9 +73,13 @@ void checkWeekWalk(std::span<const sample> list, const timept& now) {
         FUZZ_CHECK(std::isfinite(f->rate) && f->rate > 0);
     }
     FUZZ_CHECK(!f || !f->toTheHour || f->walked);
+    // Read first without the newest sample, as before the fetch that
+    // brought it: the profile taken over is the one learnt afresh.
     rhythmCache c;
+    if (!list.empty()) rhythmFor(c, list.first(list.size() - 1), now);
     const weekRhythm& kept = rhythmFor(c, list, now);
     FUZZ_CHECK(kept.crossing == r.crossing && kept.steady == r.steady && kept.weeks == r.weeks);
+    FUZZ_CHECK(kept.perHour == r.perHour && kept.scale == r.scale);
     const std::optional<forecast> shown = pacesOf(list, now, kept).week;
     FUZZ_CHECK(shown.has_value() == f.has_value() && (!f || (shown->at == f->at && shown->walked == f->walked)));
 }

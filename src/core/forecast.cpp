@@ -304,42 +304,20 @@ std::optional<timept> onTheHour(int64_t t, const timept& now, const timept& rese
 
 }  // namespace
 
-weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
-    weekRhythm out;
-    const windowRule& r = rules[int(limitWindow::week)];
-    const sample* cur = currentSample(hist, r, now);
-    if (!cur) return out;
-    const sample& last = *cur;
-    out.named = last.t;
-    out.reset = last.wReset;
-    const int64_t lastSec = unixSec(last.t), resetSec = unixSec(last.wReset), begun = resetSec - weekSec;
-    // A reset further ahead than a week has no week of its own to compare.
-    if (resetSec - lastSec > weekSec + slackSec) return out;
-    const int64_t learnFrom = begun - learnWeeks * weekSec;
-    // 1. The grid, and the weeks the history reaches back to (from a day
-    //    into a week on, the rest of it counts).
-    const hourGrid g = gridOver(learnFrom, resetSec);
-    const int64_t firstSec = unixSec(hist.front().t);
-    auto weekStart = [&](int w) { return learnFrom + int64_t(w) * weekSec; };  // 0 the oldest, learnWeeks this one
-    int firstWeek = 0;
-    while (firstWeek < learnWeeks && firstSec > weekStart(firstWeek) + 24 * hourSec) ++firstWeek;
-    out.weeks = learnWeeks - firstWeek;
-    if (out.weeks == 0) return out;
-    // 2. The rises, by bisection from the sample before the grid's start.
-    //    After an earlier week reached its limit, its hours to its reset
-    //    tell nothing of the user's demand: they are left out, not zero.
-    std::vector<double> acc(g.cell.size(), 0.0);
-    std::vector<bool> capped(g.cell.size(), false);
+namespace {
+
+// The rises of the samples [i, end) against each one's predecessor, spread
+// over the hours of the grid from `clip` on. After an earlier week reached
+// its limit, its hours to its reset tell nothing of the user's demand:
+// marked in capped (where given), they are left out, not taken as idle.
+void addRises(std::span<const sample> hist, size_t i, size_t end, const hourGrid& g, int64_t clip,
+              std::vector<double>& acc, std::vector<bool>* capped) {
     int64_t cappedTo = INT64_MIN;  // the capped hours marked so far end here
-    const size_t lastIdx = size_t(cur - hist.data());
-    size_t i = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(lastIdx), unixLocal(learnFrom),
-                                       [](const sample& s, const timept& t) { return s.t < t; }) -
-                      hist.begin());
     i = std::max<size_t>(i, 1);
-    for (int64_t prevSec = unixSec(hist[i - 1].t); i <= lastIdx; ++i) {
+    for (int64_t prevSec = i < end ? unixSec(hist[i - 1].t) : 0; i < end; ++i) {
         const sample &p = hist[i - 1], &c = hist[i];
         const int64_t to = unixSec(c.t);
-        int64_t from = std::max(prevSec, g.first);
+        int64_t from = std::max(prevSec, clip);
         prevSec = to;
         const double pct = pctIn(c.week);
         double v = pct - pctIn(p.week);
@@ -348,22 +326,37 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
             if (!c.wReset.zero()) from = std::max(from, unixSec(c.wReset) - weekSec);
         }
         if (v > 0 && to >= from) spread(acc, g, from, to, v);
-        if (pct >= limitPct && to < begun && to >= cappedTo) {
-            cappedTo = std::min(begun, unixSec(c.wReset));
-            for (size_t h = g.indexOf(to); h < capped.size() && g.startOf(h) < cappedTo; ++h) capped[h] = true;
+        if (capped && pct >= limitPct && to >= cappedTo) {
+            cappedTo = unixSec(c.wReset);
+            for (size_t h = g.indexOf(to); h < capped->size() && g.startOf(h) < cappedTo; ++h) (*capped)[h] = true;
         }
     }
-    // 3. The profile, this week's use so far and the scale.
-    //    Each earlier week weighs its number, the oldest 1, the latest 4.
-    //    A week is its level times the user's shape of a week; a capped
-    //    week's level comes from the hours it has, so that the late hours
-    //    are not learnt from the light weeks alone.
+}
+
+// The profile of the four weeks before begun, from the samples before it,
+// into out's perHour and weeks. Each earlier week weighs its number, the
+// oldest 1, the latest 4. A week is its level times the user's shape of a
+// week; a capped week's level comes from the hours it has, so that the
+// late hours are not learnt from the light weeks alone.
+void learnProfile(std::span<const sample> hist, size_t before, int64_t begun, weekRhythm& out) {
+    const int64_t learnFrom = begun - learnWeeks * weekSec, firstSec = unixSec(hist.front().t);
+    // The weeks the history reaches back to: from a day into a week on,
+    // the rest of it counts.
+    int firstWeek = 0;
+    while (firstWeek < learnWeeks && firstSec > learnFrom + int64_t(firstWeek) * weekSec + 24 * hourSec) ++firstWeek;
+    out.weeks = learnWeeks - firstWeek;
+    if (out.weeks == 0) return;
+    const hourGrid g = gridOver(learnFrom, begun - 1);
+    std::vector<double> acc(g.cell.size(), 0.0);
+    std::vector<bool> capped(g.cell.size(), false);
+    const size_t from = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(before), unixLocal(learnFrom),
+                                                [](const sample& s, const timept& t) { return s.t < t; }) -
+                               hist.begin());
+    addRises(hist, from, before, g, g.first, acc, &capped);
     std::array<std::array<double, weekCells>, learnWeeks> pts{}, hours{};
-    std::array<double, weekCells> thisWeek{};
     for (size_t h = 0; h < acc.size(); ++h) {
-        const int64_t w = std::clamp<int64_t>(floorDiv(g.startOf(h) + hourSec / 2 - learnFrom, weekSec), 0, learnWeeks);
-        if (w == learnWeeks) thisWeek[g.cell[h]] += acc[h];
-        else if (!capped[h]) pts[size_t(w)][g.cell[h]] += acc[h], hours[size_t(w)][g.cell[h]] += 1;
+        const int64_t w = std::clamp<int64_t>(floorDiv(g.startOf(h) + hourSec / 2 - learnFrom, weekSec), 0, learnWeeks - 1);
+        if (!capped[h]) pts[size_t(w)][g.cell[h]] += acc[h], hours[size_t(w)][g.cell[h]] += 1;
     }
     std::array<double, learnWeeks> level{1, 1, 1, 1};
     std::array<double, weekCells> shape{};
@@ -380,7 +373,7 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
             level[size_t(w)] = e > 0 ? p / e : 1;
         }
     }
-    double meanLevel = 0, weights = 0, total = 0;
+    double meanLevel = 0, weights = 0;
     for (int w = firstWeek; w < learnWeeks; ++w) meanLevel += (w + 1) * level[size_t(w)], weights += w + 1;
     // An hour every earlier week spent at its limit is not known to be
     // idle: it gets the mean of the same hour on the days that know it,
@@ -393,10 +386,45 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
         out.perHour[size_t(c)] = shape[size_t(c)] * meanLevel / weights;
         if (known[size_t(c)]) byHour[group(c)] += out.perHour[size_t(c)], daysKnown[group(c)] += 1;
     }
-    for (int c = 0; c < weekCells; ++c) {
+    for (int c = 0; c < weekCells; ++c)
         if (!known[size_t(c)] && daysKnown[group(c)] > 0) out.perHour[size_t(c)] = byHour[group(c)] / daysKnown[group(c)];
-        total += out.perHour[size_t(c)];
+}
+
+}  // namespace
+
+weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now, const weekRhythm* kept) {
+    weekRhythm out;
+    const windowRule& r = rules[int(limitWindow::week)];
+    const sample* cur = currentSample(hist, r, now);
+    if (!cur) return out;
+    const sample& last = *cur;
+    out.named = last.t;
+    out.reset = last.wReset;
+    const int64_t lastSec = unixSec(last.t), resetSec = unixSec(last.wReset), begun = resetSec - weekSec;
+    // A reset further ahead than a week has no week of its own to compare.
+    if (resetSec - lastSec > weekSec + slackSec) return out;
+    // 1. The profile of the earlier weeks: what it was learnt from is kept
+    //    with it, so that a history grown by this week's fetches alone
+    //    keeps it too.
+    const size_t lastIdx = size_t(cur - hist.data());
+    const size_t before = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(lastIdx), unixLocal(begun),
+                                                  [](const sample& s, const timept& t) { return s.t < t; }) -
+                                 hist.begin());
+    out.learnt = {begun, before, before ? hist[before - 1].t : zeroTime(), hist.front().t};
+    if (kept && kept->learnt == out.learnt) {
+        out.perHour = kept->perHour;
+        out.weeks = kept->weeks;
+    } else {
+        learnProfile(hist, before, begun, out);
     }
+    if (out.weeks == 0) return out;
+    // 2. This week's use so far, by hour, and the scale: this week against
+    //    the same hours of the profile, drawn towards 1 while little is known.
+    const hourGrid g = gridOver(begun, resetSec);
+    std::vector<double> acc(g.cell.size(), 0.0);
+    addRises(hist, before, lastIdx + 1, g, std::max(begun, g.first), acc, nullptr);
+    std::array<double, weekCells> thisWeek{};
+    for (size_t h = 0; h < acc.size(); ++h) thisWeek[g.cell[h]] += acc[h];
     auto expectedUpTo = [&](int64_t t) {  // the profile's points from the window's start to t
         double e = 0;
         for (size_t h = g.indexOf(begun); h < g.cell.size() && g.startOf(h) < t; ++h)
@@ -405,9 +433,10 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
     };
     auto scaleAt = [&](double pct, int64_t t) { return (pctIn(pct) + priorPts) / (expectedUpTo(t) + priorPts); };
     out.scale = scaleAt(last.week, lastSec);
-    // This week's hours against the profile's: a week lived at other hours
-    // than the earlier ones has no rhythm to walk.
-    double sofar = 0, inUsed = 0;
+    // 3. This week's hours against the profile's: a week lived at other
+    //    hours than the earlier ones has no rhythm to walk.
+    double total = 0, sofar = 0, inUsed = 0;
+    for (double p : out.perHour) total += p;
     for (int c = 0; c < weekCells; ++c) {
         sofar += thisWeek[size_t(c)];
         if (out.perHour[size_t(c)] > total / weekCells * usedCellShare) inUsed += thisWeek[size_t(c)];
@@ -423,7 +452,7 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now) {
                  (left <= 1 || near(at, walk(g, out.perHour, out.scale, lastSec, left - 1, resetSec)));
     if (lastIdx > 0 && sameWindow(hist[lastIdx - 1].wReset, last.wReset)) {
         const sample& prev = hist[lastIdx - 1];
-        const int64_t prevSec = unixSec(prev.t);
+        const int64_t prevSec = std::max(unixSec(prev.t), g.first);
         out.steady = out.steady && near(at, walk(g, out.perHour, scaleAt(prev.week, prevSec), prevSec,
                                                  100 - pctIn(prev.week), resetSec));
     }
@@ -451,7 +480,7 @@ const weekRhythm& rhythmFor(rhythmCache& c, std::span<const sample> hist, const 
                                 hist.begin());
     const timept back = hist.empty() ? zeroTime() : hist.back().t;
     if (c.builds == 0 || c.data != hist.data() || c.size != hist.size() || c.named != named || c.back != back) {
-        c = {hist.data(), hist.size(), named, back, weekRhythmOf(hist, now), c.builds + 1};
+        c = {hist.data(), hist.size(), named, back, weekRhythmOf(hist, now, c.builds ? &c.r : nullptr), c.builds + 1};
     }
     return c.r;
 }

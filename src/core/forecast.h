@@ -48,9 +48,18 @@ struct weekRhythm {
     std::optional<timept> crossing;           // where the walk reaches 100 %; none: not before the reset
     bool steady = false;                      // a point either way, or the fetch before, moves it little
     timept named, reset;                      // the sample read at and its window's reset
+    struct source {                           // what the profile was learnt from
+        int64_t begun = 0;                    // the window's start, Unix seconds
+        size_t before = 0;                    // samples before it
+        timept lastBefore, first;
+        bool operator==(const source&) const = default;
+    } learnt;
     bool applies() const { return weeks > 0 && alike; }
 };
-weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now);
+// With kept, a rhythm read earlier from the same list, its profile is taken
+// over where it was learnt from the same samples (only this week's fetches
+// came since).
+weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now, const weekRhythm* kept = nullptr);
 
 // The week's forecast: walked over the rhythm where it applies (the moment
 // on the hour, none when the walk reaches the reset first), else the pace

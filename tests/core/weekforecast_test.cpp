@@ -196,7 +196,7 @@ TEST(WeekRhythm, DayOnlyWhereUncertain) {
 }
 
 // Built once per change of the list or of its sample at or before now,
-// however often a window asks.
+// however often a window asks; a fetch of this week keeps the profile.
 TEST(WeekRhythm, BuiltOncePerHistoryChange) {
     scopedTZ tz("Europe/Berlin");
     const timept monday = localAt(2025, 3, 10), now = localAt(2025, 3, 12, 12, 0);
@@ -214,6 +214,12 @@ TEST(WeekRhythm, BuiltOncePerHistoryChange) {
     const weekRhythm& r = rhythmFor(c, h, next.t);
     EXPECT_EQ(c.builds, 3);
     EXPECT_EQ(r.named, next.t);
+    // The earlier weeks' profile taken over, this week read again: as
+    // read afresh.
+    const weekRhythm fresh = weekRhythmOf(h, next.t);
+    EXPECT_EQ(r.perHour, fresh.perHour);
+    EXPECT_EQ(r.scale, fresh.scale);
+    EXPECT_EQ(r.crossing, fresh.crossing);
     rhythmFor(c, h, addSeconds(next.t, 60));
     EXPECT_EQ(c.builds, 3);
 }
