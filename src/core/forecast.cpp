@@ -353,24 +353,29 @@ void learnProfile(std::span<const sample> hist, size_t before, int64_t begun, we
                                                 [](const sample& s, const timept& t) { return s.t < t; }) -
                                hist.begin());
     addRises(hist, from, before, g, g.first, acc, &capped);
-    std::array<std::array<double, weekCells>, learnWeeks> pts{}, hours{};
+    using cells = std::array<double, weekCells>;
+    std::array<cells, learnWeeks> pts{}, hours{};  // per earlier week: points, and hours not capped
     for (size_t h = 0; h < acc.size(); ++h) {
-        const int64_t w = std::clamp<int64_t>(floorDiv(g.startOf(h) + hourSec / 2 - learnFrom, weekSec), 0, learnWeeks - 1);
-        if (!capped[h]) pts[size_t(w)][g.cell[h]] += acc[h], hours[size_t(w)][g.cell[h]] += 1;
+        const int64_t w = floorDiv(g.startOf(h) + hourSec / 2 - learnFrom, weekSec);
+        const size_t wk = size_t(std::clamp<int64_t>(w, 0, learnWeeks - 1));
+        if (!capped[h]) pts[wk][g.cell[h]] += acc[h], hours[wk][g.cell[h]] += 1;
     }
     std::array<double, learnWeeks> level{1, 1, 1, 1};
-    std::array<double, weekCells> shape{};
+    cells shape{};
     for (int round = 0; round < 3; ++round) {
-        for (int c = 0; c < weekCells; ++c) {
+        for (size_t c = 0; c < weekCells; ++c) {
             double p = 0, n = 0;
-            for (int w = firstWeek; w < learnWeeks; ++w)
-                p += (w + 1) * pts[size_t(w)][size_t(c)], n += (w + 1) * level[size_t(w)] * hours[size_t(w)][size_t(c)];
-            shape[size_t(c)] = n > 0 ? p / n : 0;
+            for (int w = firstWeek; w < learnWeeks; ++w) {
+                const size_t wk = size_t(w);
+                p += (w + 1) * pts[wk][c], n += (w + 1) * level[wk] * hours[wk][c];
+            }
+            shape[c] = n > 0 ? p / n : 0;
         }
         for (int w = firstWeek; w < learnWeeks; ++w) {
+            const size_t wk = size_t(w);
             double p = 0, e = 0;
-            for (int c = 0; c < weekCells; ++c) p += pts[size_t(w)][size_t(c)], e += shape[size_t(c)] * hours[size_t(w)][size_t(c)];
-            level[size_t(w)] = e > 0 ? p / e : 1;
+            for (size_t c = 0; c < weekCells; ++c) p += pts[wk][c], e += shape[c] * hours[wk][c];
+            level[wk] = e > 0 ? p / e : 1;
         }
     }
     double meanLevel = 0, weights = 0;
@@ -378,16 +383,16 @@ void learnProfile(std::span<const sample> hist, size_t before, int64_t begun, we
     // An hour every earlier week spent at its limit is not known to be
     // idle: it gets the mean of the same hour on the days that know it,
     // weekdays from weekdays, the weekend from the weekend.
-    auto group = [](int c) { return size_t(c % 24 + (c >= 5 * 24 ? 24 : 0)); };
+    auto group = [](size_t c) { return c % 24 + (c >= 5 * 24 ? 24 : 0); };
     std::array<double, 48> byHour{}, daysKnown{};
     std::array<bool, weekCells> known{};
-    for (int c = 0; c < weekCells; ++c) {
-        for (int w = firstWeek; w < learnWeeks; ++w) known[size_t(c)] = known[size_t(c)] || hours[size_t(w)][size_t(c)] > 0;
-        out.perHour[size_t(c)] = shape[size_t(c)] * meanLevel / weights;
-        if (known[size_t(c)]) byHour[group(c)] += out.perHour[size_t(c)], daysKnown[group(c)] += 1;
+    for (size_t c = 0; c < weekCells; ++c) {
+        for (int w = firstWeek; w < learnWeeks; ++w) known[c] = known[c] || hours[size_t(w)][c] > 0;
+        out.perHour[c] = shape[c] * meanLevel / weights;
+        if (known[c]) byHour[group(c)] += out.perHour[c], daysKnown[group(c)] += 1;
     }
-    for (int c = 0; c < weekCells; ++c)
-        if (!known[size_t(c)] && daysKnown[group(c)] > 0) out.perHour[size_t(c)] = byHour[group(c)] / daysKnown[group(c)];
+    for (size_t c = 0; c < weekCells; ++c)
+        if (!known[c] && daysKnown[group(c)] > 0) out.perHour[c] = byHour[group(c)] / daysKnown[group(c)];
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST(WeekRhythm, HoursNeverWorkedAddNothing) {
 TEST(WeekRhythm, FallsBackToThePace) {
     scopedTZ tz("Europe/Berlin");
     const timept monday = localAt(2025, 3, 10), now = localAt(2025, 3, 13, 12, 0);
-    const rates nights = [](int w, int wd, int h) { return w == 0 ? (h >= 22 || h < 6 ? 3.0 : 0) : office(2.2, 0)(w, wd, h); };
+    const rates nights = [](int w, int wd, int h) {
+        return w == 0 ? (h >= 22 || h < 6 ? 3.0 : 0) : office(2.2, 0)(w, wd, h);
+    };
     struct row {
         const char* name;
         std::vector<sample> hist;
@@ -234,17 +236,22 @@ TEST(WeekRhythmText, ToTheHour) {
         const char* de;
         usGB en;
     } rows[] = {
-        {localAt(2025, 3, 10, 16, 0), "voraussichtlich heute gegen 16 Uhr", {"expected today around 4 PM", "expected today around 16:00"}},
-        {localAt(2025, 3, 11, 9, 0), "voraussichtlich morgen gegen 9 Uhr", {"expected tomorrow around 9 AM", "expected tomorrow around 09:00"}},
-        {localAt(2025, 3, 12, 0, 0), "voraussichtlich Mi gegen 0 Uhr", {"expected Wed around 12 AM", "expected Wed around 00:00"}},
-        {localAt(2025, 3, 16, 14, 0), "voraussichtlich So gegen 14 Uhr", {"expected Sun around 2 PM", "expected Sun around 14:00"}},
+        {localAt(2025, 3, 10, 16, 0), "voraussichtlich heute gegen 16 Uhr",
+         {"expected today around 4 PM", "expected today around 16:00"}},
+        {localAt(2025, 3, 11, 9, 0), "voraussichtlich morgen gegen 9 Uhr",
+         {"expected tomorrow around 9 AM", "expected tomorrow around 09:00"}},
+        {localAt(2025, 3, 12, 0, 0), "voraussichtlich Mi gegen 0 Uhr",
+         {"expected Wed around 12 AM", "expected Wed around 00:00"}},
+        {localAt(2025, 3, 16, 14, 0), "voraussichtlich So gegen 14 Uhr",
+         {"expected Sun around 2 PM", "expected Sun around 14:00"}},
     };
     for (const auto& r : rows) {
         forecast f{1, r.at, localAt(2025, 3, 17, 0, 0), limitWindow::week};
         f.walked = f.toTheHour = true;
         EXPECT_EQ(paceAtText(f, now), r.de);
         EXPECT_EQ(inEnglish([&] { return paceAtText(f, now); }), r.en);
-        EXPECT_EQ(paceMarginText(f), paceMarginText(forecast{1, r.at, f.resets, limitWindow::week})) << "the margin as before";
+        const forecast toTheDay{1, r.at, f.resets, limitWindow::week};
+        EXPECT_EQ(paceMarginText(f), paceMarginText(toTheDay)) << "the margin as before";
     }
 }
 }  // namespace
