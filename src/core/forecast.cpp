@@ -193,8 +193,10 @@ std::optional<forecast> paceForecast(std::span<const sample> hist, limitWindow w
 //    over the time between them, into the hours of the grid (a rise across
 //    a night the program was off is not known to an hour);
 // 3. the profile: the earlier weeks' points per cell, the latest week
-//    weighing most; this week's points against the same hours of the
-//    profile so far give the scale, drawn towards 1 while little is known;
+//    weighing most, a week at its limit counted by the hours before it
+//    (learnt from the samples before the window, so kept through it); this
+//    week's points against the same hours of the profile so far give the
+//    scale, drawn towards 1 while little is known;
 // 4. the walk from the newest sample, hour by hour, adding the scaled
 //    profile's points until 100 % or the reset.
 // Hours the user never worked in add nothing, so the moment falls where
