@@ -19,9 +19,10 @@ def write_history(path, begun, now, earlier):
     """Every 10 minutes from `earlier` weeks before the window began to now:
     the first eight hours of the first five days of each window worked, at
     2.5 points an hour before and 3 this week. The hours are counted from the
-    window's start, so they are the same hours of the local week in any zone
-    without a change of summer time in between (none in the weeks of any
-    January or July run)."""
+    window's start, so they are the same hours of the local week in any zone;
+    a change of summer time within the five weeks moves the earlier ones by an
+    hour, which leaves seven of the eight hours alike and the form of the
+    moment as it is."""
     week = 7 * 86400
     with open(path, "w", newline="") as f:
         for w in range(earlier, -1, -1):
