@@ -5,6 +5,7 @@
 // fetch rates take a while; nothing here is timed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -17,10 +18,15 @@ namespace {
 using weeksim::measures;
 using weeksim::user;
 
-pacesim::method program() {
-    return [](std::span<const sample> h, limitWindow, const timept& now) -> std::optional<timept> {
-        if (auto f = weekForecast(h, now, weekRhythmOf(h, now))) return f->at;
-        return std::nullopt;
+// The program's week forecast; counts how many of its moments are shown to
+// the hour.
+pacesim::method program(int& shown, int& toTheHour) {
+    return [&](std::span<const sample> h, limitWindow, const timept& now) -> std::optional<timept> {
+        const std::optional<forecast> f = weekForecast(h, now, weekRhythmOf(h, now));
+        if (!f) return std::nullopt;
+        ++shown;
+        toTheHour += f->toTheHour;
+        return f->at;
     };
 }
 
@@ -33,6 +39,7 @@ pacesim::method todays() {
 
 struct evaluated {
     measures prog, today, average;
+    double toTheHour;  // of the program's moments
 };
 
 // Months of one kind fetched every `step` minutes, the judged week starting
@@ -44,8 +51,10 @@ evaluated evaluate(user k, double step, int months) {
     std::vector<weeksim::month> ms;
     for (int i = 0; i < months; ++i)
         ms.push_back(weeksim::simulate(k, step, r, addSeconds(base, int64_t(r.uni(0, 14 * 24)) * 3600)));
-    return {weeksim::judge(program(), ms, 60), weeksim::judge(todays(), ms, 60),
-            weeksim::judge(pacesim::rival(pacesim::sinceStart), ms, 60)};
+    int shown = 0, toTheHour = 0;
+    const measures prog = weeksim::judge(program(shown, toTheHour), ms, 60);
+    return {prog, weeksim::judge(todays(), ms, 60), weeksim::judge(pacesim::rival(pacesim::sinceStart), ms, 60),
+            shown ? double(toTheHour) / shown : 0};
 }
 
 // Targets: within 8 hours (median) and 24 hours (90th percentile) for
@@ -59,7 +68,7 @@ TEST(WeekForecastEvaluation, FiveKindsOfUser) {
         for (double step : {2.0, 10.0}) {
             const evaluated e = evaluate(kind.kind, step, 60);
             table << kind.name << ", every " << step << " min\n"
-                  << weeksim::row("program", e.prog) << "\n"
+                  << weeksim::row("program", e.prog) << "  to the hour " << int(std::lround(e.toTheHour * 100)) << " %\n"
                   << weeksim::row("today", e.today) << "\n"
                   << weeksim::row("average", e.average) << "\n";
             const std::string where = std::string(kind.name) + " every " + std::to_string(int(step)) + " min";
