@@ -432,10 +432,12 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now, const w
     addRises(hist, before, lastIdx + 1, g, std::max(begun, g.first), acc, nullptr);
     std::array<double, weekCells> thisWeek{};
     for (size_t h = 0; h < acc.size(); ++h) thisWeek[g.cell[h]] += acc[h];
-    auto expectedUpTo = [&](int64_t t) {  // the profile's points from the window's start to t
+    auto expectedUpTo = [&](int64_t t) {  // the profile's points from the window's start to t, if after it
         double e = 0;
-        for (size_t h = g.indexOf(begun); h < g.cell.size() && g.startOf(h) < t; ++h)
-            e += out.perHour[g.cell[h]] * double(std::min(t, g.startOf(h + 1)) - std::max(begun, g.startOf(h))) / hourSec;
+        for (size_t h = g.indexOf(begun); h < g.cell.size() && g.startOf(h) < t; ++h) {
+            const int64_t in = std::min(t, g.startOf(h + 1)) - std::max(begun, g.startOf(h));
+            e += out.perHour[g.cell[h]] * double(std::max<int64_t>(in, 0)) / hourSec;
+        }
         return e;
     };
     auto scaleAt = [&](double pct, int64_t t) { return (pctIn(pct) + priorPts) / (expectedUpTo(t) + priorPts); };

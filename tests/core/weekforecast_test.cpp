@@ -135,6 +135,25 @@ TEST(WeekRhythm, FallsBackToThePace) {
     }
 }
 
+// A sample taken a few minutes before its own window begins (a clock
+// running slow), in a window that begins on the half hour: nothing of the
+// window has passed, so nothing is expected of it yet, and the scale is
+// this week's point against none.
+TEST(WeekRhythm, SampleBeforeItsWindowBegan) {
+    scopedTZ tz("Europe/Berlin");
+    const timept begun = localAt(2025, 3, 12, 12, 30);  // a Wednesday, in office hours
+    std::vector<sample> h = history(begun, 3, addSeconds(begun, -600), office(2.2, 2.2));
+    sample s = h.back();
+    s.t = addSeconds(begun, -300);
+    s.week = 1;
+    s.wReset = addDays(begun, 7);
+    h.push_back(s);
+    const weekRhythm r = weekRhythmOf(h, s.t);
+    EXPECT_EQ(r.weeks, 4);
+    EXPECT_GT(r.perHour[2 * 24 + 12], 1);  // the hour it was taken in is worked
+    EXPECT_DOUBLE_EQ(r.scale, (1 + 30) / 30.0);
+}
+
 // Earlier weeks on both sides of the change to summer time (30 March):
 // the profile is of local hours, so office hours stay 9 to 17 in it and
 // the walk lands in them.
