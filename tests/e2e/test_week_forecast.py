@@ -2,7 +2,7 @@
 history of four earlier weeks worked eight hours a day on five days of each
 window, and this week worked harder so far, gives the weekly card's
 description a moment to the hour; the same week without the earlier ones
-gives only the day."""
+gives only the day; in English the hour as the locale's clock writes it."""
 import re
 import time
 
@@ -10,9 +10,11 @@ import pytest
 
 from harness import USAGE_PATH, route, until, usage_answer
 
-WEEK_CARD = "Woche (alle Modelle)"
 TO_THE_HOUR = re.compile(r"Limit voraussichtlich (heute|morgen|Mo|Di|Mi|Do|Fr|Sa|So) gegen \d{1,2} Uhr")
 TO_THE_DAY = re.compile(r"Limit voraussichtlich (heute|morgen|am \w+),")
+TO_THE_HOUR_EN = re.compile(r"Limit expected (today|tomorrow|Mon|Tue|Wed|Thu|Fri|Sat|Sun) around \d{1,2}( [AP]M|:00)\b")
+CARDS = {"de": "Woche (alle Modelle)", "en": "Week (all models)"}
+PHRASE = {"de": "Limit voraussichtlich", "en": "Limit expected"}
 
 
 def write_history(path, begun, now, earlier):
@@ -37,21 +39,24 @@ def write_history(path, begun, now, earlier):
     return last
 
 
-@pytest.mark.parametrize("earlier, form", [(4, TO_THE_HOUR), (0, TO_THE_DAY)], ids=["four earlier weeks", "this week only"])
-def test_the_weekly_card_names_the_hour_the_users_week_reaches_the_limit(zw, login, usage, earlier, form):
+@pytest.mark.parametrize("earlier, lang, form", [(4, "de", TO_THE_HOUR), (0, "de", TO_THE_DAY), (4, "en", TO_THE_HOUR_EN)],
+                         ids=["four earlier weeks", "this week only", "in English"])
+def test_the_weekly_card_names_the_hour_the_users_week_reaches_the_limit(zw, login, usage, earlier, lang, form):
     now = int(time.time())
-    begun = now // 3600 * 3600 - 3 * 86400  # three working days done, this week's fourth ahead
+    # Sixteen hours into the window's third day, whatever the minute: three
+    # working days done, the fourth not begun.
+    begun = now // 3600 * 3600 - 2 * 86400 - 16 * 3600
     week_pct = write_history(zw.history_file, begun, now, earlier)
     assert round(week_pct) == 72
     resets = (now + 2 * 3600, begun + 7 * 86400)
     usage.routes([route(USAGE_PATH, usage_answer(10, resets, week=72, opus=None))])
-    zw.settings.set("Optionen", {"Quelle": "claude", "Kompakt": 0})
+    zw.settings.set("Optionen", {"Quelle": "claude", "Kompakt": 0, "Sprache": lang})
     main = zw.start(login)
 
     def forecast_card():
         t = main.tree()
-        e = t and t.find(WEEK_CARD)
-        return e if e and "Limit voraussichtlich" in e.description else None
+        e = t and t.find(CARDS[lang])
+        return e if e and PHRASE[lang] in e.description else None
     card = until(forecast_card, 20)
-    assert card, "the weekly card carries a forecast: %r" % (main.tree() and main.tree().find(WEEK_CARD),)
+    assert card, "the weekly card carries a forecast: %r" % (main.tree() and main.tree().find(CARDS[lang]),)
     assert form.search(card.description), card.description
