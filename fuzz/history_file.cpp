@@ -56,9 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string after = contents(path), all = lines(first);
     FUZZ_CHECK(after == (first.size() == validLines(image) ? image : all));
 
-    // 2. Reading the result again gives the same list and leaves it alone.
-    FUZZ_CHECK(lines(historyLoad(path, now)) == all);
-    FUZZ_CHECK(contents(path) == after);
+    // 2. Reading the rewritten file again gives the same list and leaves it
+    //    alone (an untouched file would only repeat step 1).
+    if (after != image) {
+        FUZZ_CHECK(lines(historyLoad(path, now)) == all);
+        FUZZ_CHECK(contents(path) == after);
+    }
 
     // 3. Later, a trim keeps the tail of the list.
     const timept later = addDays(now, 30);

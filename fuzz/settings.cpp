@@ -62,18 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The value ends in a character that is not plain ASCII, so a Windows-1252
     // file cannot turn into valid UTF-8 by the write and change its reading.
     const std::string value = "wert-\u00e4";
-    iniWrite(path, "Optionen", "FuzzSchluessel", value);
-    FUZZ_CHECK(iniRead(path, "Optionen", "FuzzSchluessel", "") == value);
-    FUZZ_CHECK(readProbes(path) == before);
 
-    // A stop at one of the write's steps (making the new file, writing,
-    // flushing it to the disk, replacing), then a restart.
-    const std::string written = *memfs::get(path);
-    memfs::put(path, image);
+    // 1. A write stopped at one of its steps (making the new file, writing,
+    //    flushing it to the disk, replacing), then a restart: the file as it
+    //    was, or as the write below makes it.
     memfs::stopAt(1 + long(size % 4));
     iniWrite(path, "Optionen", "FuzzSchluessel", value);
     memfs::restart();
     const std::string found = *memfs::get(path);
-    FUZZ_CHECK(found == image || found == written);
+    if (found != image) memfs::put(path, image);
+
+    // 2. The write, after the stopped one as after a crash: the value reads
+    //    back, every other key as before.
+    iniWrite(path, "Optionen", "FuzzSchluessel", value);
+    FUZZ_CHECK(found == image || found == *memfs::get(path));
+    FUZZ_CHECK(iniRead(path, "Optionen", "FuzzSchluessel", "") == value);
+    FUZZ_CHECK(readProbes(path) == before);
     return 0;
 }

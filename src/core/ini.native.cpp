@@ -42,17 +42,19 @@ constexpr std::array<char16_t, 32> cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Settings files are mostly ASCII: the conversions below pass its bytes on
-// one by one without decoding them.
+// Settings files are mostly ASCII: the conversions below pass each run of
+// it on in one piece.
 bool ascii(char c) { return uint8_t(c) < 0x80; }
+
+// The end of the run of ASCII that starts at i.
+size_t asciiEnd(std::string_view s, size_t i) {
+    while (i < s.size() && ascii(s[i])) ++i;
+    return i;
+}
 
 bool validUtf8(std::string_view s) {
     bool valid = true;
-    for (size_t i = 0; i < s.size() && valid;)
-        if (ascii(s[i]))
-            ++i;
-        else
-            nextCodePoint(s, i, valid);
+    for (size_t i = asciiEnd(s, 0); i < s.size() && valid; i = asciiEnd(s, i)) nextCodePoint(s, i, valid);
     return valid;
 }
 
@@ -96,12 +98,13 @@ std::string toUtf16(std::string_view s) {
 std::string fromCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) {
-        uint8_t c = uint8_t(ch);
-        if (ascii(ch))
-            out += ch;
-        else
-            putUtf8(out, c < 0xA0 ? cp1252High[c - 0x80] : c);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const size_t end = asciiEnd(bytes, i);
+        out.append(bytes, i, end - i);
+        if (end == bytes.size()) break;
+        const uint8_t c = uint8_t(bytes[end]);
+        putUtf8(out, c < 0xA0 ? cp1252High[c - 0x80] : c);
+        i = end;
     }
     return out;
 }
@@ -112,13 +115,13 @@ std::string toCp1252(std::string_view s) {
     out.reserve(s.size());
     bool valid = true;
     for (size_t i = 0; i < s.size();) {
-        if (ascii(s[i])) {
-            out += s[i++];
-            continue;
-        }
+        const size_t end = asciiEnd(s, i);
+        out.append(s, i, end - i);
+        if (end == s.size()) break;
+        i = end;
         uint32_t cp = nextCodePoint(s, i, valid);
         char c = '?';
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        if (cp >= 0xA0 && cp <= 0xFF)
             c = char(cp);
         else
             for (size_t k = 0; k < cp1252High.size(); ++k)
