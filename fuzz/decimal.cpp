@@ -19,9 +19,13 @@ void checkRoundTrip(const uint8_t* data, size_t size) {
     char buf[400];
     std::snprintf(buf, sizeof buf, form, v);
     // What the C library reads from the written text, which the shorter
-    // forms round.
+    // forms round, past the largest double too.
     const double want = std::strtod(buf, nullptr);
     const std::optional<double> got = parseDecimal(buf);
+    if (!std::isfinite(want)) {
+        FUZZ_CHECK(!got);
+        return;
+    }
     FUZZ_CHECK(got && std::memcmp(&*got, &want, sizeof want) == 0);
     if (k % std::size(forms) < 3) FUZZ_CHECK(std::memcmp(&*got, &v, sizeof v) == 0);
 }
