@@ -10,6 +10,7 @@
 // minutes apart up to now, among any samples of other windows, has a
 // forecast: its pace reaches the limit well before the reset.
 #include <algorithm>
+#include <iterator>
 
 #include "analysis.h"
 #include "forecast.h"
@@ -79,17 +80,21 @@ std::vector<sample> withSteadyWindow(std::span<const sample> list, const timept&
     const int stepMin = 1 + b % std::clamp((maxMin - 20) / 2, 1, 10);
     const int lastMin = stepMin * ((20 + stepMin + (a ^ b) % (maxMin - 20 - stepMin + 1)) / stepMin);
     const timept start = addSeconds(now, -int64_t(lastMin) * 60), reset = addSeconds(start, 5 * 3600);
-    std::vector<sample> out;
+    std::vector<sample> others, steady, out;
+    others.reserve(list.size());
+    steady.reserve(size_t(lastMin / stepMin) + 1);
     for (const sample& s : list)
-        if (s.t < now && !sameWindow(s.sReset, reset)) out.push_back(s);
+        if (s.t < now && !sameWindow(s.sReset, reset)) others.push_back(s);
     for (int m = 0; m <= lastMin; m += stepMin) {
         sample s;
         s.t = addSeconds(start, int64_t(m) * 60);
         s.sess = perHour * m / 60.0;
         s.sReset = reset;
-        out.push_back(s);
+        steady.push_back(s);
     }
-    std::stable_sort(out.begin(), out.end(), [](const sample& x, const sample& y) { return x.t < y.t; });
+    out.reserve(others.size() + steady.size());
+    std::merge(others.begin(), others.end(), steady.begin(), steady.end(), std::back_inserter(out),
+               [](const sample& x, const sample& y) { return x.t < y.t; });
     return out;
 }
 

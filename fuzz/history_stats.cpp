@@ -39,17 +39,18 @@ void checkBar(double v, bool finite) {
 // ---------------------------------------------------------------- the reference
 
 // Each sample's local calendar day, weekday (Monday 0) and clock hour, read
-// once per input for all three ranges.
+// once per input for all three ranges; only from the earliest start on,
+// which is all the ranges read.
 struct localPlace {
-    int64_t day;
-    int weekday, hour;
+    int64_t day = 0;
+    int weekday = 0, hour = 0;
 };
-std::vector<localPlace> placesOf(std::span<const sample> list) {
-    std::vector<localPlace> out;
-    out.reserve(list.size());
-    for (const sample& s : list) {
-        const std::tm tm = localTm(s.t);
-        out.push_back({dayNumber(tm), (tm.tm_wday + 6) % 7, tm.tm_hour});
+std::vector<localPlace> placesOf(std::span<const sample> list, const timept& since) {
+    std::vector<localPlace> out(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].t < since) continue;
+        const std::tm tm = localTm(list[i].t);
+        out[i] = {dayNumber(tm), (tm.tm_wday + 6) % 7, tm.tm_hour};
     }
     return out;
 }
@@ -152,7 +153,7 @@ void checkPoints(std::span<const sample> list, const timept& since, const timept
 }
 
 void checkStats(std::span<const sample> list, const timept& now) {
-    const std::vector<localPlace> at = placesOf(list);
+    const std::vector<localPlace> at = placesOf(list, std::min({rangeSince(now, 0), rangeSince(now, 1), rangeSince(now, 2)}));
     for (int range : {0, 1, 2}) {
         const timept since = rangeSince(now, range);
         checkAnalysis(list, at, since, now);
