@@ -9,12 +9,6 @@
 
 namespace {
 
-const std::string& contents(const std::string& path) {
-    const std::string* c = memfs::get(path);
-    if (!c) fuzzFail("no file", __FILE__, __LINE__);
-    return *c;
-}
-
 std::string lines(const std::vector<sample>& list) {
     std::string out;
     for (const sample& s : list) out += line(s);
@@ -53,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const timept now = fuzzNow();
     std::vector<sample> first = historyLoad(path, now);
     checkLoaded(first, now);
-    const std::string after = contents(path), all = lines(first);
+    const std::string after = memfs::contents(path), all = lines(first);
     FUZZ_CHECK(after == (first.size() == validLines(image) ? image : all));
 
     // 2. Reading the rewritten file again gives the same list and leaves it
     //    alone (an untouched file would only repeat step 1).
     if (after != image) {
         FUZZ_CHECK(lines(historyLoad(path, now)) == all);
-        FUZZ_CHECK(contents(path) == after);
+        FUZZ_CHECK(memfs::contents(path) == after);
     }
 
     // 3. Later, a trim keeps the tail of the list.
@@ -77,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         memfs::stopAt(1 + long(size % 4));
         historyLoad(path, now);
         memfs::restart();
-        const std::string& found = contents(path);
+        const std::string& found = memfs::contents(path);
         FUZZ_CHECK(found == image || found == after);
     }
     return 0;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "fileio.h"
+#include "fuzzcheck.h"
 
 namespace {
 
@@ -108,9 +109,10 @@ void put(const std::string& path, std::string_view data) {
     f.files[path] = std::move(n);
 }
 
-const std::string* get(const std::string& path) {
+const std::string& contents(const std::string& path) {
     auto it = theFs().files.find(path);
-    return it == theFs().files.end() ? nullptr : &it->second->data;
+    if (it == theFs().files.end()) fuzzFail(("no file " + path).c_str(), __FILE__, __LINE__);
+    return it->second->data;
 }
 
 void stopAt(long n) {

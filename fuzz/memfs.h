@@ -12,8 +12,8 @@ namespace memfs {
 
 // A file as the program would find it on the disk, replacing any before.
 void put(const std::string& path, std::string_view data);
-// The file's contents, or nullptr when there is none.
-const std::string* get(const std::string& path);
+// The file's contents; a missing file fails the input.
+const std::string& contents(const std::string& path);
 // From the n-th change on (creating, writing, flushing to the disk,
 // replacing or removing a file; counted from 1 after this call) every
 // change fails and changes nothing, as if the machine had stopped just

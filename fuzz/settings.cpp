@@ -69,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memfs::stopAt(1 + long(size % 4));
     iniWrite(path, "Optionen", "FuzzSchluessel", value);
     memfs::restart();
-    const std::string found = *memfs::get(path);
+    const std::string found = memfs::contents(path);
     if (found != image) memfs::put(path, image);
 
     // 2. The write, after the stopped one as after a crash: the value reads
     //    back, every other key as before.
     iniWrite(path, "Optionen", "FuzzSchluessel", value);
-    FUZZ_CHECK(found == image || found == *memfs::get(path));
+    FUZZ_CHECK(found == image || found == memfs::contents(path));
     FUZZ_CHECK(iniRead(path, "Optionen", "FuzzSchluessel", "") == value);
     FUZZ_CHECK(readProbes(path) == before);
     return 0;
