@@ -221,6 +221,8 @@ found locate(const std::vector<iniLine>& lines, std::string_view section, std::s
 // text ends at the first NUL.
 std::string limitValue(std::string_view v) {
     v = v.substr(0, v.find('\0'));
+    // No character takes more UTF-16 units than UTF-8 bytes.
+    if (v.size() <= 4095) return std::string(v);
     size_t units = 0, i = 0;
     bool valid = true;
     while (i < v.size()) {
