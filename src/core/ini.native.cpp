@@ -17,6 +17,7 @@
 // Loading the options reads every key one by one: the decoded file is kept
 // while its stamp (fileStampOf) says it is unchanged, and read anew as soon
 // as anything, this writer or another program, has changed it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,13 @@ std::string toUtf16(std::string_view s) {
     };
     bool valid = true;
     for (size_t i = 0; i < s.size();) {
+        const size_t end = asciiEnd(s, i);
+        if (end > i) {
+            size_t at = out.size();
+            out.resize(at + 2 * (end - i));  // the high bytes stay 0
+            for (; i < end; ++i, at += 2) out[at] = s[i];
+            continue;
+        }
         uint32_t cp = nextCodePoint(s, i, valid);
         if (cp >= 0x10000) {
             put(0xD800 + ((cp - 0x10000) >> 10));
@@ -109,6 +117,21 @@ std::string fromCp1252(std::string_view bytes) {
     return out;
 }
 
+// The bytes 0x80…0x9F by the character they stand for.
+struct cpByte {
+    char16_t cp;
+    uint8_t byte;
+};
+const std::array<cpByte, 32>& cp1252Back() {
+    static const std::array<cpByte, 32> back = [] {
+        std::array<cpByte, 32> a{};
+        for (size_t k = 0; k < a.size(); ++k) a[k] = {cp1252High[k], uint8_t(0x80 + k)};
+        std::sort(a.begin(), a.end(), [](cpByte x, cpByte y) { return x.cp < y.cp; });
+        return a;
+    }();
+    return back;
+}
+
 // Characters Windows-1252 cannot hold become "?", as WideCharToMultiByte does.
 std::string toCp1252(std::string_view s) {
     std::string out;
@@ -119,13 +142,15 @@ std::string toCp1252(std::string_view s) {
         out.append(s, i, end - i);
         if (end == s.size()) break;
         i = end;
-        uint32_t cp = nextCodePoint(s, i, valid);
+        const uint32_t cp = nextCodePoint(s, i, valid);
         char c = '?';
-        if (cp >= 0xA0 && cp <= 0xFF)
+        if (cp >= 0xA0 && cp <= 0xFF) {
             c = char(cp);
-        else
-            for (size_t k = 0; k < cp1252High.size(); ++k)
-                if (cp1252High[k] == cp) c = char(0x80 + k);
+        } else {
+            const auto& back = cp1252Back();
+            auto at = std::lower_bound(back.begin(), back.end(), cp, [](cpByte e, uint32_t v) { return e.cp < v; });
+            if (at != back.end() && at->cp == cp) c = char(at->byte);
+        }
         out += c;
     }
     return out;
