@@ -39,9 +39,28 @@ TEST(LightTheme, PaletteInksOnEverySurface) {
 }
 
 TEST(LightTheme, ContrastAndReadable) {
-    EXPECT_NEAR(contrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
-    EXPECT_NEAR(contrastRatio(0x777777, 0x777777), 1.0, 1e-9);
-    EXPECT_NEAR(contrastRatio(0x767676, 0xFFFFFF), 4.54, 0.01);  // the usual threshold grey
+    // Ratios worked out by hand from WCAG's relative luminance
+    // (0.2126 R + 0.7152 G + 0.0722 B over linearised channels): the pure
+    // colours pin each channel's weight, so weights in another order fail.
+    const struct {
+        uint32_t a, b;
+        double ratio;
+    } pairs[] = {
+        {0x000000, 0xFFFFFF, 21.0},
+        {0x777777, 0x777777, 1.0},
+        {0x767676, 0xFFFFFF, 4.542},  // the usual threshold grey
+        {0xFF0000, 0xFFFFFF, 3.998},  // 1.05 / 0.2626
+        {0xFF0000, 0x000000, 5.252},  // 0.2626 / 0.05
+        {0x0000FF, 0xFFFFFF, 8.592},  // 1.05 / 0.1222
+        {0x0000FF, 0x000000, 2.444},
+        {0x00FF00, 0x000000, 15.304},  // 0.7652 / 0.05
+        {0xFF0000, 0x0000FF, 2.149},   // 0.2626 / 0.1222
+        {0x800000, 0xFFFFFF, 10.950},  // half a channel, linearised: 1.05 / (0.2126 * 0.2159 + 0.05)
+    };
+    for (const auto& p : pairs) {
+        EXPECT_NEAR(contrastRatio(p.a, p.b), p.ratio, 0.002) << std::hex << p.a << " on " << p.b;
+        EXPECT_NEAR(contrastRatio(p.b, p.a), p.ratio, 0.002) << "either order";
+    }
     // Legible already: unchanged. Too faint: darkened on light, lightened on dark.
     EXPECT_EQ(readableOn(0x1F2328, 0xFFFFFF), 0x1F2328u);
     const uint32_t onLight = readableOn(0x3FB950, 0xF5F6F8), onDark = readableOn(0x1F2328, 0x17191C);
