@@ -28,9 +28,12 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "UPDATES"},
         {toggle, 0, "Automatisch pr\u00fcfen (beim Start, dann t\u00e4glich)", "upd"},
         {updateRow, 0, {}, "updnow"},
-        // Below the last rows, each column one row longer: the panel grows
-        // and nothing above moves. Each language is named in its own.
+        // How the program looks and speaks, together under a heading of
+        // their own below the last rows: the panel grows and nothing above
+        // moves. Each language is named in its own.
+        {heading, 0, "DARSTELLUNG"},
         {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
+        {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
     },
     {
         {heading, 0, "START"},
@@ -49,7 +52,6 @@ const std::vector<optRow> optLayout[2] = {
         // In the 66 units this column had free, so that the panel keeps its size.
         {heading, 0, "HINWEISE"},
         {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
-        {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
     },
 };
 

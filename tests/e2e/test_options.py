@@ -31,7 +31,7 @@ def test_the_panel_opens_beside_the_main_window_with_the_stored_choices(zw, logi
     mx, my, mw, _ = main.geometry()
     panel = open_panel(zw, main)
     px, py, pw, ph = panel.geometry()
-    assert (pw, ph) == (798, 712)
+    assert (pw, ph) == (798, 780)
     want_x = mx - 798 - 12 if mx - 798 - 12 >= 0 else mx + mw + 12
     if want_x + 798 > 1280:
         want_x = (1280 - 798) // 2

@@ -33,8 +33,8 @@ workCopy copyWithSource(int src) {
 }
 
 TEST(optLayout, SizesFollowTheTable) {
-    EXPECT_EQ(optHeight(), 516);
-    EXPECT_EQ(optPanelH(), 712);
+    EXPECT_EQ(optHeight(), 584);
+    EXPECT_EQ(optPanelH(), 780);
     const struct {
         rowKind k;
         int h;
@@ -81,14 +81,17 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         int x, y, src;
         const char* id;
     } rows[] = {
-        // frame: close button, title band, button row (optHeight 516: 660..693)
+        // frame: close button, title band, button row (optHeight 584: 728..761)
         {760, 7, 0, "close"}, {789, 34, 0, "close"}, {759, 20, 0, "caption"}, {790, 20, 0, "caption"},
         {760, 35, 0, "caption"}, {400, 41, 0, "caption"},
-        {558, 660, 0, "save"}, {661, 693, 0, "save"}, {662, 676, 0, "caption"}, {670, 676, 0, "cancel"},
-        {773, 676, 0, "cancel"}, {774, 676, 0, "caption"}, {600, 659, 0, "caption"}, {600, 694, 0, "caption"},
-        // the last rows, language (left) and design (right), 532..567
-        {140, 540, 0, "seg:lang:0"}, {263, 540, 0, "seg:lang:1"}, {530, 540, 0, "seg:design:0"},
-        {612, 540, 0, "seg:design:1"}, {700, 540, 0, "seg:design:2"}, {100, 540, 0, "caption"},
+        {558, 728, 0, "save"}, {661, 761, 0, "save"}, {662, 744, 0, "caption"}, {670, 744, 0, "cancel"},
+        {773, 744, 0, "cancel"}, {774, 744, 0, "caption"}, {600, 727, 0, "caption"}, {600, 762, 0, "caption"},
+        // the last rows of the left column under their heading 532..563: language 564..599 (two
+        // segments of 119 from x = 140), design 600..635 (three of 78 from x = 140, 82 apart);
+        // nothing beside them on the right
+        {100, 540, 0, "caption"}, {140, 572, 0, "seg:lang:0"}, {263, 572, 0, "seg:lang:1"}, {100, 572, 0, "caption"},
+        {140, 610, 0, "seg:design:0"}, {222, 610, 0, "seg:design:1"}, {304, 610, 0, "seg:design:2"},
+        {300, 610, 0, "caption"}, {530, 540, 0, "caption"}, {530, 610, 0, "caption"},
         // headings and notes are not controls
         {100, 60, 0, "caption"}, {100, 400, 0, "caption"}, {500, 340, 2, "caption"},
         // choice "Abruf alle" 84..119: label 110 wide, segments drawn 57 wide from x = 140, 61 apart,
@@ -323,12 +326,12 @@ std::string cmdLine(const drawCmd& d) {
 // column 2 had free below its last row; outside it nothing may move. The
 // language and design rows came later, one under each column's last row:
 // the panel grew by their height, its foot moved down by as much, and
-// nothing above them moved.
+// nothing above them moved; they stand together under the left column's
+// last row, below a heading of their own.
 TEST(paintOptions, NotificationRowMovesNothingElse) {
-    const box rows[] = {{414, 466, 360, 66},   // the heading (32) and the toggle (34)
-                        {24, 532, 360, 36},    // language
-                        {414, 532, 360, 36}};  // design
-    constexpr int grown = 36, rowsEnd = 532, oldH = 676;
+    const box rows[] = {{414, 466, 360, 66},    // the heading (32) and the toggle (34)
+                        {24, 532, 360, 104}};   // a heading, language and design
+    constexpr int grown = 104, rowsEnd = 532, oldH = 676;
     auto inside = [&](const drawCmd& d) {
         for (const box& row : rows)
             if (d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h) return true;
@@ -352,12 +355,22 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
         pinned.push_back(l);
     }
     EXPECT_EQ(rest, pinned);
-    EXPECT_EQ(optPanelH(), oldH + grown) << "the panel grew by one row";
+    EXPECT_EQ(optPanelH(), oldH + grown) << "the panel grew by the new rows";
     const drawCmd* heading = findText(c, "HINWEISE");
     const drawCmd* label = findText(c, "Benachrichtigen bei 80 %, 95 % und Limit");
     ASSERT_TRUE(heading && label);
     EXPECT_TRUE(inside(*heading) && inside(*label));
     EXPECT_TRUE(sameBox(*label, {414, 498, 300, 34}));
+    // Language and design under their heading, not under those of the rows above.
+    const struct {
+        const char* text;
+        box at;
+    } appearance[] = {{"DARSTELLUNG", {24, 542, 360, 20}}, {"Sprache", {24, 564, 110, 36}}, {"Design", {24, 600, 110, 36}}};
+    for (const auto& a : appearance) {
+        const drawCmd* d = findText(c, a.text);
+        ASSERT_TRUE(d) << a.text;
+        EXPECT_TRUE(sameBox(*d, a.at)) << a.text << " at " << d->x << "," << d->y;
+    }
 }
 
 // ================================================================ typing
