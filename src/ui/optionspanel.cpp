@@ -152,7 +152,7 @@ void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         const bool on = t.state & accChecked;
         const int tx = t.box.x, ty = t.box.y;
         c.line(tx, ty, 300, 34, t.name, ui(false, 9), colText);
-        c.round(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
+        c.control(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
         c.circle(on ? tx + 339 : tx + 317, ty + 9, 16, colText);
     };
     s.elems.push_back(std::move(e));
@@ -171,7 +171,7 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         e.draw = [](canvas& c, const elem& o) {
             const bool sel = o.state & accSelected;
             const area& b = o.box;
-            c.round(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
+            c.control(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
             c.line(b.x, b.y, b.w, b.h, o.name, ui(sel, 8.5), sel ? colText : colDim, align::center);
         };
         s.elems.push_back(std::move(e));
@@ -204,7 +204,7 @@ void typedElement(elem& t, const workCopy& w, bool caretOff) {
         auto xOf = [&](size_t i) {
             return std::min(fieldTextW, c.textWidth(shown.substr(0, i > first ? i - first : 0), fieldFont()));
         };
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        c.control(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
         if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
         if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
         if (!caretOff) c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
@@ -240,7 +240,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const bool blank = isBlank(fieldValue(*v.work, r.key));
     t.draw = [hint, on, blank](canvas& c, const elem& e) {
         const area& b = e.box;
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        c.control(b.x, b.y, fieldBoxW, fieldH, 8, colSurface, on);
         // A refused paste is named in the field itself, in place of the
         // value kept, so that nothing else in the panel moves.
         if (hint)
@@ -259,7 +259,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         b.state = on ? 0u : accDisabled;
         b.draw = [on](canvas& c, const elem& e) {
             const area& a = e.box;
-            c.round(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface);
+            c.control(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface, on);
             c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), on ? colText : colMuted, align::center);
         };
         s.elems.push_back(std::move(b));
@@ -282,7 +282,7 @@ void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
         // The hovered neutral button takes the hover grey, not the lighter shade.
         if (e.state & stHot) surface = avail ? lighter(colAccent) : colHover;
         const area& a = e.box;
-        c.round(a.x, a.y, a.w, a.h, 15, surface);
+        c.control(a.x, a.y, a.w, a.h, 15, surface);
         c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), colText, align::center);
     };
     s.elems.push_back(std::move(b));
