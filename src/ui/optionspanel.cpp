@@ -28,12 +28,11 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "UPDATES"},
         {toggle, 0, "Automatisch pr\u00fcfen (beim Start, dann t\u00e4glich)", "upd"},
         {updateRow, 0, {}, "updnow"},
-        // How the program looks and speaks, together under a heading of
-        // their own below the last rows: the panel grows and nothing above
-        // moves. Each language is named in its own.
-        {heading, 0, "DARSTELLUNG"},
-        {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
-        {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
+        // Below the last rows, so that nothing above moves; here rather than
+        // in the right column, so that the panel grows by as little as it
+        // can and still fits a screen 800 high.
+        {heading, 0, "HINWEISE"},
+        {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
     },
     {
         {heading, 0, "START"},
@@ -49,9 +48,11 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "EIGENER TOKEN"},
         {tokenField, 0, {}, "tok"},
         {note, 0, "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."},
-        // In the 66 units this column had free, so that the panel keeps its size.
-        {heading, 0, "HINWEISE"},
-        {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
+        // How the program looks and speaks, together under a heading of
+        // their own below the last rows. Each language is named in its own.
+        {heading, 0, "DARSTELLUNG"},
+        {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
+        {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
     },
 };
 

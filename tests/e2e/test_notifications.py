@@ -80,7 +80,7 @@ def test_the_switch_in_the_panel_turns_notifications_and_the_icon_off(zw, login,
     main = zw.start(login)
     main.click("Optionen")
     panel = zw.panel()
-    assert panel.size() == (798, 780), "the panel with its appearance rows"
+    assert panel.size() == (798, 742), "the panel with its appearance rows"
     switch = panel.element(SWITCH)
     note = panel.element(OWN_TOKEN_NOTE)
     assert switch.has(CHECKED)

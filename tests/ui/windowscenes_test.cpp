@@ -587,8 +587,8 @@ TEST_F(OptScene, TabGoesOnceRoundInReadingOrder) {
     }
     const std::vector<std::string> want = {
         "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
-        "seg:hide:2",  "tog:upd",        "updbtn",     "seg:lang:0",      "seg:design:0", "tog:auto",    "tog:startmin",
-        "seg:src:1",   "tog:notify",     "save",       "cancel",
+        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:notify",      "tog:auto",    "tog:startmin", "seg:src:1",
+        "seg:lang:0",  "seg:design:0",   "save",       "cancel",
     };
     EXPECT_EQ(order, want);
     // Shift+Tab the same way back.
