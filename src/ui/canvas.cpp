@@ -348,7 +348,6 @@ void canvas::chartGlyph(int x, int y, uint32_t color) {
     round(x + 10, y + 4, 3, 8, 1, color);
 }
 
-
 // ================================================================ chart primitives
 
 void canvas::polyline(std::vector<pointf> pts, uint32_t color, float width) {
