@@ -218,6 +218,7 @@ inline constexpr textRow textTable[] = {
     {"Im Terminal „claude setup-token“ ausführen und hier einfügen (ungeprüft).",
      "Run “claude setup-token” in a terminal and paste it here (unchecked)."},
     {"HINWEISE", "NOTIFICATIONS"},
+    {"DARSTELLUNG", "APPEARANCE"},
     {"Benachrichtigen bei 80 %, 95 % und Limit", "Notify at 80%, 95% and the limit"},
     {"Eigener Token", "Own token"},
     {"Home Assistant: Zugangstoken", "Home Assistant: access token"},

@@ -146,9 +146,13 @@ void drawTitleButton(canvas& c, const elem& e, const layoutGeo& g) {
     const int left = e.box.x;
     const double k = g.glyphK;
     const bool hot = e.state & stHot;
+    // Lit under the mouse, it is the glyph that shows the button; kept on
+    // top, the surface shows the pin's state as well.
     if (e.id == "close" && hot)
         c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
-    else if (hot || (e.state & accChecked))
+    else if (e.state & accChecked)
+        c.control(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+    else if (hot)
         c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
 
     if (e.id == "min")

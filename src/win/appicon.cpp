@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accserver.h"
+#include "popup.h"
 #include "render.h"
 #include "taskbar.h"
 #include "winstr.h"
@@ -121,6 +122,11 @@ void replaceIcons(appIcons& icons, HICON big, HICON small) {
         old[i] = s.current;
         s.current = s.next;
     }
+    // A window keeps its scene, and with it the icon it was made with, until
+    // its snapshot changes; the icon is part of that snapshot, so each one
+    // makes its scene again before it could draw the icon destroyed here.
+    if (slots[0].next)
+        for (HWND w : icons.windows) invalidate(w);
     for (HICON o : old)
         if (o) DestroyIcon(o);
 }

@@ -63,6 +63,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
     hh.host.opts = h.opts;
     hh.host.statsOpen = [] { return true; };
     hh.host.invalidateStats = [] {};
+    hh.host.historyChanged = [] {};
     hh.host.postDone = posted(histories);
 
     const int rounds = 300;
