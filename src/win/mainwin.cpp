@@ -109,6 +109,7 @@ mainView mainViewNow() {
     v.lastErr = fetchCycle.lastErr;
     v.lastPlan = fetchCycle.lastPlan;
     v.fetching = fetchRunning(fetchCycle);
+    v.waitingNet = fetchCycle.waitingNet;
     v.hover = mainWin.hover;
     v.focus = mainWin.focus;
     v.cues = mainWin.cues;
@@ -197,10 +198,11 @@ void holdSize(WINDOWPOS* wp) {
 }
 
 void onTimer(HWND hwnd) {
-    timept now = nowLocal();
-    fetchTick(fetchCycle, now);
+    const timept now = nowLocal();
+    const monoMs mono = fetchCycle.host.mono();
+    fetchTick(fetchCycle, mono);
     updTimer(releaseCheck, now);
-    hideTick(fetchCycle, now);
+    hideTick(fetchCycle, mono);
     // Once a minute, so countdowns and reset texts stay current.
     int m = localTm(now).tm_min;
     if (m != lastMinute) {
@@ -286,6 +288,9 @@ void historyAdd(const usage& u) {
 void wireFetchCycle() {
     fetchHost& h = fetchCycle.host;
     h.now = nowLocal;
+    // Runs on through sleep, so an interval that passed while the laptop
+    // slept is due at the wake.
+    h.mono = [] { return monoMs(GetTickCount64()); };
     h.opts = []() -> const options& { return opt; };
     h.postDone = [] { PostMessageW(hwndMain, msgFetchDone, 0, 0); };
     h.invalidate = [] { invalidate(hwndMain); };

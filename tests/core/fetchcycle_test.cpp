@@ -69,6 +69,7 @@ struct rig {
     rig() {
         fetchHost& h = st.host;
         h.now = [this] { return clock; };
+        h.mono = [this] { return monoNow(); };
         h.opts = [this]() -> const options& { return opts; };
         h.postDone = [this] {
             std::lock_guard<std::mutex> lk(m);
@@ -149,7 +150,18 @@ struct rig {
         cycle(ok(rec(41)));
     }
 
-    int64_t secondsToNext() const { return (st.nextFetch.us - clock.us) / usPerSec; }
+    // The monotonic clock runs with the wall clock until a test sets the
+    // wall clock (lead): wall = monotonic + lead.
+    int64_t leadUs = 0;
+    monoMs monoOf(const timept& wall) const { return (wall.us - leadUs) / 1000; }
+    monoMs monoNow() const { return monoOf(clock); }
+    timept wallOf(monoMs m) const {
+        timept t = clock;
+        t.us = m * 1000 + leadUs;
+        return t;
+    }
+    timept due() const { return wallOf(st.nextFetch); }  // when the next fetch is due, on the wall clock
+    int64_t secondsToNext() const { return (st.nextFetch - monoNow()) / 1000; }
     void advanceTo(const timept& t) { clock = t; }
     void advanceMin(int64_t m) { clock.us += m * minute; }
 };
@@ -171,13 +183,13 @@ TEST(fetchCycle, backoffGrowsOnRateLimitsAndSuccessResetsIt) {
             g.cycle(fail(errRate));
             EXPECT_EQ(g.st.backoffMin, r.backoff[i]) << "interval " << r.interval << ", answer " << i;
             EXPECT_EQ(g.secondsToNext(), r.apart[i] * 60) << "interval " << r.interval << ", answer " << i;
-            g.advanceTo(g.st.nextFetch);
+            g.advanceTo(g.due());
         }
         EXPECT_EQ(g.st.lastErr, errRate);
         const timept start = g.clock;
         g.cycle(ok(rec(10)));
         EXPECT_EQ(g.st.backoffMin, 0);
-        EXPECT_EQ(g.st.nextFetch.us - start.us, r.interval * minute) << "a success counts from the start";
+        EXPECT_EQ(g.due().us - start.us, r.interval * minute) << "a success counts from the start";
         g.cycle(fail(errRate));
         EXPECT_EQ(g.st.backoffMin, r.interval) << "a new series starts again at one interval";
     }
@@ -205,7 +217,7 @@ TEST(fetchCycle, errorsKeepTheLastRecordAndChooseTheNextFetch) {
         const timept start = g.clock;
         g.fetchSec = 40;
         g.cycle(fail(r.err));
-        EXPECT_EQ(g.st.nextFetch.us - start.us, r.nextSec * usPerSec) << r.err.message();
+        EXPECT_EQ(g.due().us - start.us, r.nextSec * usPerSec) << r.err.message();
         EXPECT_EQ(g.st.backoffMin, 8) << r.err.message();
         EXPECT_EQ(g.st.lastUsage, shown);
         EXPECT_EQ(g.st.lastPlan, "pro");
@@ -223,9 +235,9 @@ TEST(fetchCycle, retriesLoginProblemsEveryMinuteWhateverTheInterval) {
     for (int i = 0; i < 3; ++i) {
         const timept start = g.clock;
         g.cycle(ok(rec(1)));
-        EXPECT_EQ(g.st.nextFetch.us - start.us, 60 * usPerSec);
+        EXPECT_EQ(g.due().us - start.us, 60 * usPerSec);
         EXPECT_EQ(g.st.lastErr, errNoToken);
-        g.advanceTo(addSeconds(g.st.nextFetch, 1));
+        g.advanceTo(addSeconds(g.due(), 1));
         EXPECT_EQ(g.st.lastUsage, nullptr);
     }
     {
@@ -287,7 +299,7 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
     g.opts.intervalMin = 15;
     g.advanceTo(localAt(2025, 6, 2, 13, 50));
     g.cycle(ok(rec(90, 10, localAt(2025, 6, 2, 14, 0, 0))));
-    EXPECT_EQ(g.st.nextFetch, addSeconds(localAt(2025, 6, 2, 14, 0, 0), 45)) << "14:00:45, not 14:05";
+    EXPECT_EQ(g.due(), addSeconds(localAt(2025, 6, 2, 14, 0, 0), 45)) << "14:00:45, not 14:05";
 
     const struct {
         int64_t resetAgoSec;  // how long before the fetch the session window reset
@@ -298,7 +310,7 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
         h.opts.intervalMin = 5;
         const timept reset = addSeconds(h.clock, -r.resetAgoSec);
         h.cycle(ok(rec(0, 10, reset)));
-        EXPECT_EQ(h.st.nextFetch, r.movesForward ? addSeconds(reset, 45) : addSeconds(h.clock, 300))
+        EXPECT_EQ(h.due(), r.movesForward ? addSeconds(reset, 45) : addSeconds(h.clock, 300))
             << r.resetAgoSec << " s ago";
     }
 
@@ -306,20 +318,20 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
     rig w;
     w.opts.intervalMin = 15;
     w.cycle(ok(rec(0, 10, addSeconds(w.clock, 600), addSeconds(w.clock, 120))));
-    EXPECT_EQ(w.st.nextFetch, addSeconds(w.clock, 165));
+    EXPECT_EQ(w.due(), addSeconds(w.clock, 165));
     // A reset after the planned fetch changes nothing.
     rig late;
     late.cycle(ok(rec(0, 10, addSeconds(late.clock, 400))));
-    EXPECT_EQ(late.st.nextFetch, addSeconds(late.clock, 300));
+    EXPECT_EQ(late.due(), addSeconds(late.clock, 300));
 }
 
 TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
     rig g;
-    fetchTick(g.st, g.clock);  // the zero time has always passed
+    fetchTick(g.st, g.monoNow());  // nothing planned yet: due at once
     ASSERT_TRUE(g.waitPosted(1));
     applyFetch(g.st);
-    const timept planned = g.st.nextFetch;
-    EXPECT_EQ(planned, addSeconds(g.clock, 300));
+    const monoMs planned = g.st.nextFetch;
+    EXPECT_EQ(g.wallOf(planned), addSeconds(g.clock, 300));
 
     fetchTick(g.st, planned);  // not after it yet
     EXPECT_EQ(g.st.nextFetch, planned);
@@ -329,16 +341,16 @@ TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
         g.gated = true;
         g.script.push_back(ok(rec(5)));
     }
-    g.advanceTo(addSeconds(planned, 1));
-    fetchTick(g.st, g.clock);
+    g.advanceTo(addSeconds(g.wallOf(planned), 1));
+    fetchTick(g.st, g.monoNow());
     EXPECT_EQ(status(g.st).text, "Aktualisiere \u2026");
-    const timept running = g.st.nextFetch;
+    const monoMs running = g.st.nextFetch;
     const int invalidates = g.invalidates;
 
     // A click on "refresh" while the fetch runs does nothing.
     g.advanceMin(1);
     startFetch(g.st);
-    fetchTick(g.st, addSeconds(running, 1));
+    fetchTick(g.st, running + 1000);
     EXPECT_EQ(g.st.nextFetch, running);
     EXPECT_EQ(g.invalidates, invalidates);
     {
@@ -500,9 +512,9 @@ TEST(fetchCycle, popUpNeedsTheOptionAndAMinimisedWindow) {
     open.cycle(ok(rec(40)));
     open.cycle(ok(rec(50)));
     EXPECT_EQ(open.shows, 0);
-    EXPECT_TRUE(open.st.hideAt.zero());
+    EXPECT_EQ(open.st.hideAt, 0);
     open.advanceMin(30);
-    hideTick(open.st, open.clock);
+    hideTick(open.st, open.monoNow());
     EXPECT_EQ(open.minimises, 0);
 }
 
@@ -510,23 +522,23 @@ TEST(fetchCycle, poppedUpWindowHidesAgainUnlessTheMouseRestsOnAControl) {
     rig g;
     g.popUp(1);
     ASSERT_TRUE(g.st.poppedUp);
-    const timept hideAt = addSeconds(g.clock, 60);
+    const monoMs hideAt = g.monoNow() + 60'000;
     EXPECT_EQ(g.st.hideAt, hideAt);
 
     hideTick(g.st, hideAt);  // not after it yet
     EXPECT_EQ(g.minimises, 0);
     g.hover = "refresh";
-    hideTick(g.st, addSeconds(hideAt, 1));
-    hideTick(g.st, addSeconds(hideAt, 30));
+    hideTick(g.st, hideAt + 1000);
+    hideTick(g.st, hideAt + 30'000);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_TRUE(g.st.poppedUp);
     g.hover.clear();
-    hideTick(g.st, addSeconds(hideAt, 31));
+    hideTick(g.st, hideAt + 31'000);
     EXPECT_EQ(g.minimises, 1);
     EXPECT_EQ(g.saves, 1);
     EXPECT_FALSE(g.st.poppedUp);
-    EXPECT_TRUE(g.st.hideAt.zero());
-    hideTick(g.st, addSeconds(hideAt, 32));
+    EXPECT_EQ(g.st.hideAt, 0);
+    hideTick(g.st, hideAt + 32'000);
     EXPECT_EQ(g.minimises, 1);
 }
 
@@ -536,12 +548,12 @@ TEST(fetchCycle, furtherRiseMovesTheHidingLaterAndATouchKeepsTheWindowOpen) {
     g.advanceMin(3);
     g.cycle(ok(rec(42)));
     EXPECT_EQ(g.shows, 1) << "already up: not shown again";
-    EXPECT_EQ(g.st.hideAt, addSeconds(g.clock, 300));
-    hideTick(g.st, addSeconds(g.clock, 120));
+    EXPECT_EQ(g.st.hideAt, g.monoNow() + 300'000);
+    hideTick(g.st, g.monoNow() + 120'000);
     EXPECT_EQ(g.minimises, 0);
 
     g.st.poppedUp = false;  // the user pressed a control
-    hideTick(g.st, addSeconds(g.clock, 301));
+    hideTick(g.st, g.monoNow() + 301'000);
     EXPECT_EQ(g.minimises, 0);
 }
 
@@ -549,8 +561,8 @@ TEST(fetchCycle, hideMinutesZeroKeepsAPoppedUpWindowOpen) {
     rig g;
     g.popUp(0);
     EXPECT_TRUE(g.st.poppedUp);
-    EXPECT_TRUE(g.st.hideAt.zero());
-    hideTick(g.st, addSeconds(g.clock, 24 * 3600));
+    EXPECT_EQ(g.st.hideAt, 0);
+    hideTick(g.st, g.monoNow() + 24 * 3600'000);
     EXPECT_EQ(g.minimises, 0);
 }
 
@@ -558,7 +570,7 @@ TEST(fetchCycle, userMinimisedPoppedUpWindowIsNotMinimisedAgain) {
     rig g;
     g.popUp(1);
     g.minimised = true;  // the user minimised it meanwhile
-    hideTick(g.st, addSeconds(g.clock, 61));
+    hideTick(g.st, g.monoNow() + 61'000);
     EXPECT_FALSE(g.st.poppedUp);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_EQ(g.saves, 0) << "a minimised window's position is not saved";
