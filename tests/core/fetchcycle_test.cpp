@@ -15,7 +15,9 @@
 namespace {
 
 // The status line as the main window reads it from the fetch state.
-statusLine status(fetchState& st) { return statusText({fetchRunning(st), st.lastUsage.get(), st.lastErr, st.lastPlan}); }
+statusLine status(fetchState& st) {
+    return statusText({fetchRunning(st), st.lastUsage.get(), st.lastErr, st.lastPlan, st.waitingNet});
+}
 
 constexpr int64_t minute = 60 * usPerSec;
 
@@ -164,6 +166,39 @@ struct rig {
     int64_t secondsToNext() const { return (st.nextFetch - monoNow()) / 1000; }
     void advanceTo(const timept& t) { clock = t; }
     void advanceMin(int64_t m) { clock.us += m * minute; }
+    // Someone sets the wall clock; the monotonic one runs on.
+    void setClock(int64_t sec) {
+        clock.us += sec * usPerSec;
+        leadUs += sec * usPerSec;
+    }
+
+    // One timer tick sec seconds on; a fetch it starts is waited for and
+    // applied at once. Returns whether it fetched.
+    bool tick(int64_t sec = 1) {
+        clock.us += sec * usPerSec;
+        const int inv = invalidates;
+        int before;
+        {
+            std::lock_guard<std::mutex> lk(m);
+            before = posted;
+        }
+        fetchTick(st, monoNow());
+        if (invalidates == inv) return false;  // startFetch repaints only when it starts a task
+        EXPECT_TRUE(waitPosted(before + 1));
+        applyFetch(st);
+        return true;
+    }
+    // Ticks once a second until a fetch happened, at most limit seconds; the
+    // seconds it took (a fetch due in n seconds starts at the tick after, n + 1).
+    int64_t secondsToFetch(int64_t limit = 3600) {
+        for (int64_t s = 1; s <= limit; ++s)
+            if (tick()) return s;
+        return -1;
+    }
+    void answer(std::initializer_list<usageResult> rs) {
+        std::lock_guard<std::mutex> lk(m);
+        script.insert(script.end(), rs.begin(), rs.end());
+    }
 };
 
 TEST(fetchCycle, backoffGrowsOnRateLimitsAndSuccessResetsIt) {
@@ -467,6 +502,194 @@ TEST(fetchCycle, forgettingWithoutARunningFetchDropsNothing) {
     g.cycle(ok(rec(30)));
     ASSERT_NE(g.st.lastUsage, nullptr);
     EXPECT_EQ(g.st.lastUsage->session.pct, 30);
+}
+
+// ---------------------------------------------------------------- a laptop's day
+
+// After a wake the numbers on show are stale: they are fetched within
+// seconds. A failure in transport then only means that the network is not up
+// yet: it is retried after 10, 20, 40 … s while the delay stays below the
+// interval, and reads as waiting rather than as an error; once the delays
+// are used up the error shows and the ordinary schedule holds.
+TEST(fetchCycle, wakeRetriesFailuresInTransportQuicklyUntilTheInterval) {
+    const struct {
+        int interval;
+        std::vector<int64_t> gaps;  // seconds between the failed fetches after the first
+    } rows[] = {
+        {2, {10, 20, 40, 80}},  // 160 s would reach the interval
+        {5, {10, 20, 40, 80, 160}},
+        {15, {10, 20, 40, 80, 160, 320, 640}},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.opts.intervalMin = r.interval;
+        g.cycle(ok(rec(10)));
+        g.advanceMin(8 * 60);  // a night's sleep: no ticks
+        const int repaints = g.invalidates;
+        hostEvent(g.st, hostEv::wake);
+        EXPECT_GT(g.invalidates, repaints) << "countdowns repainted at once";
+        EXPECT_LE(g.secondsToFetch(), 3) << "interval " << r.interval;
+        for (size_t i = 0; i <= r.gaps.size(); ++i) {
+            const bool waiting = i < r.gaps.size();
+            EXPECT_EQ(status(g.st).text, waiting ? "Warte auf Netzwerk \u2026" : "\u26a0 Keine Verbindung \u00b7 Stand " +
+                                                                                       clockText(g.st.lastUsage->at))
+                << "interval " << r.interval << ", failure " << i;
+            EXPECT_EQ(bool(g.st.lastErr), !waiting) << "no error flashes while the network comes up";
+            if (!waiting) break;
+            EXPECT_EQ(g.secondsToFetch(), r.gaps[i] + 1) << "interval " << r.interval << ", failure " << i;
+        }
+        EXPECT_EQ(g.secondsToNext(), r.interval * 60) << "used up: one interval after the last start";
+        g.answer({fail(errNet)});
+        EXPECT_EQ(g.secondsToFetch(), r.interval * 60 + 1) << "later failures keep the ordinary schedule";
+        g.answer({ok(rec(11))});
+        g.tick(r.interval * 60 + 1);
+        EXPECT_EQ(status(g.st).text.substr(0, 6), "Stand ");
+    }
+}
+
+// An answer with an HTTP status is an answer: after a wake it keeps the
+// ordinary schedule exactly and ends the quick retries.
+TEST(fetchCycle, afterAWakeHttpStatusesKeepTheOrdinarySchedule) {
+    const struct {
+        error err;
+        int64_t nextSec;
+        int backoff;
+    } rows[] = {
+        {errRate, 10 * 60, 5}, {statusErr(500), 5 * 60, 0}, {statusErr(503), 5 * 60, 0},
+        {errAuth, 60, 0},      {errForbidden, 5 * 60, 0},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.cycle(ok(rec(10)));
+        g.advanceMin(60);
+        hostEvent(g.st, hostEv::wake);
+        g.answer({fail(r.err), fail(errNet)});
+        ASSERT_LE(g.secondsToFetch(), 3);
+        EXPECT_EQ(g.st.lastErr, r.err);
+        EXPECT_EQ(g.secondsToNext(), r.nextSec) << r.err.message();
+        EXPECT_EQ(g.st.backoffMin, r.backoff) << r.err.message();
+        EXPECT_FALSE(g.st.waitingNet);
+        // The transport failure after it finds no freshly changed network.
+        g.tick(r.nextSec + 1);
+        EXPECT_EQ(g.st.lastErr, errNet) << r.err.message();
+        EXPECT_EQ(g.secondsToNext(), 5 * 60) << r.err.message();
+    }
+}
+
+// The network coming back is news only when the last fetch found none; it
+// brings the next try forward without starting the quick retries over.
+TEST(fetchCycle, theNetworkComingBackIsFetchedOnlyAfterAFailureInTransport) {
+    const struct {
+        usageResult last;
+        bool fetches;
+    } rows[] = {
+        {ok(rec(10)), false}, {fail(errRate), false}, {fail(statusErr(502)), false},
+        {fail(errAuth), false}, {fail(errNet), true},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.cycle(r.last);
+        const monoMs planned = g.st.nextFetch;
+        hostEvent(g.st, hostEv::netChanged);
+        EXPECT_EQ(g.st.nextFetch == planned, !r.fetches) << (r.last.err ? r.last.err.message() : "ok");
+    }
+
+    rig g;
+    g.cycle(fail(errNet));  // at start-up, before the network was there
+    hostEvent(g.st, hostEv::netChanged);
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(status(g.st).text, "Warte auf Netzwerk \u2026");
+    EXPECT_EQ(g.secondsToFetch(), 11);
+    EXPECT_EQ(g.secondsToFetch(), 21);
+    g.tick(5);
+    hostEvent(g.st, hostEv::netChanged);  // 35 s before the next quick retry
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(g.secondsToNext(), 80) << "the retries grow on: 40 was the next, 80 follows it";
+    g.answer({ok(rec(12))});
+    g.tick(81);
+    EXPECT_FALSE(g.st.waitingNet);
+    EXPECT_EQ(g.secondsToNext(), 300);
+}
+
+// The spans are taken on the monotonic clock: a wall clock set back or
+// forward by an hour (or a day) neither stops the fetches nor bunches them,
+// and the history is told by how much the clock moved, once.
+TEST(fetchCycle, aClockSetBackOrForwardNeitherStopsNorBunchesTheFetches) {
+    for (int64_t jump : {-3600, 3600, -86400, 86400}) {
+        rig g;
+        std::vector<int64_t> told;
+        g.st.host.clockSet = [&](int64_t us) { told.push_back(us); };
+        for (int i = 0; i < 8; ++i) g.answer({ok(rec(10 + i))});
+        g.cycle(ok(rec(9)));
+        g.advanceMin(2);
+        g.setClock(jump);
+        std::vector<monoMs> starts;
+        for (int s = 0; s < 30 * 60; ++s)
+            if (g.tick()) starts.push_back(g.monoNow());
+        ASSERT_EQ(starts.size(), 6u) << jump;
+        for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 301'000) << jump;  // the tick after each due moment
+        EXPECT_EQ(told, std::vector<int64_t>{jump * usPerSec}) << jump;
+    }
+
+    // The early fetch after a reset waits a span from the moment it is set.
+    scopedTZ tz("Europe/Berlin");
+    rig g;
+    g.opts.intervalMin = 15;
+    g.advanceTo(localAt(2025, 6, 2, 13, 50));
+    g.cycle(ok(rec(90, 10, localAt(2025, 6, 2, 14, 0, 0))));
+    g.setClock(-3600);
+    EXPECT_EQ(g.secondsToNext(), 10 * 60 + 45);
+}
+
+// While the session is locked or the display is dark, scheduled fetches
+// pause; coming back acts as a wake. The display's state that Windows
+// reports once when asked brings nothing.
+TEST(fetchCycle, lockedOrDarkPausesAndComingBackActsAsAWake) {
+    rig g;
+    g.cycle(ok(rec(10)));
+    const monoMs planned = g.st.nextFetch;
+    hostEvent(g.st, hostEv::displayOn);
+    EXPECT_EQ(g.st.nextFetch, planned);
+
+    hostEvent(g.st, hostEv::locked);
+    EXPECT_EQ(g.secondsToFetch(20 * 60), -1) << "nothing while locked";
+    hostEvent(g.st, hostEv::displayOff);
+    hostEvent(g.st, hostEv::unlocked);
+    EXPECT_EQ(g.secondsToFetch(60), -1) << "still dark";
+    g.answer({ok(rec(20))});
+    hostEvent(g.st, hostEv::displayOn);
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(g.st.lastUsage->session.pct, 20);
+
+    // A wake while locked lights the display; the fetch waits for the unlock.
+    hostEvent(g.st, hostEv::locked);
+    hostEvent(g.st, hostEv::displayOff);
+    hostEvent(g.st, hostEv::wake);
+    EXPECT_EQ(g.secondsToFetch(10 * 60), -1);
+    hostEvent(g.st, hostEv::unlocked);
+    EXPECT_LE(g.secondsToFetch(), 3);
+}
+
+// Wakes, changes and displays that light up in quick succession on a
+// network that stays down: one fetch at a time, and never more than 8 in
+// any five minutes.
+TEST(fetchCycle, eventsInQuickSuccessionMakeNoStorm) {
+    rig g;
+    g.opts.intervalMin = 2;
+    g.cycle(fail(errNet));
+    const hostEv burst[] = {hostEv::wake, hostEv::netChanged, hostEv::displayOff, hostEv::displayOn,
+                            hostEv::locked, hostEv::unlocked};
+    std::vector<monoMs> starts;
+    for (int s = 0; s < 40 * 60; ++s) {
+        if (s % 4 == 0) hostEvent(g.st, burst[(s / 4) % std::size(burst)]);
+        if (g.tick()) starts.push_back(g.monoNow());
+    }
+    EXPECT_GT(starts.size(), 20u) << "the events were heard";
+    for (size_t i = 0; i < starts.size(); ++i) {
+        size_t n = 0;
+        while (i + n < starts.size() && starts[i + n] - starts[i] < 300'000) ++n;
+        ASSERT_LE(n, 8u) << "from the fetch at " << (starts[i] - starts[0]) / 1000 << " s";
+    }
 }
 
 // ---------------------------------------------------------------- pop-up
