@@ -276,10 +276,20 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
+// Where this run's samples begin on the wall clock; moved with the clock when it is set.
+timept runSince;
+
 void historyAdd(const usage& u) {
     sample s = sampleOf(u);
     historyAppend(historyFile(dataDir, "verlauf.csv"), s);
     historyInsert(localHist, s);  // sorted also when the clock was set back
+    invalidate(statsHwnd);
+}
+
+void clockSet(int64_t us) {
+    historyClockSet(localHist, runSince, us);
+    runSince.us += us;
+    historyWrite(historyFile(dataDir, "verlauf.csv"), localHist);
     invalidate(statsHwnd);
 }
 
@@ -302,6 +312,7 @@ void wireFetchCycle() {
     h.savePos = savePos;
     h.hoverId = [] { return mainWin.hover; };
     h.historyAdd = historyAdd;
+    h.clockSet = clockSet;
     h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
     h.applied = [](const usage* cur, const error& err, const usage* prev) {
         const timept now = nowLocal();
@@ -324,4 +335,7 @@ void wireFetchCycle() {
     f.haToken = haToken;
 }
 
-void loadHistory() { localHist = historyInit(dataDir, nowLocal()); }
+void loadHistory() {
+    runSince = nowLocal();
+    localHist = historyInit(dataDir, runSince);
+}
