@@ -21,6 +21,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "sysnews.h"
 #include "theme.h"
 #include "userlocale.h"
 #include "winstr.h"
@@ -131,6 +132,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
     startFetch(fetchCycle);
+    sysNewsStart(hwndMain);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -22,6 +22,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "sysnews.h"
 #include "taskbar.h"
 #include "tray.h"
 #include "userlocale.h"
@@ -226,10 +227,32 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     LRESULT r;
     if (popupMessage(mainWin, hwnd, msg, wp, lp, r)) return r;
+    if (const auto e = hostEventOf(msg, wp, lp)) {
+        hostEvent(fetchCycle, *e);
+        return msg == WM_POWERBROADCAST ? TRUE : 0;
+    }
     switch (msg) {
     case WM_DESTROY:
+        sysNewsStop();
         trayHide(tray);
         PostQuitMessage(0);
+        return 0;
+    case WM_TIMECHANGE:
+        // Countdowns count from the wall clock; the schedule does not.
+        lastMinute = -1;
+        invalidate(hwnd);
+        invalidate(statsHwnd);
+        return 0;
+    case WM_QUERYENDSESSION:
+        savePos();
+        return TRUE;
+    case WM_ENDSESSION:
+        // Windows ends the process soon after this returns: the program ends
+        // here as its close button ends it, with everything written.
+        if (wp) {
+            savePos();
+            DestroyWindow(hwnd);
+        }
         return 0;
     case msgTray: {
         POINT at;
