@@ -46,7 +46,9 @@ if [ -n "$numbers" ]; then
   later=$(($(date +%s) + 7200))
   mkdir -p "$tmp/login"
   echo '{"claudeAiOauth": {"accessToken": "startup", "expiresAt": '$((later * 1000))'}}' >"$tmp/login/.credentials.json"
-  answer='{"path": "/api/oauth/usage", "answers": [{"json": {"five_hour": {"utilization": 38, "resets_at": '$later'}, "seven_day": {"utilization": 62, "resets_at": '$later'}}}]}'
+  at=\"$(date -u -d "@$later" +%Y-%m-%dT%H:%M:%SZ)\"
+  answer='{"path": "/api/oauth/usage", "answers": [{"json": {"five_hour": {"utilization": 38, "resets_at": '$at'},
+          "seven_day": {"utilization": 62, "resets_at": '$at'}}}]}'
   exec 6< <(exec python3 "$root/tests/fakeserver.py" --route "$answer" --max-seconds 3600)
   fake=$!
   read -r -t 10 port <&6 || { echo "the fake server did not start"; exit 1; }

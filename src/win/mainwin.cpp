@@ -3,6 +3,7 @@
 // cycle's wiring.
 #include "mainwin.h"
 
+#include <atomic>
 #include <ctime>
 #include <optional>
 
@@ -37,6 +38,9 @@ int lastMinute = -1;  // minute of the hour of the last timer repaint
 std::optional<anchor> sizeAnchor;
 // What the notifications announced, loaded once at start (wireFetchCycle).
 notifier notes;
+// Where the fetch task posts its done message; read on the task's thread,
+// and null while the first fetch runs before the window exists.
+std::atomic<HWND> fetchDoneTo{nullptr};
 
 iconInput iconNow() {
     return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn};
@@ -325,7 +329,9 @@ void wireFetchCycle() {
     // slept is due at the wake.
     h.mono = [] { return monoMs(GetTickCount64()); };
     h.opts = []() -> const options& { return opt; };
-    h.postDone = [] { PostMessageW(hwndMain, msgFetchDone, 0, 0); };
+    h.postDone = [] {
+        if (HWND w = fetchDoneTo.load()) PostMessageW(w, msgFetchDone, 0, 0);
+    };
     h.invalidate = [] { invalidate(hwndMain); };
     h.resize = resizeMain;
     h.updateIcon = updateMainIcon;
@@ -356,6 +362,13 @@ void wireFetchCycle() {
         return fetchHA(haClient(winSend), url, token, nowLocal);
     };
     f.haToken = haToken;
+}
+
+void mainStands() {
+    fetchDoneTo.store(hwndMain);
+    // A fetch that ended before the window existed could post to nobody; one
+    // that ends from now on posts itself (a second message applies nothing).
+    if (!fetchRunning(fetchCycle)) PostMessageW(hwndMain, msgFetchDone, 0, 0);
 }
 
 void loadHistory() {
