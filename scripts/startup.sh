@@ -10,13 +10,14 @@
 # With --numbers Zeigwerk's time runs to its first numbers in the title
 # instead: it has a login, and a fake server on 127.0.0.1 answers at once.
 # Usage: scripts/startup.sh [--numbers] [Zeigwerk.exe [zw_probe.exe]]   (default: build-win/)
+# ZW_STARTUP_RUNS=N runs each program N times instead of 9 (on a busy machine).
 set -uo pipefail
 numbers=
 [ "${1:-}" = --numbers ] && { numbers=1; shift; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:-$root/build-win/Zeigwerk.exe}")
 probe=$(realpath "${2:-$root/build-win/zw_probe.exe}")
-runs=9
+runs=${ZW_STARTUP_RUNS:-9}
 source "$root/scripts/wine-env.sh"
 
 # A folder, an X display and a prefix of its own, all ended on exit; the

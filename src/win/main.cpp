@@ -36,6 +36,8 @@ void __verbose_terminate_handler() { std::abort(); }
 
 namespace {
 
+constexpr DWORD firstAnswerWaitMs = 100;
+
 // The C runtime's split of the command line, so that the shell's DLL is not
 // needed before the window shows.
 bool hasAutostartArg() {
@@ -127,6 +129,12 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     UpdateWindow(hwndMain);
     loadHistory();
     if (!fetchFirst) startFetch(fetchCycle);
+    // An answer from 127.0.0.1 or a near server comes within milliseconds:
+    // it is shown before the rest of start-up, which waits for it a moment
+    // (no longer, whatever the network does).
+    const ULONGLONG waitEnd = GetTickCount64() + firstAnswerWaitMs;
+    for (ULONGLONG t = GetTickCount64(); fetchRunning(fetchCycle) && t < waitEnd; t = GetTickCount64())
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(waitEnd - t), QS_POSTMESSAGE);
     MSG msg;
     if (PeekMessageW(&msg, hwndMain, msgFetchDone, msgFetchDone, PM_REMOVE)) DispatchMessageW(&msg);
     // Before the message loop, so before any click can hand an address to
