@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "datafolder.h"
 #include "dllload.h"
@@ -118,7 +119,18 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     if (!hwndMain) return 1;  // nothing to show
     mainStands();
     if (mainDpi() != dpi) resizeMain();
-    updateWindowIcon();
+    // An answer that came while the window was made is in its first paint,
+    // at no cost to it: the icons and the title it makes are the ones the
+    // window wears anyway. The notification icon still waits for the
+    // window; the history read after the paint holds the answer's line.
+    MSG msg;
+    if (PeekMessageW(&msg, hwndMain, msgFetchDone, msgFetchDone, PM_REMOVE)) {
+        auto withTray = std::exchange(fetchCycle.host.updateIcon, updateWindowIcon);
+        applyFetch(fetchCycle);
+        fetchCycle.host.updateIcon = std::move(withTray);
+    } else {
+        updateWindowIcon();
+    }
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     // Start-up order: the window shows and paints first; what its first paint
     // does not draw from comes after. Before any answer there is nothing the
@@ -135,7 +147,6 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     const ULONGLONG waitEnd = GetTickCount64() + firstAnswerWaitMs;
     for (ULONGLONG t = GetTickCount64(); fetchRunning(fetchCycle) && t < waitEnd; t = GetTickCount64())
         MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(waitEnd - t), QS_POSTMESSAGE);
-    MSG msg;
     if (PeekMessageW(&msg, hwndMain, msgFetchDone, msgFetchDone, PM_REMOVE)) DispatchMessageW(&msg);
     // Before the message loop, so before any click can hand an address to
     // the shell (ShellExecuteW wants COM on the calling thread). Never
