@@ -41,6 +41,7 @@ inline constexpr textRow textTable[] = {
     {"{1} / {2} Credits", "{1} / {2} credits"},
     {"{1} von {2} Credits verbraucht · noch {3}", "{1} of {2} credits used · {3} left"},
     {"Aktualisiere …", "Refreshing…"},
+    {"Warte auf Netzwerk …", "Waiting for the network …"},
     {"⚠ {1} · Stand {2}", "⚠ {1} · as of {2}"},
     {"Stand {1}", "As of {1}"},
     {"über Home Assistant", "via Home Assistant"},

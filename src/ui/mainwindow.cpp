@@ -41,10 +41,10 @@ area refreshButton(const mainView& v, int w, int h) {
 }
 
 statusLine mainStatus(const mainView& v) {
-    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
+    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan, v.waitingNet});
     const bool small = compact(v);
     // The short footer names only the time; the error and fetch notices stay.
-    if (small && v.lastUsage && !v.lastErr && !v.fetching) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
+    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
     if (v.updAvail)
         st = {"\u2b06 " + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)), colAccent};
     return st;

@@ -147,11 +147,12 @@ void setTitle(HWND hwnd, std::string_view title) {
 }  // namespace
 
 void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in, int dpi) {
+    // The title first: it is the numbers' quickest way to the screen.
+    setTitle(hwndMain, iconTitle(in));
     shownPct p = shown(in.last);
     HICON big = makeIcon(metricForDpi(SM_CXICON, dpi), in.iconMode, p.ok, p.session, p.week);
     HICON small = makeIcon(metricForDpi(SM_CXSMICON, dpi), in.iconMode, p.ok, p.session, p.week);
     attachIcons(icons, hwndMain);
     replaceIcons(icons, big, small);
-    setTitle(hwndMain, iconTitle(in));
     updateTaskbar(hwndMain, in);
 }

@@ -36,6 +36,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
 
     fetchHost& h = st.host;
     h.now = [&] { return clock; };
+    h.mono = [&] { return clock.us / 1000; };
     h.opts = [&]() -> const options& { return opts; };
     h.postDone = posted(fetches);
     h.invalidate = h.resize = h.updateIcon = h.showNoActivate = h.minimiseNoActivate = h.savePos = [] {};
