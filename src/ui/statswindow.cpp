@@ -5,7 +5,6 @@
 #include "statswindow.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "analysis.h"
@@ -72,19 +71,6 @@ struct tile {
 
 // A count of days with its noun: "an 3 Tagen", "on 1 day".
 std::string countText(txt<2> pattern, int n) { return tr(pattern, std::to_string(n), plural(n)); }
-
-// The full hour h: "14" (padded: "07"); in English as the locale's clock
-// writes it, "2:00 PM" or "14:00".
-std::string hourText(int h, bool padded) {
-    if (language() == lang::de) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
-        return buf;
-    }
-    std::tm tm{};
-    tm.tm_hour = h % 24;
-    return styled(currentStyle().time, tm, currentStyle());
-}
 
 // The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"), "2:00 PM–3:00 PM".
 std::string hourSpan(int h, bool padded) { return tr("{1}–{2} Uhr", hourText(h, padded), hourText(h + 1, padded)); }
@@ -318,7 +304,7 @@ void choiceElems(scene& s, const statsState& st) {
             e.draw = [sel = r.sel, hot = r.hot](canvas& c, const elem& x) {
                 const bool on = x.state & accSelected;
                 const area& b = x.box;
-                c.round(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
+                c.control(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
                 c.line(b.x, b.y, b.w, b.h, x.name, ui(on, 8.5), on ? colText : colDim, align::center);
             };
             s.elems.push_back(std::move(e));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -233,6 +234,33 @@ TEST(PaceSimulation, ForecastSurvivesABreak) {
     }
 }
 
+// Sessions that go on to the limit after one break: a forecast shown as
+// the break begins stays for 90 minutes of it, at the rate the break began
+// with, wherever the thinned rate alone would have dropped it; a break
+// beyond that is taken as the end of the work (after 30 minutes at 60
+// points an hour, the thinned rate no longer reaches 100 % before the reset).
+TEST(PaceSimulation, ForecastKeptThroughBreaksUpTo90Minutes) {
+    scopedTZ tz("Europe/Berlin");
+    struct row {
+        double workMin, perHour, breakMin;
+    } rows[] = {{30, 40, 30}, {30, 50, 60}, {30, 60, 90}, {45, 40, 90}, {60, 40, 90}, {45, 50, 90}, {30, 60, 120}};
+    for (const row& r : rows) {
+        recording rec(localAt(2025, 3, 10, 9, 0));
+        rec.take(rates({{r.workMin, r.perHour}, {r.workMin + r.breakMin, 0}, {1e9, r.perHour}}),
+                 every(2, 0, r.workMin + r.breakMin));
+        const std::string name = std::to_string(int(r.workMin)) + " min at " + std::to_string(int(r.perHour)) +
+                                 ", break of " + std::to_string(int(r.breakMin));
+        for (size_t i = 0; i < rec.hist.size(); ++i) {
+            const double m = minuteOf(rec, rec.hist[i].t);
+            if (m < r.workMin - 1) continue;
+            const std::optional<forecast> f = paceForecast(std::span(rec.hist).first(i + 1), limitWindow::session,
+                                                           rec.hist[i].t);
+            if (m <= r.workMin + 90) EXPECT_TRUE(f) << name << " at minute " << m;
+            else EXPECT_FALSE(f) << name << " at minute " << m;
+        }
+    }
+}
+
 }  // namespace
 
 // ================================================================ the forecast
@@ -292,6 +320,10 @@ TEST(PaceForecast, NoForecast) {
         {"the window has reset", rates({{1e9, 42}}), every(5, 0, 140), 155, false, 150},
         {"nothing recorded", climb, {}, 60},
         {"only samples after now", climb, every(5, 60, 120), 30},
+        // A file holding the lowest double before 99 %: a rise no finite
+        // rate measures, which would put the limit at the newest sample.
+        {"a rise beyond any finite rate", [](double m) { return m < 10 ? -std::numeric_limits<double>::max() : 99.0; },
+         every(5, 0, 25), -1},
     };
     for (const row& r : rows) {
         recording rec(t0, r.resetMinute);
