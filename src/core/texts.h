@@ -5,15 +5,19 @@
 // arguments and the style; the clock comes in as `now`.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors.h"
 #include "timept.h"
 #include "usage.h"
 
 // Time left until t, rounded up to whole minutes: "2 Min.", "1 Std. 0 Min.",
-// "1 T. 23 Std."; "jetzt" once t has come; empty for the zero time.
+// "1 T. 23 Std."; "jetzt" once t has come; empty for the zero time. Spoken,
+// in words and without a unit of zero: "2 Minuten", "1 Stunde", "1 Tag 23
+// Stunden".
 std::string untilText(const timept& t, const timept& now);
 
 // t in local time as seen from now: "07:07", "morgen 00:00" or "Mo 05.01. 14:30";
@@ -55,9 +59,33 @@ struct statusIn {
     std::string_view lastPlan;
 };
 
-struct statusLine {
-    std::string text;
-    uint32_t colour = colStatus;
+// ================================================================ lines short of room
+
+// One part of a line whose parts are joined by " · ": what it says in full,
+// what is left of it when room is short (the fact alone: "07:57" of "Stand
+// 07:57"), and whether it may go altogether (a suffix such as the plan).
+struct linePart {
+    std::string full, brief;
+    bool droppable = false;
 };
+std::string joinedFull(std::span<const linePart> parts);
+// The line's forms in the order they are tried where it is drawn, the
+// whole first: every part kept before fewer are, a fact's words before a
+// filler's, so the fact parts stay whole where anything must go. The last
+// is the shortest.
+std::vector<std::string> lineForms(std::span<const linePart> parts);
+
+// What is left of an error's short text when room is short: the part
+// before " – ", "Zu viele Abrufe" of "Zu viele Abrufe – nächster Versuch später".
+std::string errBrief(const error& e);
+
+// ================================================================ status line
+
+struct statusLine {
+    std::string text;  // the parts joined in full
+    uint32_t colour = colStatus;
+    std::vector<linePart> parts;
+};
+statusLine oneLine(std::string text, uint32_t colour);
 
 statusLine statusText(const statusIn& in);

@@ -512,10 +512,10 @@ TEST(PaceText, English) {
         const char* margin;
     } rows[] = {
         {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "at 3:40 PM", "43 min"},
-        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "expected today", "less than a day"},
-        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "expected tomorrow",
+        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "probably today", "less than a day"},
+        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "probably tomorrow",
          "about 3 days"},
-        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "expected on Thursday",
+        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "probably on Thursday",
          "about a day"},
     };
     for (const auto& r : rows) {

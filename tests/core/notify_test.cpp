@@ -98,9 +98,9 @@ TEST_F(Notify, EnglishTexts) {
         const textStyle* style;
         const char *at82, *paced, *limit, *free;
     } rows[] = {
-        {&enUS, "Session at 82% (reset 4:23 PM)", "Session at 96% \u2013 at this pace used up at 3:40 PM (reset 4:23 PM)",
+        {&enUS, "Session at 82% (resets 4:23 PM)", "Session at 96% \u2013 at this pace the limit is reached at 3:40 PM (resets 4:23 PM)",
          "Session limit reached \u2013 free again at 4:23 PM", "Session free again \u2013 the limit has reset"},
-        {&enGB, "Session at 82% (reset 16:23)", "Session at 96% \u2013 at this pace used up at 15:40 (reset 16:23)",
+        {&enGB, "Session at 82% (resets 16:23)", "Session at 96% \u2013 at this pace the limit is reached at 15:40 (resets 16:23)",
          "Session limit reached \u2013 free again at 16:23", "Session free again \u2013 the limit has reset"},
     };
     for (const auto& row : rows) {

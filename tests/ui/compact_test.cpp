@@ -138,7 +138,8 @@ TEST_F(Compact, FooterTexts) {
         {false, {}, false, "", "Stand 14:26", pal::muted, false},  // neither plan nor source
         {true, {}, false, "", "Aktualisiere \u2026", pal::muted, false},
         {true, errNet, false, "", "Aktualisiere \u2026", pal::muted, false},
-        {false, errNet, false, "", "\u26a0 Keine Verbindung \u00b7 Stand 14:26", pal::amber, false},
+        // Short of room the error's name stays whole; the time goes, to the value and a tooltip.
+        {false, errNet, false, "", "\u26a0 Keine Verbindung", pal::amber, false},
         {false, errNet, true, "", "\u2b06 Update v1.6.0", pal::accent, true},
         {false, {}, true, "update", "\u2b06 Update v1.6.0", pal::accentHover, true},
     };

@@ -2,10 +2,11 @@
 // element without a name, every box inside the window, each group before its
 // members, every element with an action hit at its centre, and every text
 // the painter draws belonging to an element that says it: one whose box
-// holds the text's centre and whose name, value or description contains it
-// (a glyph standing for a button, such as ✕ or ↻, needs only an element
-// there, whose name is spoken instead; a tooltip's lines belong to the
-// element that shows it). This is what keeps drawing and speaking together.
+// holds the text's centre and whose name, value or description contains it,
+// as said or in the short form the screen shows of it (a glyph standing for
+// a button, such as ✕ or ↻, needs only an element there, whose name is
+// spoken instead; a tooltip's lines belong to the element that shows it).
+// This is what keeps drawing and speaking together.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -35,9 +36,25 @@ inline std::string withoutSymbols(std::string_view s) {
     return a == std::string::npos ? "" : out.substr(a, b - a + 1);
 }
 
+// The element says the drawn text t: in its spoken form, or where the
+// screen shows a short form, in that form beside the words.
 inline bool saysIt(const elem& e, std::string_view t) {
+    for (textField f : {textField::name, textField::value, textField::description})
+        if (shownText(e, f).find(t) != std::string::npos) return true;
     return e.name.find(t) != std::string::npos || e.value.find(t) != std::string::npos ||
            e.description.find(t) != std::string::npos;
+}
+
+// A line short of room keeps some of its " · "-joined parts, and of a part
+// maybe only its fact (lineForms): each part drawn is said.
+inline bool saysEachPart(const elem& e, std::string_view t) {
+    for (size_t from = 0;;) {
+        const size_t dot = t.find(" \u00b7 ", from);
+        const std::string_view part = t.substr(from, dot == std::string_view::npos ? dot : dot - from);
+        if (!saysIt(e, part) && !saysIt(e, withoutSymbols(part))) return false;
+        if (dot == std::string_view::npos) return true;
+        from = dot + 4;
+    }
 }
 
 inline bool holds(const area& a, float x, float y) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; }
@@ -101,7 +118,7 @@ inline void expectSound(const scene& s, const std::string& what) {
         }
         for (const elem& e : s.elems) {
             if (!holds(e.box, x, y)) continue;
-            ok = ok || t.empty() || t == "\u2013" || saysIt(e, d.text) || saysIt(e, t);
+            ok = ok || t.empty() || t == "\u2013" || saysIt(e, d.text) || saysIt(e, t) || saysEachPart(e, d.text);
         }
         EXPECT_TRUE(ok) << "\"" << d.text << "\" at " << d.x << "," << d.y << " is drawn but not spoken";
     }

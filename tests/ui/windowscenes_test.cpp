@@ -155,7 +155,7 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
         "opt" + r(pushButton) + "Optionen |  | 0 <title> opt",
         "min" + r(pushButton) + "Minimieren |  | 0 <title> min",
         "close" + r(pushButton) + "Schlie\u00dfen |  | 0 <title> close",
-        "card:session" + r(progressBar) + "Session (5 Std.) | 38 % | 0 <> ",
+        "card:session" + r(progressBar) + "Session, 5 Stunden | 38 % | 0 <> ",
         "card:week" + r(progressBar) + "Woche (alle Modelle) | 62 % | 0 <> ",
         "card:credits" + r(progressBar) + "Extra-Guthaben (Monat) | 25 % | 0 <> ",
         "card:seven_day_opus" + r(progressBar) + "Woche \u00b7 Opus | 81 % | 0 <> ",
@@ -167,20 +167,35 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
 }
 
 // The forecast the mouse sees in a tooltip is the card's description too,
-// after the reset line: what a screen reader says of the card.
+// after the reset line, as one sentence: what a screen reader says of the
+// card, in words, while the card shows the short forms.
 TEST_F(MainScene, CardsDescribeResetAndForecast) {
-    mainView v = base();
-    v.lastUsage = full();
-    const scene plain = mainScene(v);
-    EXPECT_EQ(sceneFind(plain, "card:session")->description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
-    EXPECT_EQ(sceneFind(plain, "card:week")->description, "Reset-Zeit unbekannt");
-    EXPECT_EQ(sceneFind(plain, "card:credits")->description, creditSub(*v.lastUsage->credits, false));
-    v.weekPace = pace();
-    const scene s = mainScene(v);
-    EXPECT_EQ(sceneFind(s, "card:week")->description,
-              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
-    EXPECT_TRUE(sceneFind(s, "card:week")->tooltip);
-    EXPECT_FALSE(sceneFind(s, "card:session")->tooltip) << "no forecast, no tooltip";
+    const struct {
+        textStyle st;
+        const char *shown, *spoken, *paced;
+    } rows[] = {
+        {textStyle{}, "Reset in 1 Std. 20 Min. \u00b7 15:46", "Reset in 1 Stunde 20 Minuten \u00b7 15:46",
+         "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Stunde vor dem Reset"},
+        {enUS, "Reset in 1 h 20 min \u00b7 3:46 PM", "Reset in 1 hour 20 minutes \u00b7 3:46 PM",
+         "Reset time unknown \u00b7 At this pace the limit is reached at 3:26 PM, 1 hour before the reset"},
+    };
+    for (const auto& r : rows) {
+        scopedStyle style(r.st);
+        mainView v = base();
+        v.lastUsage = full();
+        v = relabelled(v);
+        const scene plain = mainScene(v);
+        const elem* session = sceneFind(plain, "card:session");
+        EXPECT_EQ(session->description, r.spoken);
+        EXPECT_EQ(shownDescription(*session), r.shown);
+        EXPECT_EQ(sceneFind(plain, "card:week")->description, tr("Reset-Zeit unbekannt"));
+        EXPECT_EQ(sceneFind(plain, "card:credits")->description, creditSub(*v.lastUsage->credits, false));
+        v.weekPace = pace();
+        const scene s = mainScene(v);
+        EXPECT_EQ(sceneFind(s, "card:week")->description, r.paced);
+        EXPECT_TRUE(sceneFind(s, "card:week")->tooltip);
+        EXPECT_FALSE(sceneFind(s, "card:session")->tooltip) << "no forecast, no tooltip";
+    }
 }
 
 TEST_F(MainScene, CompactRowsAreNamedAsDrawn) {
@@ -188,20 +203,23 @@ TEST_F(MainScene, CompactRowsAreNamedAsDrawn) {
     v.compactOpt = true;
     v.lastUsage = full();
     const scene s = mainScene(v);
+    // A further window's row shows its model and names its week, as the large layout does.
     const struct {
-        const char *id, *name, *value;
-    } rows[] = {{"card:session", "Session", "38 %"},
-                {"card:week", "Woche", "62 %"},
-                {"card:credits", "Extra", "25 %"},
-                {"card:seven_day_opus", "Opus", "81 %"}};
+        const char *id, *name, *shown, *value;
+    } rows[] = {{"card:session", "Session", "Session", "38 %"},
+                {"card:week", "Woche", "Woche", "62 %"},
+                {"card:credits", "Extra", "Extra", "25 %"},
+                {"card:seven_day_opus", "Woche \u00b7 Opus", "Opus", "81 %"}};
     for (const auto& r : rows) {
         const elem* e = sceneFind(s, r.id);
         ASSERT_TRUE(e) << r.id;
         EXPECT_EQ(e->role, accRole::progressBar);
         EXPECT_EQ(e->name, r.name);
+        EXPECT_EQ(shownName(*e), r.shown);
         EXPECT_EQ(e->value, r.value) << r.name;
     }
-    EXPECT_EQ(sceneFind(s, "card:session")->description, "Reset in 1 Std. 20 Min.");
+    EXPECT_EQ(sceneFind(s, "card:session")->description, "Reset in 1 Stunde 20 Minuten");
+    EXPECT_EQ(shownDescription(*sceneFind(s, "card:session")), "Reset in 1 Std. 20 Min.");
     EXPECT_EQ(sceneFind(s, "card:credits")->description, creditSub(*v.lastUsage->credits, true));
 }
 
@@ -226,13 +244,13 @@ TEST_F(MainScene, StatesTextsAndTheUpdateNotice) {
              v.lastUsage = sampleUsage(v.now);
              v.updAvail = true, v.latest = "1.6.0";
          },
-         "update", accRole::pushButton, "\u2b06 Update v1.6.0 verf\u00fcgbar", "", "update"},
+         "update", accRole::pushButton, "Update auf Version 1.6.0 verf\u00fcgbar", "", "update"},
         {"update compact",
          [](mainView& v) {
              v.lastUsage = sampleUsage(v.now);
              v.compactOpt = true, v.updAvail = true, v.latest = "1.6.0";
          },
-         "update", accRole::pushButton, "\u2b06 Update v1.6.0", "", "update"},
+         "update", accRole::pushButton, "Update auf Version 1.6.0", "", "update"},
         {"compact status", [this](mainView& v) { v.lastUsage = sampleUsage(now), v.compactOpt = true; }, "footer",
          accRole::statusBar, "Statusleiste", "Stand 14:26", ""},
     };
@@ -470,10 +488,11 @@ TEST_F(OptScene, ChoicesAreNamedGroupsOfCheckedRadioButtons) {
         std::vector<std::string> options;
         int chosen;
     } rows[] = {
-        {"choice:interval", "Abruf alle", {"2 Min", "5 Min", "10 Min", "15 Min"}, 2},
+        // Said in whole words, shown short.
+        {"choice:interval", "Abruf alle", {"2 Minuten", "5 Minuten", "10 Minuten", "15 Minuten"}, 2},
         {"choice:icon", "Icon zeigt", {"Session", "Woche", "Beides"}, 0},
         {"choice:size", "Fenster", {"Kompakt", "Gro\u00df"}, 0},
-        {"choice:hide", "Danach minimieren", {"nie", "1 Min", "5 Min", "15 Min"}, 2},
+        {"choice:hide", "Danach minimieren", {"nie", "1 Minute", "5 Minuten", "15 Minuten"}, 2},
         {"choice:src", "Quelle", {"Home Assistant", "Claude Code", "Token"}, 2},
     };
     for (const auto& r : rows) {
@@ -491,6 +510,7 @@ TEST_F(OptScene, ChoicesAreNamedGroupsOfCheckedRadioButtons) {
         }
         EXPECT_EQ(names, r.options) << r.group;
     }
+    EXPECT_EQ(shownName(*sceneFind(s, "seg:interval:0")), "2 Min");
 }
 
 // A field's buttons sit in the field's group, so that "Einfügen" is the
@@ -557,7 +577,7 @@ TEST_F(OptScene, SwitchesButtonsAndTexts) {
         {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, ""},
         {"updtext", accRole::staticText, "Neue Version v1.6.0", 0, ""},
         {"updbtn", accRole::pushButton, "Zum Download", 0, ""},
-        {"version", accRole::staticText, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", 0, ""},
+        {"version", accRole::staticText, std::string("Version ") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", 0, ""},
         {"save", accRole::pushButton, "Speichern", 0, ""},
         {"cancel", accRole::pushButton, "Abbrechen", 0, ""},
     };
@@ -711,8 +731,8 @@ TEST_F(StatScene, EnglishInEveryState) {
         const textStyle* st;
         const char *bar, *title, *since;
     } rows[] = {
-        {&enUS, "2:00 PM\u20133:00 PM", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
-        {&enGB, "14:00\u201315:00", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
+        {&enUS, "2:00 PM to 3:00 PM", "Average usage by hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
+        {&enGB, "14:00 to 15:00", "Average usage by hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
     };
     for (const auto& r : rows) {
         scopedStyle en(*r.st);
@@ -731,7 +751,7 @@ TEST_F(StatScene, TabsAndRangesArePageTabLists) {
         int selected;
     } rows[] = {
         {"tabs", "Ansicht", {"Verlauf", "Wochentage", "Tageszeit"}, 2},
-        {"ranges", "Zeitraum", {"24 Std.", "7 Tage", "30 Tage"}, 0},
+        {"ranges", "Zeitraum", {"24 Stunden", "7 Tage", "30 Tage"}, 0},
     };
     for (const auto& r : rows) {
         const elem* g = sceneFind(s, r.group);
@@ -761,19 +781,20 @@ TEST_F(StatScene, ChartsHaveTheirBarsAndLinesAsMembers) {
     const elem* chart = sceneFind(s, "chart");
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->role, accRole::graphic);
-    EXPECT_EQ(chart->name, "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo");
+    EXPECT_EQ(chart->name, "Durchschnittlicher Verbrauch pro Wochentag \u00b7 am meisten: Montag");
+    EXPECT_EQ(shownName(*chart), "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo");
     EXPECT_EQ(chart->mouse, mouseUse::track);
     std::vector<std::string> bars;
     for (int i : membersOf(s, "chart")) bars.push_back(s.elems[size_t(i)].name + " " + s.elems[size_t(i)].value);
     EXPECT_EQ(bars, (std::vector<std::string>{"Montag 33 %", "Dienstag 0 %", "Mittwoch 0 %", "Donnerstag 0 %",
                                               "Freitag 0 %", "Samstag 0 %", "Sonntag 0 %"}));
-    EXPECT_EQ(sceneFind(s, "bar:0")->description, "Montag \u00b7 \u00d8 33 Session-% \u00b7 an 1 Tag beobachtet");
-    // Hours: 24 bars, "13–14 Uhr".
+    EXPECT_EQ(sceneFind(s, "bar:0")->description, "Montag \u00b7 Durchschnitt 33 Session-% \u00b7 an 1 Tag beobachtet");
+    // Hours: 24 bars, "13–14 Uhr" said "13 bis 14 Uhr".
     s = statsScene(view(2, 0));
     EXPECT_EQ(membersOf(s, "chart").size(), 24u);
-    EXPECT_EQ(sceneFind(s, "bar:13")->name, "13\u201314 Uhr");
+    EXPECT_EQ(sceneFind(s, "bar:13")->name, "13 bis 14 Uhr");
     EXPECT_EQ(sceneFind(s, "bar:13")->value, "3 %");
-    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std."), std::string::npos);
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Stunden"), std::string::npos);
     // The line chart: each line's latest and highest value, the forecast on
     // the session's: 20 an hour to 80 % now, the limit before the reset.
     std::vector<sample> climb;
@@ -795,7 +816,7 @@ TEST_F(StatScene, ChartsHaveTheirBarsAndLinesAsMembers) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Session 80 % | h\u00f6chster Wert 80 % \u00b7 " + paceText(*f, now),
                                                "Woche 51 % | h\u00f6chster Wert 60 %",
                                                "Extra 7 % | h\u00f6chster Wert 7 %"}));
-    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std. \u00b7 Session 80 %, Woche 51 %, Extra 7 % \u00b7 Prognose"),
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Stunden \u00b7 Session 80 %, Woche 51 %, Extra 7 % \u00b7 Prognose"),
               std::string::npos)
         << sceneFind(s, "chart")->description;
     // Without a chart the panel's notice is spoken instead.
