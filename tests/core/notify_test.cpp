@@ -90,6 +90,25 @@ TEST_F(Notify, ForecastInTheTextOnlyForThisWindow) {
     EXPECT_EQ(h.fetch(100, {}), texts{"Session-Limit erreicht"});
 }
 
+// Narrator reads the balloon aloud, so it is worded as spoken: a reset on
+// another day names its weekday in full, in either language.
+TEST_F(Notify, TheBalloonIsInWords) {
+    const timept later = localAt(2025, 3, 12, 16, 23);  // a clock or a source far off: two days ahead
+    const struct {
+        textStyle style;
+        const char* text;
+    } rows[] = {{textStyle{}, "Session bei 82 % (Reset Mittwoch 12.03. 16:23)"},
+                {enUS, "Session at 82% (resets Wednesday 3/12 4:23 PM)"}};
+    for (const auto& row : rows) {
+        scopedStyle st(row.style);
+        run r(td.path(row.style.language == lang::en ? "words-en.ini" : "words-de.ini"), start);
+        r.fetch(78, later);
+        const texts got = r.fetch(82, later);
+        EXPECT_EQ(got, texts{row.text});
+        for (const std::string& t : got) EXPECT_EQ(shortFormsIn(t), std::vector<std::string>{}) << t;
+    }
+}
+
 // Several thresholds between two fetches: only the highest is shown, the
 // lower ones count as announced.
 // Each kind of notification in English, with the locale's clock.

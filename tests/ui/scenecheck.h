@@ -17,6 +17,7 @@
 
 #include "canvas.h"
 #include "scene.h"
+#include "testutil.h"
 #include "texttable.h"
 
 // The text without pictures: code points U+2190 to U+2BFF (arrows, the gear,
@@ -122,6 +123,25 @@ inline void expectSound(const scene& s, const std::string& what) {
         }
         EXPECT_TRUE(ok) << "\"" << d.text << "\" at " << d.x << "," << d.y << " is drawn but not spoken";
     }
+}
+
+// ================================================================ words
+
+// What a screen reader is told of the scene (every name, value and
+// description) is in whole words: each short form found, as "id field: form".
+inline std::vector<std::string> shortFormsSpoken(const scene& s) {
+    std::vector<std::string> out;
+    for (const elem& e : s.elems) {
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"name", &e.name}, {"value", &e.value}, {"description", &e.description}};
+        for (const auto& [field, text] : fields)
+            for (const std::string& f : shortFormsIn(*text)) out.push_back(e.id + " " + field + ": " + f);
+    }
+    return out;
+}
+
+inline void expectWords(const scene& s, const std::string& what) {
+    EXPECT_EQ(shortFormsSpoken(s), std::vector<std::string>{}) << what;
 }
 
 // An event as gtest prints it.

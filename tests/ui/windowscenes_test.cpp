@@ -14,6 +14,7 @@
 #include "drawfind.h"
 #include "mainwindow.h"
 #include "optionspanel.h"
+#include "release.h"
 #include "scene.h"
 #include "scenecheck.h"
 #include "statswindow.h"
@@ -103,6 +104,7 @@ TEST_F(MainScene, SoundInEveryState) {
         EXPECT_EQ(s.w, winW(v));
         EXPECT_EQ(s.h, winHeight(v));
         expectSound(s, what);
+        expectWords(s, what);
     }
 }
 
@@ -130,6 +132,36 @@ TEST_F(MainScene, TheEnglishCheckFindsGerman) {
     EXPECT_NE(std::find(found.begin(), found.end(), "close name: Schlie\u00dfen"), found.end());
 }
 
+// The words check refuses the screen's short forms, anywhere or after a
+// number, and lets whole words, times and percentages pass; the card's
+// shown reset line has them, its spoken one not.
+TEST_F(MainScene, TheWordsCheckFindsShortForms) {
+    const struct {
+        const char* text;
+        std::vector<std::string> found;
+    } rows[] = {
+        {"Reset in 2 Std. 14 Min. \u00b7 15:46", {"Std.", "Min."}},
+        {"3 T. 0 Std.", {"Std.", "3 T."}},
+        {"\u00d8 37,5 Session-%", {"\u00d8"}},
+        {"Avg. per day", {"Avg."}},
+        {"(z. B. direkt nach einem Neustart)", {"z. B."}},
+        {"Session (5 h)", {"5 h"}},
+        {"Reset in 3 d 0 h", {"3 d", "0 h"}},
+        {"2 min", {"2 min"}},
+        {"2 Min", {"2 Min"}},
+        {"Reset in 2 Stunden 14 Minuten \u00b7 15:46", {}},
+        {"Session, 5 hours \u00b7 38% \u00b7 38 %", {}},
+        {"h\u00f6chster Wert 80 % \u00b7 d 7 days \u00b7 7:05 AM", {}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(shortFormsIn(r.text), r.found) << r.text;
+    mainView v = base();
+    v.lastUsage = full();
+    const scene s = mainScene(v);
+    const elem* card = sceneFind(s, "card:session");
+    EXPECT_FALSE(shortFormsIn(shownDescription(*card)).empty()) << shownDescription(*card);
+    EXPECT_TRUE(shortFormsIn(card->description).empty()) << card->description;
+}
+
 // In English, under either clock, every state says and draws English only.
 TEST_F(MainScene, EnglishInEveryState) {
     for (const textStyle& st : {enUS, enGB}) {
@@ -138,6 +170,7 @@ TEST_F(MainScene, EnglishInEveryState) {
             const scene s = mainScene(relabelled(v));
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            expectWords(s, what + " " + st.time);
         }
     }
 }
@@ -441,16 +474,21 @@ struct OptScene : ::testing::Test {
     }
 };
 
+// The update row as the release check words it, in the language of the moment.
+updRowState updateRows(bool avail) {
+    if (avail) return updRow([] { return oneLine(tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1"), colAccent); }, true);
+    return updRow([] { return checkedLine(tr("morgen {1}", "07:05")); }, false);
+}
+
 TEST_F(OptScene, SoundInEveryState) {
     eachState(
         [](const std::string& what, const scene& s) {
             EXPECT_EQ(s.w, optWidth);
             EXPECT_EQ(s.h, optPanelH());
             expectSound(s, what);
+            expectWords(s, what);
         },
-        [](bool avail) {
-            return updRowState{avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail};
-        });
+        updateRows);
 }
 
 // In English every state, and the refused paste's note, is English; the
@@ -461,11 +499,9 @@ TEST_F(OptScene, EnglishInEveryState) {
         [](const std::string& what, const scene& s) {
             expectEnglish(s, what);
             expectSound(s, what);
+            expectWords(s, what);
         },
-        [](bool avail) {
-            return updRowState{avail ? tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1") : tr("Installiert: v{1}", "1.5.1"),
-                               avail ? colAccent : colDim, avail};
-        });
+        updateRows);
     workCopy w = copy(1);
     w.tokenRefused = true;
     const scene s = optScene(panelOf(w));
@@ -713,6 +749,7 @@ TEST_F(StatScene, SoundInEveryState) {
         EXPECT_EQ(s.w, statsW);
         EXPECT_EQ(s.h, statsH);
         expectSound(s, what);
+        expectWords(s, what);
     }
 }
 
@@ -725,6 +762,7 @@ TEST_F(StatScene, EnglishInEveryState) {
             const scene s = statsScene(v);
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            expectWords(s, what + " " + st.time);
         }
     }
     const struct {
