@@ -101,35 +101,37 @@ std::string joinedFull(std::span<const linePart> parts) {
 }
 
 std::vector<std::string> lineForms(std::span<const linePart> parts) {
-    // Each part full, brief or (where it may) gone: at most 3^n forms of a
-    // line of a few parts, ranked by the parts kept, then by the words kept,
-    // where a fact's full text outweighs a filler's.
+    // Each part full, brief, least or (where it may) gone: at most 4^n forms
+    // of a line of a few parts.
+    enum pick { full, brief, least, gone };
     struct ranked {
-        int score;
+        int facts, kept, words;
         std::string text;
     };
     std::vector<ranked> all;
     size_t combos = 1;
-    for (size_t i = 0; i < parts.size(); ++i) combos *= 3;
+    for (size_t i = 0; i < parts.size(); ++i) combos *= 4;
     for (size_t c = 0; c < combos; ++c) {
-        std::string text;
-        int score = 0;
+        ranked r{0, 0, 0, {}};
         bool valid = true;
-        for (size_t i = 0, k = c; i < parts.size(); ++i, k /= 3) {
+        for (size_t i = 0, k = c; i < parts.size() && valid; ++i, k /= 4) {
             const linePart& p = parts[i];
-            const size_t pick = k % 3;  // 0 full, 1 brief, 2 gone
-            if ((pick == 2 && !p.droppable) || (pick == 1 && (p.brief.empty() || p.brief == p.full))) {
-                valid = false;
-                break;
-            }
-            if (pick == 2) continue;
-            text += (text.empty() ? "" : " \u00b7 ") + (pick == 0 ? p.full : p.brief);
-            score += 10 + (pick == 0 ? (p.droppable ? 1 : 2) : 0);
+            const pick how = pick(k % 4);
+            const std::string* text = how == full ? &p.full : how == brief ? &p.brief : how == least ? &p.least : nullptr;
+            valid = how == gone ? p.droppable : !text->empty() && (how == full || *text != p.full);
+            if (!valid || how == gone) continue;
+            r.text += (r.text.empty() ? "" : " \u00b7 ") + *text;
+            r.facts += !p.droppable && how != least;
+            r.kept += 1;
+            r.words += how == full ? (p.droppable ? 1 : 2) : 0;
         }
-        if (valid && !text.empty()) all.push_back({score, std::move(text)});
+        if (valid && !r.text.empty()) all.push_back(std::move(r));
     }
     std::stable_sort(all.begin(), all.end(), [](const ranked& a, const ranked& b) {
-        return a.score != b.score ? a.score > b.score : a.text.size() > b.text.size();
+        if (a.facts != b.facts) return a.facts > b.facts;
+        if (a.kept != b.kept) return a.kept > b.kept;
+        if (a.words != b.words) return a.words > b.words;
+        return a.text.size() > b.text.size();
     });
     std::vector<std::string> out;
     for (ranked& r : all) out.push_back(std::move(r.text));
@@ -137,9 +139,11 @@ std::vector<std::string> lineForms(std::span<const linePart> parts) {
 }
 
 std::string errBrief(const error& e) {
-    const std::string t = errText(e);
-    const size_t dash = t.find(" \u2013 ");
-    return dash == std::string::npos ? t : t.substr(0, dash);
+    std::string t = errText(e);
+    if (const size_t dash = t.find(" \u2013 "); dash != std::string::npos) t.resize(dash);
+    const size_t open = t.find(" (");
+    if (open != std::string::npos && t.find_first_of("0123456789", open) == std::string::npos) t.resize(open);
+    return t;
 }
 
 statusLine oneLine(std::string text, uint32_t colour) {
@@ -156,15 +160,18 @@ statusLine statusText(const statusIn& in) {
     const std::string at = clockText(u.at);
     statusLine st;
     if (in.lastErr) {
-        // Both the error and the time are facts; the time goes last, and
-        // only where the error's name would not fit beside it.
+        // Both the error and the time are facts. Short of room the words
+        // around them go first, then the time; an error's name that does
+        // not fit even alone gives way to "⚠ Fehler" beside the time, which
+        // tells how old the numbers above are.
         st.colour = colStatusWarn;
         st.text = tr("\u26a0 {1} \u00b7 Stand {2}", errText(in.lastErr), at);
         // The line's two parts as the table words them ("as of" in the
         // middle of an English line).
         const size_t dot = st.text.find(" \u00b7 ");
         if (dot == std::string::npos) return oneLine(st.text, colStatusWarn);
-        st.parts = {{st.text.substr(0, dot), "\u26a0 " + errBrief(in.lastErr)}, {st.text.substr(dot + 4), at, true}};
+        st.parts = {{st.text.substr(0, dot), "\u26a0 " + errBrief(in.lastErr), false, "\u26a0 " + std::string(tr("Fehler"))},
+                    {st.text.substr(dot + 4), at, true}};
         return st;
     }
 

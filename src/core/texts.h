@@ -63,20 +63,28 @@ struct statusIn {
 
 // One part of a line whose parts are joined by " · ": what it says in full,
 // what is left of it when room is short (the fact alone: "07:57" of "Stand
-// 07:57"), and whether it may go altogether (a suffix such as the plan).
+// 07:57"), what stands for it where even that does not fit ("⚠ Fehler"
+// for an error's long name, which the tooltip and the spoken text keep),
+// and whether it may go altogether (a suffix such as the plan).
 struct linePart {
     std::string full, brief;
     bool droppable = false;
+    std::string least = {};
 };
 std::string joinedFull(std::span<const linePart> parts);
 // The line's forms in the order they are tried where it is drawn, the
-// whole first: every part kept before fewer are, a fact's words before a
-// filler's, so the fact parts stay whole where anything must go. The last
-// is the shortest.
+// whole first, ranked by the parts that keep their fact (not replaced by
+// their least form), then by the parts kept, then by the full words kept,
+// a fact's before a filler's. So a fact is never cut where a filler can
+// go: the filler words first, then the droppable parts. The last is the
+// shortest.
 std::vector<std::string> lineForms(std::span<const linePart> parts);
 
 // What is left of an error's short text when room is short: the part
-// before " – ", "Zu viele Abrufe" of "Zu viele Abrufe – nächster Versuch später".
+// before " – " and without a bracket of words, "Zu viele Abrufe" of "Zu
+// viele Abrufe – nächster Versuch später", "Antwort nicht lesbar" of
+// "Antwort nicht lesbar (Format geändert?)"; a bracket with a number, the
+// HTTP status, stays.
 std::string errBrief(const error& e);
 
 // ================================================================ status line

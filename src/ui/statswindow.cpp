@@ -68,6 +68,7 @@ namespace {
 
 struct tile {
     std::string label, val, sub;
+    std::string subBrief = {};  // what stays of sub when it does not fit: its fact
 };
 
 // A count of days with its noun: "an 3 Tagen", "on 1 day".
@@ -95,7 +96,7 @@ std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) 
         {std::string(tr("\u00d8 pro Tag")), tr("{1} %", num1(a.perDay)), countText("an {1} {2}", a.days)},
         {std::string(tr("Spitze Session")), pctText(a.peak), a.peakAt.zero() ? "\u2013" : whenText(a.peakAt, now)},
         {std::string(tr("Limit erreicht")), tr("{1}\u00d7", std::to_string(a.limitHits)),
-         std::string(tr("Session auf 100 %"))},
+         std::string(tr("Session auf 100 %")), pctText(100)},
     };
     // The credits are today's, from the last fetch, not from the history.
     if (u && u->credits)
@@ -110,13 +111,16 @@ void tileElems(scene& s, const std::vector<tile>& tiles, const std::vector<tile>
         const tile &t = tiles[size_t(i)], &st = spoken[size_t(i)];
         elem e = element("tile:" + std::to_string(i), accRole::staticText, twoForms{t.label, st.label}, tileArea(s.w, n, i));
         setText(e, textField::value, {t.val + " (" + t.sub + ")", st.val + " (" + st.sub + ")"});
-        e.draw = [t](canvas& c, const elem& x) {
+        const area box = tileArea(s.w, n, i), subBox{box.x + 12, 136, box.w - 24, 16};
+        // Short of room the small line keeps its fact; the value says it whole.
+        const std::vector<linePart> sub{{t.sub, t.subBrief}};
+        e.draw = [t, sub, subBox](canvas& c, const elem& x) {
             const area& b = x.box;
             const int x0 = b.x + 12, tw = b.w;
             c.round(b.x, b.y, b.w, b.h, 10, colSurface);
             c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
             c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
-            c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
+            fittedLine(c, sub, subBox, ui(false, 7.5), colMuted);
         };
         s.elems.push_back(std::move(e));
     }

@@ -296,9 +296,11 @@ TEST(statusText, formsShortOfRoom) {
         {{false, &u, errRate, ""},
          {rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter" + dot + "Stand 09:05",
           rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter" + dot + "09:05", rate + dot + "Stand 09:05", rate + dot + "09:05",
-          rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter", rate}},
+          rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter", rate, "\u26a0 Fehler" + dot + "Stand 09:05",
+          "\u26a0 Fehler" + dot + "09:05", "\u26a0 Fehler"}},
         {{false, &u, errNet, ""},
-         {"\u26a0 Keine Verbindung" + dot + "Stand 09:05", "\u26a0 Keine Verbindung" + dot + "09:05", "\u26a0 Keine Verbindung"}},
+         {"\u26a0 Keine Verbindung" + dot + "Stand 09:05", "\u26a0 Keine Verbindung" + dot + "09:05", "\u26a0 Keine Verbindung",
+          "\u26a0 Fehler" + dot + "Stand 09:05", "\u26a0 Fehler" + dot + "09:05", "\u26a0 Fehler"}},
         {{false, &u, {}, ""},
          {"Stand 09:05" + dot + "\u00fcber Home Assistant", "09:05" + dot + "\u00fcber Home Assistant", "Stand 09:05", "09:05"}},
         {{true, &u, {}, ""}, {"Aktualisiere \u2026"}},
@@ -311,8 +313,27 @@ TEST(statusText, formsShortOfRoom) {
     // In English the time after the error is "as of", in the middle of the line.
     scopedStyle en(enUS);
     const statusLine st = statusText({false, &u, errNet, ""});
-    EXPECT_EQ(lineForms(st.parts), (std::vector<std::string>{"\u26a0 No connection" + dot + "as of 9:05 AM",
-                                                             "\u26a0 No connection" + dot + "9:05 AM", "\u26a0 No connection"}));
+    EXPECT_EQ(lineForms(st.parts),
+              (std::vector<std::string>{"\u26a0 No connection" + dot + "as of 9:05 AM", "\u26a0 No connection" + dot + "9:05 AM",
+                                        "\u26a0 No connection", "\u26a0 Error" + dot + "as of 9:05 AM",
+                                        "\u26a0 Error" + dot + "9:05 AM", "\u26a0 Error"}));
+}
+
+// An error's name short of room: without the words after its dash and
+// without a bracket of words; a bracket with the status stays.
+TEST(errBrief, theNameAlone) {
+    const struct {
+        error e;
+        const char* brief;
+    } rows[] = {
+        {errRate, "Zu viele Abrufe"},
+        {errExpired, "Anmeldung abgelaufen"},
+        {errFormat, "Antwort nicht lesbar"},
+        {errInsecure, "Unsichere API-Adresse"},
+        {statusErr(503), "Server-Fehler (HTTP 503)"},
+        {errNet, "Keine Verbindung"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(errBrief(r.e), r.brief) << errText(r.e);
 }
 
 }  // namespace
