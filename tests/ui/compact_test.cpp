@@ -140,6 +140,8 @@ TEST_F(Compact, FooterTexts) {
         {true, errNet, false, "", "Aktualisiere \u2026", pal::muted, false},
         // Short of room the error's name stays whole; the time goes, to the value and a tooltip.
         {false, errNet, false, "", "\u26a0 Keine Verbindung", pal::amber, false},
+        // A name that does not fit even alone gives way to a word, and the time comes back.
+        {false, errHANet, false, "", "\u26a0 Fehler \u00b7 Stand 14:26", pal::amber, false},
         {false, errNet, true, "", "\u2b06 Update v1.6.0", pal::accent, true},
         {false, {}, true, "update", "\u2b06 Update v1.6.0", pal::accentHover, true},
     };

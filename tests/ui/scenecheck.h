@@ -46,13 +46,21 @@ inline bool saysIt(const elem& e, std::string_view t) {
            e.description.find(t) != std::string::npos;
 }
 
+// A whole row of the table in the language of the moment: what stands in a
+// line for a part too long to show ("Fehler" for an error's name).
+inline bool isRowText(std::string_view t) {
+    for (size_t i = 0; i < std::size(textTable); ++i)
+        if (rowText(i) == t) return true;
+    return false;
+}
+
 // A line short of room keeps some of its " · "-joined parts, and of a part
-// maybe only its fact (lineForms): each part drawn is said.
+// maybe only its fact or a word for it (lineForms): each part drawn is said.
 inline bool saysEachPart(const elem& e, std::string_view t) {
     for (size_t from = 0;;) {
         const size_t dot = t.find(" \u00b7 ", from);
         const std::string_view part = t.substr(from, dot == std::string_view::npos ? dot : dot - from);
-        if (!saysIt(e, part) && !saysIt(e, withoutSymbols(part))) return false;
+        if (!saysIt(e, part) && !saysIt(e, withoutSymbols(part)) && !isRowText(withoutSymbols(part))) return false;
         if (dot == std::string_view::npos) return true;
         from = dot + 4;
     }

@@ -86,6 +86,9 @@ struct MainScene : ::testing::Test {
             e.lastErr = errRate;
             e.onTop = true;
             out.push_back({L + "error over data, on top", e});
+            // A name too long for the compact footer gives way to a word for it beside the time.
+            e.lastErr = errHANet;
+            out.push_back({L + "long error over data", e});
             mainView u = v;
             u.lastUsage = sampleUsage(now);
             u.updAvail = true;
