@@ -176,7 +176,7 @@ TEST(Errors, TextsInEnglish) {
     } cases[] = {
         {errHANoToken, "No HA access token"},
         {errHAAuth, "HA rejected the token"},
-        {errHANet, "Home Assistant not reachable"},
+        {errHANet, "Can't reach Home Assistant"},
         {errHANoSensor, "Claude sensors not found"},
         {errHANoValue, "Sensor has no value yet"},
         {errNoToken, "No Claude Code login found"},
