@@ -100,19 +100,30 @@ std::string joinedFull(std::span<const linePart> parts) {
     return out;
 }
 
+std::vector<linePart> partsOf(std::string_view text, size_t facts) {
+    std::vector<linePart> out;
+    for (size_t from = 0;;) {
+        const size_t dot = text.find(" \u00b7 ", from);
+        out.push_back({std::string(text.substr(from, dot == std::string_view::npos ? dot : dot - from)), "", out.size() >= facts});
+        if (dot == std::string_view::npos) return out;
+        from = dot + 4;
+    }
+}
+
 std::vector<std::string> lineForms(std::span<const linePart> parts) {
     // Each part full, brief, least or (where it may) gone: at most 4^n forms
     // of a line of a few parts.
     enum pick { full, brief, least, gone };
     struct ranked {
         int facts, kept, words;
+        unsigned earlier;  // a bit per part kept, the first part highest: the later parts go first
         std::string text;
     };
     std::vector<ranked> all;
     size_t combos = 1;
     for (size_t i = 0; i < parts.size(); ++i) combos *= 4;
     for (size_t c = 0; c < combos; ++c) {
-        ranked r{0, 0, 0, {}};
+        ranked r{0, 0, 0, 0, {}};
         bool valid = true;
         for (size_t i = 0, k = c; i < parts.size() && valid; ++i, k /= 4) {
             const linePart& p = parts[i];
@@ -123,6 +134,7 @@ std::vector<std::string> lineForms(std::span<const linePart> parts) {
             r.text += (r.text.empty() ? "" : " \u00b7 ") + *text;
             r.facts += !p.droppable && how != least;
             r.kept += 1;
+            r.earlier |= 1u << (parts.size() - 1 - i);
             r.words += how == full ? (p.droppable ? 1 : 2) : 0;
         }
         if (valid && !r.text.empty()) all.push_back(std::move(r));
@@ -131,6 +143,7 @@ std::vector<std::string> lineForms(std::span<const linePart> parts) {
         if (a.facts != b.facts) return a.facts > b.facts;
         if (a.kept != b.kept) return a.kept > b.kept;
         if (a.words != b.words) return a.words > b.words;
+        if (a.earlier != b.earlier) return a.earlier > b.earlier;
         return a.text.size() > b.text.size();
     });
     std::vector<std::string> out;

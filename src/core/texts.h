@@ -72,6 +72,8 @@ struct linePart {
     std::string least = {};
 };
 std::string joinedFull(std::span<const linePart> parts);
+// A " · "-joined text as parts: the first `facts` kept, the others droppable.
+std::vector<linePart> partsOf(std::string_view text, size_t facts);
 // The line's forms in the order they are tried where it is drawn, the
 // whole first, ranked by the parts that keep their fact (not replaced by
 // their least form), then by the parts kept, then by the full words kept,

@@ -356,7 +356,11 @@ scene statsScene(const statsView& v) {
     tileElems(s, tilesOf(a, v.lastUsage.get(), v.now), said([&] { return tilesOf(a, v.lastUsage.get(), v.now); }));
     chartElems(s, v, a, since);
     elem f = element("footer", accRole::staticText, inBoth([&] { return footerText(v); }), footerArea(W, H));
-    f.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 7.5), colMuted); };
+    // Short of room the footer keeps the start of the history and drops
+    // notes from the end; its name says it whole.
+    f.draw = [parts = partsOf(shownName(f), v.hist.empty() ? 0 : 1)](canvas& c, const elem& e) {
+        fittedLine(c, parts, e.box, ui(false, 7.5), colMuted);
+    };
     s.elems.push_back(std::move(f));
     sceneMark(s, v.hover, v.focus, v.tip, v.cues);
     return s;

@@ -319,6 +319,18 @@ TEST(statusText, formsShortOfRoom) {
                                         "\u26a0 Error" + dot + "9:05 AM", "\u26a0 Error"}));
 }
 
+// A footer of notes keeps its facts and drops notes from the end.
+TEST(partsOf, notesGoFromTheEnd) {
+    const std::string dot = " \u00b7 ";
+    const std::vector<linePart> parts = partsOf("Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins", 1);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(joinedFull(parts), "Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins");
+    EXPECT_EQ(lineForms(parts), (std::vector<std::string>{"Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins",
+                                                         "Seit 10.03. 03:26" + dot + "Quelle: HA",
+                                                         "Seit 10.03. 03:26" + dot + "100 % = eins", "Seit 10.03. 03:26"}));
+    EXPECT_EQ(lineForms(partsOf("a" + dot + "b", 0)), (std::vector<std::string>{"a" + dot + "b", "a", "b"}));
+}
+
 // An error's name short of room: without the words after its dash and
 // without a bracket of words; a bracket with the status stays.
 TEST(errBrief, theNameAlone) {

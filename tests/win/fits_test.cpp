@@ -166,6 +166,15 @@ std::vector<fitCase> cases(const timept& now) {
                                    return statsScene(v);
                                }});
             }
+    // The footer with Home Assistant as the source: the start of its record and both notes.
+    out.push_back({"stats from Home Assistant", [=] {
+                       statsView v;
+                       v.hist = hist;
+                       v.now = now;
+                       v.haSource = v.haLoaded = true;
+                       v.lastUsage = fullUsage(now);
+                       return statsScene(v);
+                   }});
     for (int state = 0; state < 4; ++state)
         out.push_back({"stats notice " + std::to_string(state), [=] {
                            statsView v;
