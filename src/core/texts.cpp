@@ -165,6 +165,11 @@ statusLine oneLine(std::string text, uint32_t colour) {
     return st;
 }
 
+std::vector<linePart> partsOf(const statusLine& st) {
+    if (!st.parts.empty() || st.text.empty()) return st.parts;
+    return {{st.text, ""}};
+}
+
 statusLine statusText(const statusIn& in) {
     if (in.fetching) return oneLine(std::string(tr("Aktualisiere \u2026")), colStatus);
     // Without any data the main window explains an error in its body instead.

@@ -97,5 +97,7 @@ struct statusLine {
     std::vector<linePart> parts;
 };
 statusLine oneLine(std::string text, uint32_t colour);
+// Its parts, or its text as one part where it was built without them.
+std::vector<linePart> partsOf(const statusLine& st);
 
 statusLine statusText(const statusIn& in);

@@ -196,9 +196,9 @@ void footerElems(scene& s, const mainView& v, bool small) {
     if (!v.updAvail) {
         setText(bar, textField::value, {st.text, spoken});
         // Short of room, the line keeps its facts and shows the rest in a tooltip.
-        wholeLineTip(bar, st.parts, sa, ui(false, pt), w, h);
+        wholeLineTip(bar, partsOf(st), sa, ui(false, pt), w, h);
     }
-    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail, parts = st.parts](canvas& c, const elem&) {
+    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail, parts = partsOf(st)](canvas& c, const elem&) {
         c.rect(0, h - g.footerH, w, 1, colSep);
         if (!upd) fittedLine(c, parts, sa, ui(false, pt), colour);
     };

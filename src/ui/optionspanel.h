@@ -60,7 +60,8 @@ template <class F>
 updRowState updRow(F&& status, bool avail) {
     statusLine shown = status();
     std::string spoken = said(status).text;
-    return {std::move(shown.text), shown.colour, avail, std::move(spoken), std::move(shown.parts)};
+    std::vector<linePart> parts = partsOf(shown);
+    return {std::move(shown.text), shown.colour, avail, std::move(spoken), std::move(parts)};
 }
 
 struct optView {

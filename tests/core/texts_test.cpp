@@ -310,6 +310,8 @@ TEST(statusText, formsShortOfRoom) {
         EXPECT_EQ(joinedFull(st.parts), st.text);
         EXPECT_EQ(lineForms(st.parts), r.forms) << st.text;
     }
+    // A line built without parts is drawn as one.
+    EXPECT_EQ(lineForms(partsOf(statusLine{"Bitte warten", colStatus, {}})), std::vector<std::string>{"Bitte warten"});
     // In English the time after the error is "as of", in the middle of the line.
     scopedStyle en(enUS);
     const statusLine st = statusText({false, &u, errNet, ""});
