@@ -137,11 +137,13 @@ void focusRing(canvas& c, const scene& s, const elem& e) {
     c.outline(l, t, r - l, btm - t, 2, colRing);
 }
 
-void nameTip(canvas& c, const elem& e, int windowW, int windowH) { boxTip(c, e.box, shownName(e), windowW, windowH); }
+void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
+    const std::string lines[] = {shownName(e)};
+    boxTip(c, e.box, lines, windowW, windowH);
+}
 
-void boxTip(canvas& c, const area& b, const std::string& text, int windowW, int windowH) {
-    const std::string lines[] = {text};
-    constexpr int bh = 28;  // one line: canvas::tooltip's 18 per line and 10
+void boxTip(canvas& c, const area& b, std::span<const std::string> lines, int windowW, int windowH) {
+    const int bh = 18 * int(lines.size()) + 10;  // canvas::tooltip's 18 per line and 10
     // Below the element where the box fits there, else above it.
     const bool below = b.y + b.h + 4 + bh <= windowH;
     const int top = below ? b.y + b.h + 4 : b.y - 4 - bh;
@@ -167,8 +169,11 @@ void fittedLine(canvas& c, std::span<const linePart> parts, const area& a, const
 void wholeLineTip(elem& e, std::vector<linePart> parts, const area& a, const fontKey& f, int windowW, int windowH) {
     if (e.action.empty()) e.mouse = mouseUse::hover;
     e.tooltip = [parts = std::move(parts), a, f, windowW, windowH](canvas& c, const elem&) {
-        const std::string whole = joinedFull(parts);
-        if (c.textWidth(whole, f) > a.w) boxTip(c, a, whole, windowW, windowH);
+        if (c.textWidth(joinedFull(parts), f) <= a.w) return;
+        // A line each, so that the whole fits a narrow window too.
+        std::vector<std::string> lines;
+        for (const linePart& p : parts) lines.push_back(p.full);
+        boxTip(c, a, lines, windowW, windowH);
     };
 }
 

@@ -165,16 +165,16 @@ constexpr uint32_t colRing = colText;
 // it where the window ends first, shown once the mouse rests on it.
 void nameTip(canvas& c, const elem& e, int windowW, int windowH);
 void nameTipOf(elem& e, int windowW, int windowH);
-// A one-line tooltip of text below the box b, or above it where the window ends first.
-void boxTip(canvas& c, const area& b, const std::string& text, int windowW, int windowH);
+// A tooltip of lines below the box b, or above it where the window ends first.
+void boxTip(canvas& c, const area& b, std::span<const std::string> lines, int windowW, int windowH);
 
 // A line of parts joined by " · " in a box w wide (see lineForms): the
 // first form that fits, else the shortest, which the renderer cuts.
 std::string fittingForm(const canvas& c, std::span<const linePart> parts, int w, const fontKey& f);
 // Draws such a line in the box a.
 void fittedLine(canvas& c, std::span<const linePart> parts, const area& a, const fontKey& f, uint32_t colour);
-// Under the mouse, e shows the whole line in a tooltip where it does not
-// fit a; its spoken text stays whole anyway.
+// Under the mouse, e shows the whole line in a tooltip, a part a line,
+// where it does not fit a; its spoken text stays whole anyway.
 void wholeLineTip(elem& e, std::vector<linePart> parts, const area& a, const fontKey& f, int windowW, int windowH);
 
 // ================================================================ hit test

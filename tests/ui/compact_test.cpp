@@ -162,6 +162,29 @@ TEST_F(Compact, FooterTexts) {
     }
 }
 
+// The line the footer had to shorten shows whole under the mouse, a part a
+// line, inside the narrow window; a line that fits shows no tooltip.
+TEST_F(Compact, AShortenedStatusShowsWholeInATooltip) {
+    v.lastUsage = sampleUsage(now);
+    v.lastErr = errNet;
+    v.hover = "footer";
+    const canvas c = paint(v);
+    size_t at = c.cmds.size();
+    for (size_t i = 0; i < c.cmds.size(); ++i)
+        if (c.cmds[i].kind == op::round && c.cmds[i].color == colTooltip) at = i;
+    ASSERT_LT(at, c.cmds.size());
+    const drawCmd& box = c.cmds[at];
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.w, 184);
+    std::vector<std::string> lines;  // drawn over the box
+    for (size_t i = at + 1; i < c.cmds.size(); ++i)
+        if (c.cmds[i].kind == op::text) lines.push_back(c.cmds[i].text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\u26a0 Keine Verbindung", "Stand 14:26"})) << "one part a line";
+    v.compactOpt = false;  // the large footer has room for it all
+    const canvas large = paint(v);
+    for (const drawCmd* r : allOf(large, op::round)) EXPECT_NE(r->color, colTooltip);
+}
+
 TEST_F(Compact, FooterGlyphAndArrowFollowHover) {
     v.lastUsage = sampleUsage(now);
     auto glyph = [&](const canvas& c) {
