@@ -52,8 +52,8 @@ struct updRowState {
     std::string text;            // the status line
     uint32_t colour = colDim;
     bool avail = false;          // a newer release is known: "Zum Download"
-    std::string spoken;          // the line in words; empty: as drawn
-    std::vector<linePart> parts; // its parts where it joins some with " · "; empty: the text alone
+    std::string spoken = {};           // the line in words; empty: as drawn
+    std::vector<linePart> parts = {};  // its parts where it joins some with " · "; empty: the text alone
 };
 // The release check's state as the row shows it and says it.
 template <class F>

@@ -87,8 +87,12 @@ timept localAt(int y, int mo, int d, int h, int mi, int s) {
 
 namespace {
 
-// A short form wherever it stands, and one only as the word after a number.
+// A short form wherever it stands, one as a word of its own (a weekday:
+// a voice says "Mo" as "Moo", "Wed" as "wed"), and one only as the word
+// after a number.
 constexpr std::string_view shortAnywhere[] = {"Std.", "Min.", "\u00d8", "Avg.", "z. B."};
+constexpr std::string_view shortWords[] = {"Mo",  "Di",  "Mi",  "Do",  "Fr",  "Sa",  "So",
+                                           "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr std::string_view shortAfterNumber[] = {"T.", "Std", "Min", "h", "d", "min"};
 
 }  // namespace
@@ -106,6 +110,8 @@ std::vector<std::string> shortFormsIn(std::string_view text) {
         while (!word.empty() && std::string_view(",;:)").find(word.back()) != std::string_view::npos)
             word.remove_suffix(1);
         const bool afterNumber = !before.empty() && before.back() >= '0' && before.back() <= '9';
+        for (std::string_view f : shortWords)
+            if (word == f) out.emplace_back(f);
         for (std::string_view f : shortAfterNumber)
             if (afterNumber && word == f) {
                 const size_t digits = before.find_last_not_of("0123456789");

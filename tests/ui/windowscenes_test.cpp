@@ -135,8 +135,8 @@ TEST_F(MainScene, TheEnglishCheckFindsGerman) {
     EXPECT_NE(std::find(found.begin(), found.end(), "close name: Schlie\u00dfen"), found.end());
 }
 
-// The words check refuses the screen's short forms, anywhere or after a
-// number, and lets whole words, times and percentages pass; the card's
+// The words check refuses the screen's short forms, anywhere, as a weekday
+// or after a number, and lets whole words, times and percentages pass; the card's
 // shown reset line has them, its spoken one not.
 TEST_F(MainScene, TheWordsCheckFindsShortForms) {
     const struct {
@@ -152,6 +152,10 @@ TEST_F(MainScene, TheWordsCheckFindsShortForms) {
         {"Reset in 3 d 0 h", {"3 d", "0 h"}},
         {"2 min", {"2 min"}},
         {"2 Min", {"2 Min"}},
+        {"Limit voraussichtlich Mo gegen 14 Uhr", {"Mo"}},
+        {"Average usage by weekday \u00b7 highest: Wed", {"Wed"}},
+        {"Mon 1/5 7:05 AM", {"Mon"}},
+        {"Limit voraussichtlich Montag gegen 14 Uhr \u00b7 Sonntag \u00b7 Monat", {}},
         {"Reset in 2 Stunden 14 Minuten \u00b7 15:46", {}},
         {"Session, 5 hours \u00b7 38% \u00b7 38 %", {}},
         {"h\u00f6chster Wert 80 % \u00b7 d 7 days \u00b7 7:05 AM", {}},
