@@ -237,17 +237,22 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const bool hint = refusedNote(*v.work, r.key) != nullptr;
     const bool blank = isBlank(fieldValue(*v.work, r.key));
     // An address the rule changed says so in its place; its value stays the
-    // address, the notice is what the field describes.
+    // address, the notice is what the field describes. Short of room the
+    // notice gives way to the address it names.
     if (r.kind == urlField) t.description = adjustedNote(*v.work);
-    t.draw = [hint, on, blank](canvas& c, const elem& e) {
+    std::vector<linePart> notice;
+    if (!t.description.empty()) notice = {{t.description, std::string(fieldValue(*v.work, r.key))}};
+    const area noticeBox{x + 12, fy, 166, fieldH};
+    if (!notice.empty()) wholeLineTip(t, notice, noticeBox, ui(false, 8.5), s.w, s.h);
+    t.draw = [hint, on, blank, notice](canvas& c, const elem& e) {
         const area& b = e.box;
         c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
         // A refused paste is named in the field itself, in place of the
         // value kept, so that nothing else in the panel moves.
         if (hint)
             c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
-        else if (!e.description.empty())
-            c.line(b.x + 12, b.y, 166, fieldH, e.description, ui(false, 8.5), colText);
+        else if (!notice.empty())
+            fittedLine(c, notice, {b.x + 12, b.y, 166, fieldH}, ui(false, 8.5), colText);
         else
             c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };

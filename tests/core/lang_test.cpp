@@ -38,14 +38,18 @@ TEST(TextTable, EveryRowCompleteUniqueAndAlike) {
         EXPECT_EQ(de, en) << r.de << " / " << r.en;
         // A spoken form fills the same placeholders as the row it speaks.
         for (std::string_view spoken : {r.deSpoken, r.enSpoken})
-            if (!spoken.empty()) EXPECT_EQ(placeholders(spoken), de) << r.de << " / " << spoken;
+            if (!spoken.empty()) {
+                EXPECT_EQ(placeholders(spoken), de) << r.de << " / " << spoken;
+            }
         EXPECT_FALSE(de.contains(0)) << "a brace that is no placeholder: " << r.de;
         // 1 … n, none left out, so that a call's arguments all show.
         int n = 0;
         for (const auto& [k, count] : de) EXPECT_EQ(k, ++n) << r.de;
         // Blanks between texts belong to the call that joins them.
         for (std::string_view t : {r.de, r.en, r.deSpoken, r.enSpoken})
-            if (!t.empty()) EXPECT_TRUE(t.front() != ' ' && t.back() != ' ') << '"' << t << '"';
+            if (!t.empty()) {
+                EXPECT_TRUE(t.front() != ' ' && t.back() != ' ') << '"' << t << '"';
+            }
     }
 }
 

@@ -140,6 +140,17 @@ std::vector<fitCase> cases(const timept& now) {
                                return optScene(v);
                            }});
         }
+    // The address the rule changed, named in the field: the default, a long one.
+    for (const char* url : {"http://homeassistant.local:8123", "http://ha.lan"})
+        out.push_back({std::string("options address adjusted to ") + url, [url] {
+                           auto w = std::make_shared<workCopy>(workFrom(options{}, false, "", ""));
+                           w->optInts["src"] = 1;
+                           w->haURLEdit = url;
+                           w->haURLAdjusted = true;
+                           optView v;
+                           v.work = w.get();
+                           return optScene(v);
+                       }});
     // Statistics window: every tab and range with a history, the mouse over
     // the chart, the notices, five tiles.
     std::vector<sample> hist;
