@@ -7,6 +7,7 @@
 // of room drops its filler first.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -241,13 +242,15 @@ std::map<size_t, cutText> cutTexts(HDC dc, const scene& s, int dpi) {
 }
 
 // The facts of a text that a cut must never take, where each ends: the
-// times ("7:05", "07:05 PM"), the percentages ("38 %", "38%") and the error
-// names of the language (the short text's part before " – ").
+// times ("7:05", "07:05 PM", a full hour "14 Uhr", "2 PM"), the weekdays
+// ("Mi", "Wednesday"), the percentages ("38 %", "38%") and the error names
+// of the language (the short text's part before " – ").
 std::vector<std::pair<std::string, size_t>> factsIn(const std::string& t) {
     std::vector<std::pair<std::string, size_t>> out;
     auto digit = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
     for (size_t i = 0; i < t.size(); ++i) {
-        const bool inNumber = i > 0 && (digit(i - 1) || ((t[i - 1] == ',' || t[i - 1] == '.') && i > 1 && digit(i - 2)));
+        const bool inNumber =
+            i > 0 && (digit(i - 1) || ((t[i - 1] == ',' || t[i - 1] == '.' || t[i - 1] == ':') && i > 1 && digit(i - 2)));
         if (!digit(i) || inNumber) continue;
         size_t j = i;
         while (digit(j) || ((t[j] == ',' || t[j] == '.') && digit(j + 1))) ++j;
@@ -256,6 +259,8 @@ std::vector<std::pair<std::string, size_t>> factsIn(const std::string& t) {
             end = j + 3;
             for (const char* mark : {" AM", " PM"})
                 if (t.compare(end, 3, mark) == 0) end += 3;
+        } else if (t.compare(j, 4, " Uhr") == 0 || t.compare(j, 3, " AM") == 0 || t.compare(j, 3, " PM") == 0) {
+            end = j + (t[j + 1] == 'U' ? 4 : 3);
         } else if (t.compare(j, 1, "%") == 0) {
             end = j + 1;
         } else if (t.compare(j, 2, " %") == 0) {
@@ -263,6 +268,13 @@ std::vector<std::pair<std::string, size_t>> factsIn(const std::string& t) {
         }
         if (end) out.push_back({t.substr(i, end - i), end});
     }
+    // A weekday as a word of its own, not "Mo" of "Monat".
+    auto letter = [&](size_t i) { return i < t.size() && (std::isalpha(static_cast<unsigned char>(t[i])) || (t[i] & 0x80)); };
+    for (int d = 0; d < 7; ++d)
+        for (std::string_view name : {weekdayShort(d), longWeekday(d)})
+            for (size_t at = t.find(name); at != std::string::npos; at = t.find(name, at + 1))
+                if (!(at > 0 && letter(at - 1)) && !letter(at + name.size()))
+                    out.push_back({std::string(name), at + name.size()});
     for (const errKind* k : {&errNoToken, &errExpired, &errAuth, &errRate, &errNet, &errFormat, &errForbidden,
                              &errHANoToken, &errHAAuth, &errHANet, &errHANoSensor, &errHANoValue, &errInsecure}) {
         const std::string name = errBrief(*k);
@@ -347,8 +359,11 @@ TEST(Fits, TheFactsOfALine) {
               (facts{{"07:05", 35}, {"Keine Verbindung", 20}}));
     EXPECT_EQ(factsIn("Reset in 2 Std. 14 Min." + dot + "morgen 07:05"), (facts{{"07:05", 39}}));
     EXPECT_EQ(factsIn("Session 38 %, Woche 7,5 %"), (facts{{"38 %", 12}, {"7,5 %", 25}}));
+    EXPECT_EQ(factsIn("Limit voraussichtlich Mo gegen 14 Uhr"), (facts{{"14 Uhr", 37}, {"Mo", 24}}));
+    EXPECT_EQ(factsIn("am meisten: Mittwoch \u00b7 von 50 \u00b7 Monat"), (facts{{"Mittwoch", 20}}));
     EXPECT_EQ(factsIn("\u26a0 Server-Fehler (HTTP 503)"), (facts{{"Server-Fehler (HTTP 503)", 28}}));
     scopedStyle en(enUS);
     EXPECT_EQ(factsIn("As of 7:05 PM" + dot + "via Home Assistant"), (facts{{"7:05 PM", 13}}));
+    EXPECT_EQ(factsIn("the limit is expected Mon around 2 PM"), (facts{{"2 PM", 37}, {"Mon", 25}}));
     EXPECT_EQ(factsIn("\u26a0 Too many requests \u2013 trying again later"), (facts{{"Too many requests", 21}}));
 }
