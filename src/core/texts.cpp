@@ -172,6 +172,7 @@ std::vector<linePart> partsOf(const statusLine& st) {
 
 statusLine statusText(const statusIn& in) {
     if (in.fetching) return oneLine(std::string(tr("Aktualisiere \u2026")), colStatus);
+    if (in.waitingNet) return oneLine(std::string(tr("Warte auf Netzwerk \u2026")), colStatus);
     // Without any data the main window explains an error in its body instead.
     if (!in.lastUsage) return {"", colStatus, {}};
     const usage& u = *in.lastUsage;

@@ -92,6 +92,12 @@ std::vector<fitCase> cases(const timept& now) {
                                return mainScene(v);
                            }});
         }
+        out.push_back({L + "waiting for the network", [base, now] {
+                           mainView v = base();
+                           v.lastUsage = fullUsage(now);
+                           v.waitingNet = true;
+                           return mainScene(v);
+                       }});
         out.push_back({L + "update", [base, now] {
                            mainView v = base();
                            v.lastUsage = fullUsage(now);
