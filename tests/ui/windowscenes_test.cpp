@@ -82,6 +82,14 @@ struct MainScene : ::testing::Test {
                 h.focus = id, h.cues = true;
                 out.push_back({L + "focus " + id, h});
             }
+            // The week's forecast under the mouse; waiting for the network after a wake.
+            mainView k = d;
+            k.weekPace = forecast{10, addSeconds(now, 86400 * 2), addSeconds(now, 86400 * 4), limitWindow::week};
+            k.hover = k.tip = "card:week";
+            out.push_back({L + "week forecast", k});
+            mainView n = d;
+            n.waitingNet = true;
+            out.push_back({L + "waiting for the network", n});
             mainView e = d;
             e.lastErr = errRate;
             e.onTop = true;
