@@ -170,13 +170,13 @@ std::string atText(const timept& t, const timept& now) {
     return tr("am {1} um {2}", weekdayDate(t), clockText(t));
 }
 
-std::string paceAtText(const forecast& f, const timept& now) {
-    if (f.window == limitWindow::session) return atText(f.at, now);
+std::string paceLimitText(const forecast& f, const timept& now) {
+    if (f.window == limitWindow::session) return tr("Limit {1}", atText(f.at, now));
     const std::tm tm = localTm(f.at);
     const int64_t ahead = dayNumber(tm) - dayNumber(localTm(now));
-    if (ahead <= 0) return std::string(tr("voraussichtlich heute"));
-    if (ahead == 1) return std::string(tr("voraussichtlich morgen"));
-    return tr("voraussichtlich am {1}", longWeekday(weekdayMon0(tm)));
+    if (ahead <= 0) return std::string(tr("Limit voraussichtlich heute"));
+    if (ahead == 1) return std::string(tr("Limit voraussichtlich morgen"));
+    return tr("Limit voraussichtlich am {1}", longWeekday(weekdayMon0(tm)));
 }
 
 std::string paceMarginText(const forecast& f) {

@@ -35,12 +35,14 @@ paces pacesOf(std::span<const sample> hist, const timept& now);
 // "um 15:40" today, "morgen um 00:40", "am Mo 05.01. um 14:30" further out.
 std::string atText(const timept& t, const timept& now);
 
-// The forecast's moment with the precision it has, the same in the card's
-// tooltip, the statistics title and the notification: the session's to the
-// minute (atText), the week's to the day, "voraussichtlich heute",
-// "voraussichtlich morgen", "voraussichtlich am Donnerstag", since the
-// week's moment is off by about a day however it is estimated.
-std::string paceAtText(const forecast& f, const timept& now);
+// The limit's line of a forecast, with the precision its moment has, the
+// same in the card's tooltip and the statistics title: the session's to the
+// minute, "Limit um 15:40" (atText), the week's to the day, "Limit
+// voraussichtlich heute", "… morgen", "… am Donnerstag", since the week's
+// moment is off by about a day however it is estimated. In English the end
+// of a sentence, "the limit is reached at 3:40 PM", "the limit is expected
+// on Thursday", so that the line reads on from "At this pace".
+std::string paceLimitText(const forecast& f, const timept& now);
 // How long before the reset that is: the session's "43 Min." (untilText),
 // the week's to the day, "etwa 2 Tage", "etwa einen Tag", "weniger als einen Tag".
 std::string paceMarginText(const forecast& f);

@@ -46,7 +46,7 @@ std::string noteText(noteKind k, const window& s, const std::optional<forecast>&
     default: break;
     }
     if (!pace) return withReset(tr("Session bei {1}", pctText(s.pct)), s, now);
-    return withReset(tr("Session bei {1} – bei diesem Tempo {2} erschöpft", pctText(s.pct), paceAtText(*pace, now)), s,
+    return withReset(tr("Session bei {1} – bei diesem Tempo {2} erschöpft", pctText(s.pct), atText(pace->at, now)), s,
                      now);
 }
 

@@ -86,9 +86,12 @@ inline constexpr textRow textTable[] = {
     {"um {1}", "at {1}"},
     {"morgen um {1}", "tomorrow at {1}"},
     {"am {1} um {2}", "on {1} at {2}"},
-    {"voraussichtlich heute", "probably today"},
-    {"voraussichtlich morgen", "probably tomorrow"},
-    {"voraussichtlich am {1}", "probably on {1}"},
+    // The forecast's line, the end of a sentence: "At this pace the limit
+    // is reached at 9:01 AM".
+    {"Limit {1}", "the limit is reached {1}"},
+    {"Limit voraussichtlich heute", "the limit is expected today"},
+    {"Limit voraussichtlich morgen", "the limit is expected tomorrow"},
+    {"Limit voraussichtlich am {1}", "the limit is expected on {1}"},
     {"weniger als einen Tag", "less than a day"},
     {"etwa einen Tag", "about a day"},
     {"etwa {1} Tage", "about {1} days"},
@@ -138,7 +141,6 @@ inline constexpr textRow textTable[] = {
     {"Reset-Zeit unbekannt", "Reset time unknown"},
     {"Zurückgesetzt – noch nicht wieder genutzt", "Reset – not used since"},
     {"Bei diesem Tempo", "At this pace"},
-    {"Limit {1}", "the limit is reached {1}"},
     {"{1} vor dem Reset", "{1} before the reset"},
     {"Starte Claude Code einmal (Terminal: „claude“), dann erneuert es die Anmeldung. Zeigwerk schaut jede Minute "
      "nach und macht von selbst weiter.",
@@ -319,5 +321,5 @@ inline constexpr textRow textTable[] = {
 
     // ============================================================ charts
     {"Auslastung im Verlauf", "Usage over time"},
-    {"Prognose: Limit {1}", "Forecast: limit reached {1}"},
+    {"Prognose: {1}", "Forecast: {1}"},
 };

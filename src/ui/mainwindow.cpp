@@ -267,7 +267,7 @@ void explanationElem(scene& s, const mainView& v) {
 
 // The forecast's tooltip lines.
 std::vector<std::string> paceLines(const forecast& f, const timept& now) {
-    return {std::string(tr("Bei diesem Tempo")), tr("Limit {1}", paceAtText(f, now)), tr("{1} vor dem Reset", paceMarginText(f))};
+    return {std::string(tr("Bei diesem Tempo")), paceLimitText(f, now), tr("{1} vor dem Reset", paceMarginText(f))};
 }
 
 elem cardElem(std::string id, twoForms name, std::string value, twoForms description, const area& a) {
