@@ -5,6 +5,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "lang.h"
 
@@ -55,6 +56,32 @@ std::string untilText(const timept& t, const timept& now) {
 }
 
 std::string clockText(const timept& t) { return styled(currentStyle().time, localTm(t), currentStyle()); }
+
+std::string hourText(int h, bool padded) {
+    if (language() == lang::de) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
+        return buf;
+    }
+    std::tm tm{};
+    tm.tm_hour = h % 24;
+    return styled(currentStyle().time, tm, currentStyle());
+}
+
+std::string fullHourText(const timept& t) {
+    const int h = localTm(t).tm_hour;
+    const std::string& clock = currentStyle().time;
+    const size_t m = clock.find('m');
+    // A 12-hour clock reads "2 PM" without its minutes; a 24-hour one keeps
+    // them, "14:00", as a bare "14" reads as no time.
+    if (language() == lang::de || clock.find('h') == std::string::npos || m == std::string::npos || m == 0)
+        return tr("{1} Uhr", hourText(h, false));
+    std::string shortClock = clock;
+    shortClock.erase(m - 1, clock.find_first_not_of('m', m) - (m - 1));
+    std::tm tm{};
+    tm.tm_hour = h;
+    return styled(shortClock, tm, currentStyle());
+}
 
 std::string dayMonthText(const timept& t) { return styled(currentStyle().dayMonth, localTm(t), currentStyle()); }
 

@@ -26,6 +26,12 @@ std::string whenText(const timept& t, const timept& now);
 
 // Hours and minutes of t in local time, "07:07" ("7:07 AM").
 std::string clockText(const timept& t);
+// The full hour h: "14" (padded: "07"); in English as the locale's clock
+// writes it, "2:00 PM" or "14:00".
+std::string hourText(int h, bool padded);
+// The hour of t, taken as full: "14 Uhr"; in English "2 PM", or "14:00"
+// where the locale's clock has 24 hours.
+std::string fullHourText(const timept& t);
 // Day and month of t in local time, "05.01." ("1/5").
 std::string dayMonthText(const timept& t);
 // Weekday and date, "Mo 05.01." ("Mon 1/5").

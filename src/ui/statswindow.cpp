@@ -5,7 +5,6 @@
 #include "statswindow.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "analysis.h"
@@ -73,19 +72,6 @@ struct tile {
 
 // A count of days with its noun: "an 3 Tagen", "on 1 day".
 std::string countText(txt<2> pattern, int n) { return tr(pattern, std::to_string(n), plural(n)); }
-
-// The full hour h: "14" (padded: "07"); in English as the locale's clock
-// writes it, "2:00 PM" or "14:00".
-std::string hourText(int h, bool padded) {
-    if (language() == lang::de) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
-        return buf;
-    }
-    std::tm tm{};
-    tm.tm_hour = h % 24;
-    return styled(currentStyle().time, tm, currentStyle());
-}
 
 // The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"), "2:00 PM–3:00 PM".
 std::string hourSpan(int h, bool padded) { return tr("{1}–{2} Uhr", hourText(h, padded), hourText(h + 1, padded)); }

@@ -234,6 +234,33 @@ TEST(PaceSimulation, ForecastSurvivesABreak) {
     }
 }
 
+// Sessions that go on to the limit after one break: a forecast shown as
+// the break begins stays for 90 minutes of it, at the rate the break began
+// with, wherever the thinned rate alone would have dropped it; a break
+// beyond that is taken as the end of the work (after 30 minutes at 60
+// points an hour, the thinned rate no longer reaches 100 % before the reset).
+TEST(PaceSimulation, ForecastKeptThroughBreaksUpTo90Minutes) {
+    scopedTZ tz("Europe/Berlin");
+    struct row {
+        double workMin, perHour, breakMin;
+    } rows[] = {{30, 40, 30}, {30, 50, 60}, {30, 60, 90}, {45, 40, 90}, {60, 40, 90}, {45, 50, 90}, {30, 60, 120}};
+    for (const row& r : rows) {
+        recording rec(localAt(2025, 3, 10, 9, 0));
+        rec.take(rates({{r.workMin, r.perHour}, {r.workMin + r.breakMin, 0}, {1e9, r.perHour}}),
+                 every(2, 0, r.workMin + r.breakMin));
+        const std::string name = std::to_string(int(r.workMin)) + " min at " + std::to_string(int(r.perHour)) +
+                                 ", break of " + std::to_string(int(r.breakMin));
+        for (size_t i = 0; i < rec.hist.size(); ++i) {
+            const double m = minuteOf(rec, rec.hist[i].t);
+            if (m < r.workMin - 1) continue;
+            const std::optional<forecast> f = paceForecast(std::span(rec.hist).first(i + 1), limitWindow::session,
+                                                           rec.hist[i].t);
+            if (m <= r.workMin + 90) EXPECT_TRUE(f) << name << " at minute " << m;
+            else EXPECT_FALSE(f) << name << " at minute " << m;
+        }
+    }
+}
+
 }  // namespace
 
 // ================================================================ the forecast

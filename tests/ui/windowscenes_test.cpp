@@ -82,11 +82,16 @@ struct MainScene : ::testing::Test {
                 h.focus = id, h.cues = true;
                 out.push_back({L + "focus " + id, h});
             }
-            // The week's forecast under the mouse; waiting for the network after a wake.
-            mainView k = d;
-            k.weekPace = forecast{10, addSeconds(now, 86400 * 2), addSeconds(now, 86400 * 4), limitWindow::week};
-            k.hover = k.tip = "card:week";
-            out.push_back({L + "week forecast", k});
+            // The week's forecast under the mouse, to the day and to the hour
+            // ("Mi gegen 14 Uhr"); waiting for the network after a wake.
+            for (bool hour : {false, true}) {
+                mainView k = d;
+                forecast f{10, addSeconds(now, 86400 * 2), addSeconds(now, 86400 * 4), limitWindow::week};
+                f.walked = f.toTheHour = hour;
+                k.weekPace = f;
+                k.hover = k.tip = "card:week";
+                out.push_back({L + (hour ? "week forecast to the hour" : "week forecast"), k});
+            }
             mainView n = d;
             n.waitingNet = true;
             out.push_back({L + "waiting for the network", n});

@@ -98,6 +98,16 @@ std::vector<fitCase> cases(const timept& now) {
                            v.waitingNet = true;
                            return mainScene(v);
                        }});
+        out.push_back({L + "full, the week to the hour, hover card:week", [base, now] {
+                           mainView v = base();
+                           v.lastUsage = fullUsage(now);
+                           forecast w{10, addSeconds(now, 86400 * 2 + 11 * 3600), addSeconds(now, 86400 * 4),
+                                      limitWindow::week};
+                           w.walked = w.toTheHour = true;
+                           v.weekPace = w;
+                           v.hover = v.tip = "card:week";
+                           return mainScene(v);
+                       }});
         out.push_back({L + "update", [base, now] {
                            mainView v = base();
                            v.lastUsage = fullUsage(now);
