@@ -35,11 +35,11 @@ void checkPace(const std::optional<forecast>& f, limitWindow w, std::span<const 
         const double aheadSec = double(f->at.us - last.t.us) / usPerSec;
         FUZZ_CHECK(f->at == now ? leftSec <= aheadSec + 1 : std::abs(aheadSec - leftSec) <= 1 + 1e-9 * leftSec);
     }
-    const std::string at = paceAtText(*f, now), margin = paceMarginText(*f);
+    const std::string at = paceLimitText(*f, now), margin = paceMarginText(*f);
     if (w == limitWindow::session)
-        FUZZ_CHECK(at.starts_with("um ") || at.starts_with("morgen um ") || at.starts_with("am "));
+        FUZZ_CHECK(at.starts_with("Limit um ") || at.starts_with("Limit morgen um ") || at.starts_with("Limit am "));
     else
-        FUZZ_CHECK(at.starts_with("voraussichtlich "));
+        FUZZ_CHECK(at.starts_with("Limit voraussichtlich "));
     FUZZ_CHECK(!margin.empty() && margin != "jetzt");
 }
 

@@ -507,17 +507,17 @@ std::string atText(const timept& t, const timept& now) {
     return tr("am {1} um {2}", weekdayDate(t), clockText(t));
 }
 
-std::string paceAtText(const forecast& f, const timept& now) {
-    if (f.window == limitWindow::session) return atText(f.at, now);
+std::string paceLimitText(const forecast& f, const timept& now) {
+    if (f.window == limitWindow::session) return tr("Limit {1}", atText(f.at, now));
     const std::tm tm = localTm(f.at);
     const int64_t ahead = dayNumber(tm) - dayNumber(localTm(now));
     if (f.toTheHour) {
         const std::string day(ahead <= 0 ? tr("heute") : ahead == 1 ? tr("morgen") : weekdayShort(weekdayMon0(tm)));
-        return tr("voraussichtlich {1} gegen {2}", day, fullHourText(f.at));
+        return tr("Limit voraussichtlich {1} gegen {2}", day, fullHourText(f.at));
     }
-    if (ahead <= 0) return std::string(tr("voraussichtlich heute"));
-    if (ahead == 1) return std::string(tr("voraussichtlich morgen"));
-    return tr("voraussichtlich am {1}", longWeekday(weekdayMon0(tm)));
+    if (ahead <= 0) return std::string(tr("Limit voraussichtlich heute"));
+    if (ahead == 1) return std::string(tr("Limit voraussichtlich morgen"));
+    return tr("Limit voraussichtlich am {1}", longWeekday(weekdayMon0(tm)));
 }
 
 std::string paceMarginText(const forecast& f) {

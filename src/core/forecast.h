@@ -87,13 +87,16 @@ paces pacesOf(std::span<const sample> hist, const timept& now);  // reads the rh
 // "um 15:40" today, "morgen um 00:40", "am Mo 05.01. um 14:30" further out.
 std::string atText(const timept& t, const timept& now);
 
-// The forecast's moment with the precision it has, the same in the card's
-// tooltip, the statistics title and the notification: the session's to the
-// minute (atText); the week's to the hour where its walk is steady,
-// "voraussichtlich Mo gegen 14 Uhr", "voraussichtlich heute gegen 9 Uhr",
-// else to the day, "voraussichtlich heute", "voraussichtlich morgen",
-// "voraussichtlich am Donnerstag".
-std::string paceAtText(const forecast& f, const timept& now);
+// The limit's line of a forecast, with the precision its moment has, the
+// same in the card's tooltip and the statistics title: the session's to the
+// minute, "Limit um 15:40" (atText); the week's to the hour where its walk
+// is steady, "Limit voraussichtlich Mo gegen 14 Uhr", "Limit voraussichtlich
+// heute gegen 9 Uhr", else to the day, "Limit voraussichtlich heute", "…
+// morgen", "… am Donnerstag". In English the end of a sentence, "the limit
+// is reached at 3:40 PM", "the limit is expected Mon around 2 PM", so that
+// the line reads on from "At this pace". Spoken, the weekday in full:
+// "Montag gegen 14 Uhr", "Monday around 2 PM".
+std::string paceLimitText(const forecast& f, const timept& now);
 // How long before the reset that is: the session's "43 Min." (untilText),
 // the week's to the day, "etwa 2 Tage", "etwa einen Tag", "weniger als einen Tag".
 std::string paceMarginText(const forecast& f);

@@ -44,9 +44,12 @@ statusLine mainStatus(const mainView& v) {
     statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan, v.waitingNet});
     const bool small = compact(v);
     // The short footer names only the time; the error and fetch notices stay.
-    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
+    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet)
+        st = oneLine(tr("Stand {1}", clockText(v.lastUsage->at)), colStatus);
     if (v.updAvail)
-        st = {"\u2b06 " + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)), colAccent};
+        // The arrow is for the eye; a voice would say "up arrow".
+        st = oneLine((speaking() ? "" : "\u2b06 ") + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)),
+                     colAccent);
     return st;
 }
 
@@ -180,9 +183,10 @@ uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim;
 
 void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
-    s.elems.push_back(titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge));
+    const std::string name = small ? "Claude" : "Zeigwerk";
+    s.elems.push_back(titleBar({name, name}, s.w, s.h, v.icon, small ? bandCompact : bandLarge));
     for (const titleButton& b : titleButtons) {
-        elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        elem e = element(b.id, accRole::pushButton, inBoth(b.name), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
         if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
         e.draw = [look = glyphLook{g.glyphK, g.pinDx, g.pinY - g.btnTop}](canvas& c, const elem& x) {
@@ -199,31 +203,36 @@ void footerElems(scene& s, const mainView& v, bool small) {
     // The status line is the bar's value; the update notice stands in its
     // place as a button that opens the page.
     const statusLine st = mainStatus(v);
+    const std::string spoken = said([&] { return mainStatus(v); }).text;
     const area sa = statusArea(v, w, h);
     const double pt = small ? 7.5 : 8;
-    elem bar = element("footer", accRole::statusBar, std::string(tr("Statusleiste")), {0, h - g.footerH, w, g.footerH});
-    if (!v.updAvail) bar.value = st.text;
-    bar.draw = [status = partOf(bar.box, sa), colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
+    elem bar = element("footer", accRole::statusBar, inBoth("Statusleiste"), {0, h - g.footerH, w, g.footerH});
+    if (!v.updAvail) {
+        setText(bar, textField::value, {st.text, spoken});
+        // Short of room, the line keeps its facts and shows the rest in a tooltip.
+        wholeLineTip(bar, partsOf(st), sa, ui(false, pt), w, h);
+    }
+    bar.draw = [status = partOf(bar.box, sa), colour = st.colour, pt, upd = v.updAvail, parts = partsOf(st)](canvas& c, const elem& e) {
         c.rect(e.box.x, e.box.y, e.box.w, 1, colSep);
-        const area at = placed(e.box, status);
-        if (!upd) c.line(at.x, at.y, at.w, at.h, e.value, ui(false, pt), colour);
+        if (!upd) fittedLine(c, parts, placed(e.box, status), ui(false, pt), colour);
     };
     s.elems.push_back(std::move(bar));
     if (v.updAvail) {
         // Pressed up to 4 units before the statistics button, which the
         // compact layout's status line reaches into.
         const int end = statsButton(v, w, h).x - 4;
-        elem upd = element("update", accRole::pushButton, st.text, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h}, "update");
+        elem upd = element("update", accRole::pushButton, twoForms{st.text, spoken}, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h},
+                           "update");
         upd.parent = "footer";
         // Drawn over the whole status line: a long notice runs on under the
         // statistics button, as the status line does.
         upd.draw = [textW = sa.w, pt](canvas& c, const elem& e) {
-            c.line(e.box.x, e.box.y, textW, e.box.h, e.name, ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
+            c.line(e.box.x, e.box.y, textW, e.box.h, shownName(e), ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
         };
         s.elems.push_back(std::move(upd));
     }
 
-    elem stats = element("stats", accRole::pushButton, std::string(tr("Statistik")), statsButton(v, w, h), "stats");
+    elem stats = element("stats", accRole::pushButton, inBoth("Statistik"), statsButton(v, w, h), "stats");
     stats.parent = "footer";
     stats.draw = [dx = g.glyphDx, dy = g.footerH - g.glyphFromBottom](canvas& c, const elem& e) {
         c.chartGlyph(e.box.x + dx, e.box.y + dy, footerInk(e));
@@ -231,7 +240,7 @@ void footerElems(scene& s, const mainView& v, bool small) {
     nameTipOf(stats, w, h);
     s.elems.push_back(std::move(stats));
 
-    elem refresh = element("refresh", accRole::pushButton, std::string(tr("Aktualisieren")), refreshButton(v, w, h), "refresh");
+    elem refresh = element("refresh", accRole::pushButton, inBoth("Aktualisieren"), refreshButton(v, w, h), "refresh");
     refresh.parent = "footer";
     if (small) {
         refresh.draw = [](canvas& c, const elem& e) {
@@ -240,7 +249,7 @@ void footerElems(scene& s, const mainView& v, bool small) {
         nameTipOf(refresh, w, h);
     } else {
         refresh.draw = [](canvas& c, const elem& e) {
-            c.line(e.box.x + 8, e.box.y, e.box.w - 22, e.box.h, "\u21bb  " + e.name, ui(true, 8), footerInk(e), align::right);
+            c.line(e.box.x + 8, e.box.y, e.box.w - 22, e.box.h, "\u21bb  " + shownName(e), ui(true, 8), footerInk(e), align::right);
         };
     }
     s.elems.push_back(std::move(refresh));
@@ -254,29 +263,36 @@ namespace {
 area explanationArea(int w) { return {12, 52, w - 24, 168}; }
 
 void explanationElem(scene& s, const mainView& v) {
-    elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026")),
+    elem e = element("explain", accRole::staticText, inBoth([&] {
+                         return v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026"));
+                     }),
                      explanationArea(s.w));
-    e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
+    setText(e, textField::description, inBoth([&] {
+                return v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
+            }));
     e.draw = [](canvas& c, const elem& x) {
         const area& b = x.box;
         c.round(b.x, b.y, b.w, b.h, 12, colSurface);
-        c.line(b.x + 14, b.y + 14, b.w - 28, 24, x.name, ui(true, 10), colText);
-        c.text(b.x + 14, b.y + 44, b.w - 28, 110, x.description, ui(false, 8.5), colDim, dtWrap);
+        c.line(b.x + 14, b.y + 14, b.w - 28, 24, shownName(x), ui(true, 10), colText);
+        c.text(b.x + 14, b.y + 44, b.w - 28, 110, shownDescription(x), ui(false, 8.5), colDim, dtWrap);
     };
     s.elems.push_back(std::move(e));
 }
 
 // The forecast's tooltip lines.
 std::vector<std::string> paceLines(const forecast& f, const timept& now) {
-    return {std::string(tr("Bei diesem Tempo")), tr("Limit {1}", paceAtText(f, now)), tr("{1} vor dem Reset", paceMarginText(f))};
+    return {std::string(tr("Bei diesem Tempo")), paceLimitText(f, now), tr("{1} vor dem Reset", paceMarginText(f))};
 }
 
-elem cardElem(std::string id, std::string name, std::string value, std::string description, const area& a) {
+elem cardElem(std::string id, twoForms name, std::string value, twoForms description, const area& a) {
     elem e = element(std::move(id), accRole::progressBar, std::move(name), a);
     e.value = std::move(value);
-    e.description = std::move(description);
+    setText(e, textField::description, std::move(description));
     return e;
 }
+
+// A window's label as the card shows it and in words.
+twoForms labelForms(const window& x) { return {x.label, said([&] { return labelOf(x); })}; }
 
 // The session and weekly cards: the reset line, and where a forecast is
 // known, the forecast in the description and, under the mouse, as a
@@ -291,16 +307,22 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
     int y = cardTop;
     for (const auto& k : cards) {
         const window& x = *k.win;
-        const std::string reset = resetLine(v.now, x.pct, x.resets, x.hasData);
-        elem e = cardElem(k.id, x.label, x.hasData ? pctText(x.pct) : "\u2013", reset, {cardX, y, cw, cardH});
+        const std::optional<forecast>& f = *k.pace;
+        // The forecast the mouse finds in a tooltip is one sentence after
+        // the reset line; the keyboard cannot hover.
+        const twoForms description = inBoth([&] {
+            std::string d = resetLine(v.now, x.pct, x.resets, x.hasData);
+            if (!f) return d;
+            const std::vector<std::string> p = paceLines(*f, v.now);
+            return d + " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
+        });
+        elem e = cardElem(k.id, labelForms(x), x.hasData ? pctText(x.pct) : "\u2013", description, {cardX, y, cw, cardH});
         e.mouse = mouseUse::hover;
         e.draw = [now = v.now, x](canvas& c, const elem& el) {
-            card(c, el.box, now, el.name, x.pct, x.resets, x.hasData);
+            card(c, el.box, now, shownName(el), x.pct, x.resets, x.hasData);
         };
-        if (const std::optional<forecast>& f = *k.pace) {
-            // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
+        if (f) {
             const std::vector<std::string> p = paceLines(*f, v.now);
-            e.description += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
             const area room{cardX, 44, s.w - 2 * cardX, s.h - geoLarge.footerH - 44};
             e.tooltip = [p, room](canvas& c, const elem& el) {
                 c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, room.x, room.x + room.w, room.y, room.y + room.h);
@@ -318,23 +340,23 @@ void largeElems(scene& s, const mainView& v) {
     const int cw = s.w - 2 * cardX, w = s.w;
     if (u->credits) {
         const int y = cardTop + 2 * cardStep;
-        elem e = cardElem("card:credits", std::string(tr(creditLabel)), pctText(u->credits->pct),
-                          creditSub(*u->credits, false), {cardX, y, cw, cardH});
+        elem e = cardElem("card:credits", inBoth(creditLabel), pctText(u->credits->pct),
+                          inBoth([&] { return creditSub(*u->credits, false); }), {cardX, y, cw, cardH});
         e.draw = [now = v.now, pct = u->credits->pct](canvas& c, const elem& el) {
             const area& b = el.box;
-            card(c, b, now, el.name, pct, zeroTime(), true);
+            card(c, b, now, shownName(el), pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
             c.rect(b.x + 14, b.y + 52, b.w - 28, 22, colSurface);
-            c.line(b.x + 14, b.y + 52, b.w - 28, 22, el.description, ui(false, 8), colMuted);
+            c.line(b.x + 14, b.y + 52, b.w - 28, 22, shownDescription(el), ui(false, 8), colMuted);
         };
         s.elems.push_back(std::move(e));
     }
     int y = extraTop(*u);
     for (const window& x : u->extra) {
-        elem e = cardElem("card:" + x.key, x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH});
+        elem e = cardElem("card:" + x.key, labelForms(x), pctText(x.pct), {}, {24, y, w - 48, extraRowH});
         e.draw = [pct = x.pct](canvas& c, const elem& el) {
             const area& b = el.box;
-            c.line(b.x, b.y, 150, b.h, el.name, ui(false, 8.5), colDim);
+            c.line(b.x, b.y, 150, b.h, shownName(el), ui(false, 8.5), colDim);
             c.line(b.x + b.w - 48, b.y, 48, b.h, el.value, ui(true, 8.5), colText, align::right);
             c.bar(b.x + 150, b.y + 10, b.w - 206, 6, levelColor(pct), pct);
         };

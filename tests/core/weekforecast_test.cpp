@@ -80,7 +80,7 @@ TEST(WeekRhythm, WalksOverTheUsersHours) {
     EXPECT_TRUE(f->toTheHour);
     EXPECT_TRUE(onTheHour(f->at));
     EXPECT_EQ(f->at, localAt(2025, 3, 14, 12, 0));
-    EXPECT_EQ(paceAtText(*f, now), "voraussichtlich Fr gegen 12 Uhr");
+    EXPECT_EQ(paceLimitText(*f, now), "Limit voraussichtlich Fr gegen 12 Uhr");
     const std::optional<forecast> line = paceForecast(h, limitWindow::week, now);
     ASSERT_TRUE(line);
     EXPECT_GT(std::abs(double(line->at.us - f->at.us)) / usPerSec, 2 * hour);
@@ -131,7 +131,7 @@ TEST(WeekRhythm, FallsBackToThePace) {
         ASSERT_TRUE(f) << r.name;
         EXPECT_FALSE(f->walked) << r.name;
         EXPECT_EQ(f->at, pace->at) << r.name;
-        EXPECT_EQ(paceAtText(*f, now), paceAtText(*pace, now)) << r.name;
+        EXPECT_EQ(paceLimitText(*f, now), paceLimitText(*pace, now)) << r.name;
     }
 }
 
@@ -201,7 +201,7 @@ TEST(WeekRhythm, DayOnlyWhereUncertain) {
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->walked);
         EXPECT_FALSE(f->toTheHour);
-        EXPECT_EQ(paceAtText(*f, now), "voraussichtlich morgen");
+        EXPECT_EQ(paceLimitText(*f, now), "Limit voraussichtlich morgen");
     }
     {
         // 3 points an hour; at 16:00 on Friday 2.9 are left, due at 16:58.
@@ -212,7 +212,7 @@ TEST(WeekRhythm, DayOnlyWhereUncertain) {
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->walked);
         EXPECT_FALSE(f->toTheHour);
-        EXPECT_EQ(paceAtText(*f, now), "voraussichtlich heute");
+        EXPECT_EQ(paceLimitText(*f, now), "Limit voraussichtlich heute");
     }
 }
 
@@ -254,21 +254,32 @@ TEST(WeekRhythmText, ToTheHour) {
         timept at;
         const char* de;
         usGB en;
+        const char* deSaid;  // the weekday in full; the English said with a 12-hour clock
+        const char* enSaid;
     } rows[] = {
-        {localAt(2025, 3, 10, 16, 0), "voraussichtlich heute gegen 16 Uhr",
-         {"expected today around 4 PM", "expected today around 16:00"}},
-        {localAt(2025, 3, 11, 9, 0), "voraussichtlich morgen gegen 9 Uhr",
-         {"expected tomorrow around 9 AM", "expected tomorrow around 09:00"}},
-        {localAt(2025, 3, 12, 0, 0), "voraussichtlich Mi gegen 0 Uhr",
-         {"expected Wed around 12 AM", "expected Wed around 00:00"}},
-        {localAt(2025, 3, 16, 14, 0), "voraussichtlich So gegen 14 Uhr",
-         {"expected Sun around 2 PM", "expected Sun around 14:00"}},
+        {localAt(2025, 3, 10, 16, 0), "Limit voraussichtlich heute gegen 16 Uhr",
+         {"the limit is expected today around 4 PM", "the limit is expected today around 16:00"},
+         "Limit voraussichtlich heute gegen 16 Uhr", "the limit is expected today around 4 PM"},
+        {localAt(2025, 3, 11, 9, 0), "Limit voraussichtlich morgen gegen 9 Uhr",
+         {"the limit is expected tomorrow around 9 AM", "the limit is expected tomorrow around 09:00"},
+         "Limit voraussichtlich morgen gegen 9 Uhr", "the limit is expected tomorrow around 9 AM"},
+        {localAt(2025, 3, 12, 0, 0), "Limit voraussichtlich Mi gegen 0 Uhr",
+         {"the limit is expected Wed around 12 AM", "the limit is expected Wed around 00:00"},
+         "Limit voraussichtlich Mittwoch gegen 0 Uhr", "the limit is expected Wednesday around 12 AM"},
+        {localAt(2025, 3, 16, 14, 0), "Limit voraussichtlich So gegen 14 Uhr",
+         {"the limit is expected Sun around 2 PM", "the limit is expected Sun around 14:00"},
+         "Limit voraussichtlich Sonntag gegen 14 Uhr", "the limit is expected Sunday around 2 PM"},
     };
     for (const auto& r : rows) {
         forecast f{1, r.at, localAt(2025, 3, 17, 0, 0), limitWindow::week};
         f.walked = f.toTheHour = true;
-        EXPECT_EQ(paceAtText(f, now), r.de);
-        EXPECT_EQ(inEnglish([&] { return paceAtText(f, now); }), r.en);
+        EXPECT_EQ(paceLimitText(f, now), r.de);
+        EXPECT_EQ(inEnglish([&] { return paceLimitText(f, now); }), r.en);
+        EXPECT_EQ(said([&] { return paceLimitText(f, now); }), r.deSaid);
+        {
+            scopedStyle en(enUS);
+            EXPECT_EQ(said([&] { return paceLimitText(f, now); }), r.enSaid);
+        }
         const forecast toTheDay{1, r.at, f.resets, limitWindow::week};
         EXPECT_EQ(paceMarginText(f), paceMarginText(toTheDay)) << "the margin as before";
     }

@@ -2,7 +2,8 @@
 history of four earlier weeks worked eight hours a day on five days of each
 window, and this week worked harder so far, gives the weekly card's
 description a moment to the hour; the same week without the earlier ones
-gives only the day; in English the hour as the locale's clock writes it."""
+gives only the day; in English the hour as the locale's clock writes it. The
+description is what a screen reader says: the weekday in full."""
 import re
 import time
 
@@ -10,11 +11,13 @@ import pytest
 
 from harness import USAGE_PATH, route, until, usage_answer
 
-TO_THE_HOUR = re.compile(r"Limit voraussichtlich (heute|morgen|Mo|Di|Mi|Do|Fr|Sa|So) gegen \d{1,2} Uhr")
+TO_THE_HOUR = re.compile(r"Limit voraussichtlich (heute|morgen|Montag|Dienstag|Mittwoch|Donnerstag|Freitag|Samstag|Sonntag)"
+                         r" gegen \d{1,2} Uhr")
 TO_THE_DAY = re.compile(r"Limit voraussichtlich (heute|morgen|am \w+),")
-TO_THE_HOUR_EN = re.compile(r"Limit expected (today|tomorrow|Mon|Tue|Wed|Thu|Fri|Sat|Sun) around \d{1,2}( [AP]M|:00)\b")
+TO_THE_HOUR_EN = re.compile(r"the limit is expected (today|tomorrow|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)"
+                            r" around \d{1,2}( [AP]M|:00)\b")
 CARDS = {"de": "Woche (alle Modelle)", "en": "Week (all models)"}
-PHRASE = {"de": "Limit voraussichtlich", "en": "Limit expected"}
+PHRASE = {"de": "Limit voraussichtlich", "en": "the limit is expected"}
 
 
 def write_history(path, begun, now, earlier):
