@@ -222,11 +222,11 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
     };
     s.elems.push_back(g);
     for (const seriesText& t : lines) {
-        elem e = element("line:" + t.name, accRole::staticText, t.name, plotArea(W));
+        elem e = element("line:" + t.key, accRole::staticText, t.name, plotArea(W));
         e.parent = g.id;
         e.value = t.latest;
         e.description = tr("h\u00f6chster Wert {1}", t.highest);
-        if (cx.pace && t.name == tr("Session")) e.description += " \u00b7 " + paceText(*cx.pace, v.now);
+        if (cx.pace && t.key == "sess") e.description += " \u00b7 " + paceText(*cx.pace, v.now);
         s.elems.push_back(std::move(e));
     }
 }

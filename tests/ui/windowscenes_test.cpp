@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,14 +131,20 @@ TEST_F(MainScene, TheEnglishCheckFindsGerman) {
     EXPECT_NE(std::find(found.begin(), found.end(), "close name: Schlie\u00dfen"), found.end());
 }
 
-// In English, under either clock, every state says and draws English only.
+// In English, under either clock, every state says and draws English only,
+// with the ids of the German scene: a screen reader's element and the
+// Windows layer's number for it do not hang on the language.
 TEST_F(MainScene, EnglishInEveryState) {
+    std::vector<std::vector<std::string>> german;
+    for (const auto& [what, v] : views()) german.push_back(idsOf(mainScene(v)));
     for (const textStyle& st : {enUS, enGB}) {
         scopedStyle en(st);
+        size_t k = 0;
         for (const auto& [what, v] : views()) {
             const scene s = mainScene(relabelled(v));
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            EXPECT_EQ(idsOf(s), german[k++]) << what;
         }
     }
 }
@@ -435,14 +442,19 @@ TEST_F(OptScene, SoundInEveryState) {
         });
 }
 
-// In English every state, and the refused paste's note, is English; the
-// update row as the release check words it in English.
+// In English every state, and the refused paste's note, is English, with
+// the German scene's ids; the update row as the release check words it in
+// English.
 TEST_F(OptScene, EnglishInEveryState) {
+    std::map<std::string, std::vector<std::string>> german;
+    eachState([&](const std::string& what, const scene& s) { german[what] = idsOf(s); },
+              [](bool avail) { return updRowState{avail ? "Neu" : "Installiert", colDim, avail}; });
     scopedStyle en(enUS);
     eachState(
-        [](const std::string& what, const scene& s) {
+        [&](const std::string& what, const scene& s) {
             expectEnglish(s, what);
             expectSound(s, what);
+            EXPECT_EQ(idsOf(s), german[what]) << what;
         },
         [](bool avail) {
             return updRowState{avail ? tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1") : tr("Installiert: v{1}", "1.5.1"),
@@ -696,15 +708,20 @@ TEST_F(StatScene, SoundInEveryState) {
     }
 }
 
-// In English, under either clock, every state says and draws English only;
-// the hours follow the locale's clock.
+// In English, under either clock, every state says and draws English only,
+// with the German scene's ids (the chart's lines are named by their series,
+// not by their label); the hours follow the locale's clock.
 TEST_F(StatScene, EnglishInEveryState) {
+    std::vector<std::vector<std::string>> german;
+    for (const auto& [what, v] : views()) german.push_back(idsOf(statsScene(v)));
     for (const textStyle& st : {enUS, enGB}) {
         scopedStyle en(st);
+        size_t k = 0;
         for (const auto& [what, v] : views()) {
             const scene s = statsScene(v);
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            EXPECT_EQ(idsOf(s), german[k++]) << what;
         }
     }
     const struct {
