@@ -369,7 +369,7 @@ private:
 
     // The element a child id names: S_OK with its index, S_FALSE with the
     // object's own (-1 for the client object). Members count from 1 in
-    // order; the client object also takes -(1 + place in the scene).
+    // order; the client object also takes an element's negative number.
     HRESULT resolve(const VARIANT& child, const scene*& s, int& i) const {
         const int self = selfIn(s);
         if (self == gone) return CO_E_OBJNOTCONNECTED;
@@ -378,9 +378,9 @@ private:
             i = self;
             return S_FALSE;
         }
-        if (child.lVal < 0 && id_.empty() && size_t(-child.lVal) <= s->elems.size()) {
-            i = int(-child.lVal) - 1;
-            return S_OK;
+        if (child.lVal < 0 && id_.empty()) {
+            i = sceneIndex(*s, popupNumbered(*link_->p, -static_cast<long long>(child.lVal)));
+            return i < 0 ? E_INVALIDARG : S_OK;
         }
         const std::vector<int> kids = membersOf(*s, id_);
         if (child.lVal < 1 || size_t(child.lVal) > kids.size()) return E_INVALIDARG;
@@ -493,21 +493,13 @@ void accDisconnect(popup& p) {
     s->Release();
 }
 
-long accChildOf(const scene& s, std::string_view id) {
-    const int i = sceneIndex(s, id);
-    if (i < 0) return 0;
-    if (!s.elems[size_t(i)].parent.empty()) return -(i + 1);
-    const std::vector<int> top = membersOf(s, "");
-    for (size_t k = 0; k < top.size(); ++k)
-        if (top[k] == i) return long(k + 1);
-    return 0;
-}
+long accChildOf(const popup& p, std::string_view id) { return -popupNumber(p, id); }
 
 // ================================================================ events
 
 void accNotify(HWND hwnd, DWORD event, long child) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, child); }
 
-void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events) {
+void accAnnounce(const popup& p, std::span<const sceneEvent> events) {
     static const struct {
         change what;
         DWORD event;
@@ -519,7 +511,7 @@ void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events
     for (const sceneEvent& e : events)
         for (const auto& k : kinds)
             if (k.what == e.what) {
-                const long child = accChildOf(now, e.id);
-                if (child != 0 || e.id.empty()) accNotify(hwnd, k.event, child);
+                const long child = accChildOf(p, e.id);
+                if (child != 0 || e.id.empty()) accNotify(p.hwnd, k.event, child);
             }
 }

@@ -8,9 +8,11 @@
 // Elements without members are simple children (child ids 1, 2, … in order
 // under their group). Every object reads the scene the popup keeps, so
 // reading a whole tree makes no new scene. WinEvents name an element under
-// the client object: by its place there when it has no group, else by the
-// negative number -(1 + its place in the scene), which the client object
-// answers to as well.
+// the client object by the negative of its number for the window's life
+// (popupNumber), which the client object answers to as well: a scene made
+// between the event and the reader's question, with elements added before
+// it, still finds the element the event meant, and a gone one is found no
+// more.
 //
 // The object is made on the first WM_GETOBJECT and belongs to the popup
 // record until the window ends; a client that still holds it (or one of
@@ -37,7 +39,7 @@ void accDisconnect(popup& p);
 
 // The child id of the client object that names the element of that id, as
 // WinEvents give it; 0 (CHILDID_SELF) when there is none.
-long accChildOf(const scene& s, std::string_view id);
+long accChildOf(const popup& p, std::string_view id);
 
 // ================================================================ events
 
@@ -48,4 +50,4 @@ void accNotify(HWND hwnd, DWORD event, long child);
 // client object for the window's own), EVENT_OBJECT_STATECHANGE,
 // EVENT_OBJECT_SELECTION, EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_NAMECHANGE
 // and EVENT_OBJECT_FOCUS for the elements concerned.
-void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events);
+void accAnnounce(const popup& p, std::span<const sceneEvent> events);

@@ -12,8 +12,6 @@
 
 namespace {
 
-// DWM attributes that mingw's headers lack.
-
 // The UTF-16 form for Windows, or no text at all when it holds a NUL.
 struct wtext {
     std::wstring w;
@@ -292,6 +290,8 @@ void created(popup& p, HWND hwnd) {
     p.focus.clear();
     p.tip.clear();
     p.mouseX = p.mouseY = -1;
+    p.numbers.clear();
+    p.numbered.clear();
 }
 
 // The messages of screen readers and the keyboard.
@@ -314,7 +314,10 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         updateCues(p, hwnd, wp);
         return false;
     case WM_SETFOCUS:
-        if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(popupScene(p), p.focus));
+        if (!p.focus.empty()) {
+            popupScene(p);  // numbers the focused element, should it be new
+            accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p, p.focus));
+        }
         return false;
     case msgSceneChanged:
         p.posted = false;
@@ -338,8 +341,20 @@ const scene& popupScene(popup& p) {
     const bool first = p.shown.elems.empty();
     const std::vector<sceneEvent> events = first ? std::vector<sceneEvent>{} : sceneDiff(p.shown, next);
     p.shown = std::move(next);
-    if (p.hwnd) accAnnounce(p.hwnd, p.shown, events);
+    for (const elem& e : p.shown.elems)
+        if (p.numbers.try_emplace(e.id, long(p.numbered.size() + 1)).second) p.numbered.push_back(e.id);
+    if (p.hwnd) accAnnounce(p, events);
     return p.shown;
+}
+
+long popupNumber(const popup& p, std::string_view id) {
+    const auto it = p.numbers.find(id);
+    return it == p.numbers.end() ? 0 : it->second;
+}
+
+std::string_view popupNumbered(const popup& p, long long n) {
+    return n >= 1 && n <= static_cast<long long>(p.numbered.size()) ? std::string_view(p.numbered[size_t(n - 1)])
+                                                                    : std::string_view();
 }
 
 // ================================================================ keyboard focus

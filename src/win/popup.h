@@ -27,6 +27,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,13 @@ struct popup {
     bool stale = true;
     bool posted = false;  // msgSceneChanged is on its way
     unsigned builds = 0;  // scenes made so far; reading one scene's tree makes no other
+    // Each element id's number for the window's life: the first scene that
+    // holds the id gives it the next one, and a gone element's number names
+    // nothing again, so that an event's number still names its element
+    // after scenes with other elements before it (MSAA child ids in
+    // WinEvents, UI Automation runtime ids).
+    std::map<std::string, long, std::less<>> numbers{};
+    std::vector<std::string> numbered{};  // the ids by number, from 1
     HWND hwnd = nullptr;
     accServer* server = nullptr;  // the accessible object, made when first asked for
 };
@@ -146,6 +154,12 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
 // new one, whose differences from the one before screen readers are told
 // (sceneDiff, accAnnounce).
 const scene& popupScene(popup& p);
+
+// The number of the element with that id for the window's life (see
+// popup::numbers); 0 for an id none of its scenes held.
+long popupNumber(const popup& p, std::string_view id);
+// The id a number was given to; empty for none.
+std::string_view popupNumbered(const popup& p, long long n);
 
 // ================================================================ keyboard focus
 

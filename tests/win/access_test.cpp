@@ -162,7 +162,8 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
         {3, ROLE_SYSTEM_CHECKBUTTON, "Hinweise", "", "", "Umschalten", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
         {4, ROLE_SYSTEM_STATICTEXT, "Stand 12:00", "", "", "", 0},
         {5, ROLE_SYSTEM_GROUPING, "Abruf alle", "", "", "", 0},
-        // Elements inside groups, by their place in the scene, as WinEvents name them.
+        // Elements by their negative number, as WinEvents name them: the
+        // seventh element the window's scenes held.
         {-7, ROLE_SYSTEM_RADIOBUTTON, "5 Min", "", "", "Auswählen",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED},
     };
@@ -177,7 +178,7 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
     }
     BSTR b = nullptr;
     EXPECT_EQ(a->get_accName(child(6), &b), E_INVALIDARG) << "one past the last child";
-    EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last element";
+    EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last number";
     IDispatch* d = nullptr;
     EXPECT_EQ(a->get_accChild(child(2), &d), S_FALSE) << "simple elements have no object of their own";
     a->Release();
@@ -512,13 +513,13 @@ TEST(AccessKeys, TabMovesTheFocusSpacePressesAndCuesShow) {
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "stats");
     EXPECT_TRUE(g.p.cues) << "the keyboard shows the focus";
-    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, 2); })) << "EVENT_OBJECT_FOCUS for child 2";
+    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -2); })) << "EVENT_OBJECT_FOCUS for element 2";
     g.key(VK_SPACE);
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "notify");
     g.key(VK_RETURN);
     EXPECT_EQ(g.clicks, (std::vector<std::string>{"stats", "notify"}));
-    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, 3); })) << "EVENT_OBJECT_FOCUS for child 3";
+    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -3); })) << "EVENT_OBJECT_FOCUS for element 3";
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "seg1") << "the choice, at its chosen option";
     EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -7); })) << "EVENT_OBJECT_FOCUS for the option";
@@ -650,6 +651,74 @@ TEST(AccessEvents, ChangesOfTheSceneAnnounced) {
     a->Release();
 }
 
+// An event names its element by the element's number for the window's
+// life: scenes made between the event and the reader's question, with
+// elements added before the element (a card, a group with members) still
+// find it by that number; once it is
+// gone the number names nothing, not even what came in its place.
+TEST(AccessEvents, AnEventsNumberStillNamesItsElement) {
+    accessRig g;
+    IAccessible* a = g.object();
+    ASSERT_NE(a, nullptr);
+    std::vector<elem> before;  // what the next scenes hold before the rig's own elements
+    bool gone = false;
+    g.p.build = [&] {
+        scene s = rigScene(g.notifyOn);
+        if (gone) s.elems[2] = element("other", accRole::checkBox, "Anderes", s.elems[2].box, "other");
+        s.elems.insert(s.elems.begin(), before.begin(), before.end());
+        return s;
+    };
+    invalidate(g.hwnd);
+    pump(100);
+    long notify = 0, option = 0;
+    {
+        eventHook hook(EVENT_OBJECT_STATECHANGE);
+        EXPECT_EQ(a->accDoDefaultAction(child(3)), S_OK);  // "Hinweise" off
+        IAccessible* choice = childObject(a, 5);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->accSelect(SELFLAG_TAKEFOCUS, child(1)), S_OK);
+        choice->Release();
+        pump(300);
+        for (const winEvent& e : events)
+            if (e.hwnd == g.hwnd && e.object == OBJID_CLIENT && eventName(e) == "Hinweise") notify = e.child;
+    }
+    ASSERT_NE(notify, 0) << "the switch's state change";
+    option = accChildOf(g.p, "seg1");
+    ASSERT_NE(option, 0);
+    const struct {
+        const char* what;
+        std::vector<elem> add;
+    } rows[] = {
+        {"a card before it", {element("opus", accRole::progressBar, "Opus", {10, 40, 100, 30})}},
+        {"a group with members before it",
+         {element("ranges", accRole::pageTabList, "Zeitraum", {0, 0, 50, 20}),
+          [] {
+              elem t = element("rng0", accRole::pageTab, "24 Std.", {0, 0, 20, 20}, "rng0");
+              t.parent = "ranges";
+              return t;
+          }()}},
+    };
+    for (const auto& r : rows) {
+        before = r.add;
+        invalidate(g.hwnd);
+        pump(100);
+        EXPECT_EQ(bstrText(a, notify, &IAccessible::get_accName), "Hinweise") << r.what;
+        EXPECT_EQ(bstrText(a, option, &IAccessible::get_accName), "5 Min") << r.what;
+        EXPECT_NE(accChildOf(g.p, r.add.front().id), notify) << r.what;
+    }
+    gone = true;
+    invalidate(g.hwnd);
+    pump(100);
+    BSTR b = nullptr;
+    EXPECT_EQ(a->get_accName(child(notify), &b), E_INVALIDARG) << "the switch is gone; its number names nothing";
+    EXPECT_NE(accChildOf(g.p, "other"), notify) << "a newcomer gets a number of its own";
+    gone = false;
+    invalidate(g.hwnd);
+    pump(100);
+    EXPECT_EQ(bstrText(a, notify, &IAccessible::get_accName), "Hinweise") << "back, with the number it had";
+    a->Release();
+}
+
 // Closing the active popup hands the keyboard back to the main window; a
 // popup closed in the background takes nothing from the active window.
 TEST(AccessKeys, EndingTheActivePopupActivatesTheMainWindow) {
@@ -742,7 +811,7 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
         pump(500);
         std::vector<std::string> names;
         for (const winEvent& e : events)
-            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT && e.child > 0) names.push_back(eventName(e));
+            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT && e.child != CHILDID_SELF) names.push_back(eventName(e));
         return names;
     };
     changed(rec(37.5));
