@@ -112,7 +112,7 @@ inline constexpr const char* typedField = "text:haurl";
 // Typing follows the keyboard focus: the focus on the address field (Tab,
 // a click) starts it with the whole address selected, the focus elsewhere
 // (or the field off) ends it through the address rule (endTyping). Called
-// whenever the focus may have moved.
+// where the focus moves, never while a scene is made.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in the field being
 // typed in: the caret to the nearest character boundary.

@@ -69,30 +69,31 @@ std::optional<POINT> pressAt;
 
 // A press in the address field gives it the keyboard; a press elsewhere
 // takes the keyboard from it to what was pressed, so that typing ends there.
-void panelClick(std::string_view id);
+void panelClick(HWND hwnd, std::string_view id);
 
 popup panelWin{
-    .build =
-        [] {
-            typingFollows(panelWork, panelWin.focus, panelActions);
-            return optScene(panelView());
-        },
-    .click = [](HWND, std::string_view id) { panelClick(id); },
+    .build = [] { return optScene(panelView()); },
+    .click = panelClick,
     .setValue =
         [](HWND, std::string_view id, std::string_view value) {
             if (id == typedField) typingSet(panelWork, value, panelActions);
         },
+    // Typing follows the focus: the keyboard, a click and a screen reader
+    // all move it through popupFocus.
+    .focusMoved = [](HWND) { typingFollows(panelWork, panelWin.focus, panelActions); },
 };
 
-void panelClick(std::string_view id) {
+void panelClick(HWND hwnd, std::string_view id) {
     if (id == typedField) {
-        panelWin.focus = id;
-        typingFollows(panelWork, panelWin.focus, panelActions);
+        popupFocus(panelWin, hwnd, id);
         if (pressAt) typingClick(panelWork, pressAt->x, panelActions);
         return;
     }
-    if (panelWin.focus == typedField) panelWin.focus = id;
+    const bool typed = panelWin.focus == typedField;
+    // The press ends the typing itself first: a refused address keeps
+    // "save" from saving, and the field shows its notice.
     optClick(id, panelWork, panelActions);
+    if (typed && panelHwnd) popupFocus(panelWin, hwnd, id);
 }
 
 optView panelView() {
@@ -116,7 +117,6 @@ bool typingDown(HWND hwnd, WPARAM vk) {
         typedKey key;
     } keys[] = {{VK_LEFT, typedKey::left}, {VK_RIGHT, typedKey::right}, {VK_HOME, typedKey::home},
                 {VK_END, typedKey::end},   {VK_DELETE, typedKey::del}};
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
@@ -143,7 +143,6 @@ bool typingChar(HWND hwnd, wchar_t ch) {
         typedKey key;
     } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy}, {0x16, typedKey::paste},
                     {0x08, typedKey::backspace}};
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     const wchar_t high = std::exchange(highSurrogate, 0);
     if (ch >= 0xD800 && ch < 0xDC00) {
@@ -250,6 +249,8 @@ void optionsOpen() {
     attachIcons(icons, panelHwnd);  // the icon owner keeps them valid while the panel shows them
     ShowWindow(panelHwnd, SW_SHOWNORMAL);
 }
+
+const workCopy& panelCopy() { return panelWork; }
 
 void optClose() {
     if (HWND h = panelHwnd) {

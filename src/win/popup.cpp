@@ -366,6 +366,7 @@ void popupPress(popup& p, HWND hwnd, std::string_view action) {
 
 void popupFocus(popup& p, HWND hwnd, std::string_view id) {
     p.focus = id;
+    if (p.focusMoved) p.focusMoved(hwnd);
     invalidate(hwnd);
 }
 

@@ -94,6 +94,11 @@ struct popup {
     // A screen reader sets the value of an editable field (a text element
     // neither read-only nor disabled); none: the window has no such field.
     std::function<void(HWND hwnd, std::string_view id, std::string_view value)> setValue{};
+    // The keyboard focus moved (popupFocus): what the window's state keeps
+    // in step with it changes here, in the handler, and never while a scene
+    // is made, so that reading the tree changes nothing. None: nothing
+    // follows the focus.
+    std::function<void(HWND hwnd)> focusMoved{};
     // The window's DPI: taken when it is created, changed by WM_DPICHANGED.
     // Painting, the mouse and the window's size follow it.
     int dpi = 96;
@@ -166,6 +171,8 @@ std::string_view popupNumbered(const popup& p, long long n);
 // Runs a press's action as a click does, then repaints unless the click
 // ended the window: the mouse, the keyboard and screen readers all press here.
 void popupPress(popup& p, HWND hwnd, std::string_view action);
-// Moves the keyboard focus to the element of that id and repaints; the new
-// scene tells screen readers (EVENT_OBJECT_FOCUS).
+// Moves the keyboard focus to the element of that id (the window's
+// focusMoved follows it) and repaints; the new scene tells screen readers
+// (EVENT_OBJECT_FOCUS). The keyboard, clicks and screen readers all move
+// the focus here.
 void popupFocus(popup& p, HWND hwnd, std::string_view id);

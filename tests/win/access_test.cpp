@@ -1028,6 +1028,108 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     client->Release();
 }
 
+// ================================================================ building is pure
+
+// Every property of every element below a, read in process as a screen
+// reader reads a whole tree, the focus and the selection of each object too.
+void readWholeTree(IAccessible* a, int depth = 0) {
+    VARIANT v;
+    a->get_accFocus(&v);
+    VariantClear(&v);
+    a->get_accSelection(&v);
+    VariantClear(&v);
+    long n = 0;
+    a->get_accChildCount(&n);
+    for (long k = 0; k <= n && depth < 8; k++) {
+        for (auto get : {&IAccessible::get_accName, &IAccessible::get_accValue, &IAccessible::get_accDescription,
+                         &IAccessible::get_accDefaultAction})
+            bstrText(a, k, get);
+        i4(a, k, &IAccessible::get_accRole);
+        i4(a, k, &IAccessible::get_accState);
+        long x, y, w, h;
+        a->accLocation(&x, &y, &w, &h, child(k));
+        if (k == 0) continue;
+        if (IAccessible* sub = childObject(a, k)) {
+            readWholeTree(sub, depth + 1);
+            sub->Release();
+        }
+    }
+}
+
+// What a window's handlers keep: the popup record's share of the snapshot,
+// and for the panel its working copy with the typing in it.
+std::string stateOf(HWND hwnd) {
+    const popup* p = popupOf(hwnd);
+    if (!p) return "no popup";
+    std::string s = p->hover + "|" + p->focus + "|" + p->tip + "|" + std::to_string(p->cues) + "|" +
+                    std::to_string(p->mouseX) + "," + std::to_string(p->mouseY) + "|" + std::to_string(p->dpi);
+    if (hwnd != panelHwnd) return s;
+    const workCopy& w = panelCopy();
+    s += "|" + w.haURLEdit + "|" + std::to_string(w.haURLRefused) + "|" + std::to_string(intOf(w, "src"));
+    if (w.urlTyping)
+        s += "|typing " + w.urlTyping->edit.text + " " + std::to_string(w.urlTyping->edit.caret) + " " +
+             std::to_string(w.urlTyping->edit.anchor) + " " + std::to_string(w.urlTyping->first);
+    return s;
+}
+
+// Making a scene changes nothing: each window's scene made, its whole tree
+// read, and the scene made again leave the window as its handlers left it,
+// in the states a handler puts it in (the focus on a button, the address
+// field focused and typed in, the focus moved off it, a tab chosen).
+TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    opt.sourceOpt = 2;
+    opt.haURL = "http://old.lan";
+    optionsOpen();
+    statsOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    ASSERT_NE(statsHwnd, nullptr);
+    pump(100);
+    auto focus = [](HWND h, const char* id) { popupFocus(*popupOf(h), h, id); };
+    const struct {
+        const char* what;
+        std::function<HWND()> handler;  // what a handler did last, nothing pumped since
+    } rows[] = {
+        {"main, the focus on Statistik", [&] { focus(hwndMain, "stats"); return hwndMain; }},
+        {"panel, the address field focused",
+         [&] {
+             focus(panelHwnd, typedField);
+             return panelHwnd;
+         }},
+        {"panel, typed in",
+         [&] {
+             SendMessageW(panelHwnd, WM_CHAR, 'x', 0);
+             return panelHwnd;
+         }},
+        {"panel, the focus moved off the field", [&] { focus(panelHwnd, "paste:hatok"); return panelHwnd; }},
+        {"panel, a switch focused", [&] { focus(panelHwnd, "tog:top"); return panelHwnd; }},
+        {"stats, a tab chosen",
+         [&] {
+             popupPress(*popupOf(statsHwnd), statsHwnd, "tab1");
+             focus(statsHwnd, "tab1");
+             return statsHwnd;
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const HWND h = r.handler();
+        const std::string before = stateOf(h);
+        popup& p = *popupOf(h);
+        IAccessible* a = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(h, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a)),
+                  S_OK);
+        popupScene(p);
+        readWholeTree(a);
+        invalidate(h);
+        popupScene(p);
+        a->Release();
+        EXPECT_EQ(stateOf(h), before);
+        pump(50);
+    }
+    EXPECT_FALSE(panelCopy().urlTyping) << "the field was left";
+}
+
 // The whole tree of the statistics window, read from a second process, is
 // made of one scene: one analyse of the history, not one per property.
 // The panel's tree carries its choices as named groups of checked radio
