@@ -75,6 +75,7 @@ void compactElems(scene& s, const mainView& v) {
                          {12, r.y, w - 24, r.bar ? compactBarH : compactLineH});
         e.value = r.value;
         e.description = r.sub;
+        if (r.value != "\u2013") e.pct = r.pct;
         if (r.bar)
             e.draw = [w, pct = r.pct](canvas& c, const elem& x) {
                 row(c, w, x.box.y, x.name, x.value, pct, x.description);

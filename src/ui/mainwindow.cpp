@@ -171,9 +171,11 @@ void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
     s.elems.push_back(titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge));
     for (const titleButton& b : titleButtons) {
-        elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        const bool pin = std::string_view(b.id) == "pin";
+        elem e = element(b.id, pin ? accRole::toggleButton : accRole::pushButton, std::string(tr(b.name)),
+                         {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
-        if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
+        if (pin && v.onTop) e.state = accChecked;
         e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
         nameTipOf(e, s.w, s.h);
         s.elems.push_back(std::move(e));
@@ -274,6 +276,7 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
         const window& x = *k.win;
         const std::string reset = resetLine(v.now, x.pct, x.resets, x.hasData);
         elem e = cardElem(k.id, x.label, x.hasData ? pctText(x.pct) : "\u2013", reset, {cardX, y, cw, cardH});
+        if (x.hasData) e.pct = x.pct;
         e.mouse = mouseUse::hover;
         e.draw = [now = v.now, x](canvas& c, const elem& el) {
             card(c, el.box.x, el.box.y, el.box.w, now, el.name, x.pct, x.resets, x.hasData);
@@ -300,6 +303,7 @@ void largeElems(scene& s, const mainView& v) {
         const int y = cardTop + 2 * cardStep;
         elem e = cardElem("card:credits", std::string(tr(creditLabel)), pctText(u->credits->pct),
                           creditSub(*u->credits, false), {cardX, y, cw, cardH});
+        e.pct = u->credits->pct;
         e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
             card(c, el.box.x, el.box.y, el.box.w, now, el.name, pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
@@ -311,6 +315,7 @@ void largeElems(scene& s, const mainView& v) {
     int y = extraTop(*u);
     for (const window& x : u->extra) {
         elem e = cardElem("card:" + x.key, x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH});
+        e.pct = x.pct;
         e.draw = [w, pct = x.pct](canvas& c, const elem& el) {
             const int ry = el.box.y;
             c.line(24, ry, 150, extraRowH, el.name, ui(false, 8.5), colDim);

@@ -39,6 +39,7 @@ enum class accRole {
     staticText,   // status line, headings, notes, the footer, a tile
     graphic,      // the statistics chart; its bars and lines are its members
     text,         // a field; read-only where the state says so
+    toggleButton, // a button that stays pressed while it is on: the pin
 };
 
 // States, as bits. The first five are spoken; the others only change how an
@@ -71,6 +72,7 @@ struct elem {
     std::string name;         // what the element is called: a label, a button's text; never empty
     std::string value;        // a card's "38 %", a field's shown text, a tile's value
     std::string description;  // a card's reset line and forecast, a chart's summary
+    double pct = -1;          // a card's level, 0 to 100 (its range value); below 0 for none known
     unsigned state = 0;
     area box{};          // layout units from the window's top-left corner
     std::string parent;  // id of the group it belongs to; empty: the window itself

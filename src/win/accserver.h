@@ -18,7 +18,7 @@
 // record until the window ends; a client that still holds it (or one of
 // its child objects) then gets CO_E_OBJNOTCONNECTED from every method.
 //
-// Sections: the server · events
+// Sections: the server · shared with UI Automation · events
 #pragma once
 #include <windows.h>
 
@@ -40,6 +40,27 @@ void accDisconnect(popup& p);
 // The child id of the client object that names the element of that id, as
 // WinEvents give it; 0 (CHILDID_SELF) when there is none.
 long accChildOf(const popup& p, std::string_view id);
+
+// ================================================================ shared with UI Automation
+
+// Calls from other processes arrive through COM on the window thread, which
+// therefore joins an apartment (the taskbar unit may have made it already)
+// before it hands out an object.
+void accApartment();
+// The element a screen reader finds at a point in layout units: the one the
+// mouse would press or follow there, else, from the window down, the first
+// element drawn there at each level; -1 for none.
+int accElementAt(const scene& s, int x, int y);
+// The element of the scene inside a group at any depth: the element itself,
+// or the member of the group on the way up from it; -1 when it lies outside.
+int accMemberOn(const scene& s, int i, std::string_view group);
+// An element's box on the screen, in device pixels at the window's own DPI,
+// edge by edge as painted.
+RECT accScreenBox(const popup& p, HWND hwnd, const area& b);
+// A screen point in layout units of the window, as the mouse converts it, so
+// that a reader's hit test answers what a click hits; false outside the
+// client area.
+bool accLayoutAt(const popup& p, HWND hwnd, long sx, long sy, POINT& at);
 
 // ================================================================ events
 

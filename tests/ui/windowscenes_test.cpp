@@ -158,7 +158,7 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
     const std::string status = statusText({false, v.lastUsage.get(), {}, ""}).text;
     const std::vector<std::string> want = {
         "title" + r(titleBar) + "Zeigwerk |  | 0 <> ",
-        "pin" + r(pushButton) + "Immer im Vordergrund |  | 1 <title> pin",
+        "pin" + r(toggleButton) + "Immer im Vordergrund |  | 1 <title> pin",
         "opt" + r(pushButton) + "Optionen |  | 0 <title> opt",
         "min" + r(pushButton) + "Minimieren |  | 0 <title> min",
         "close" + r(pushButton) + "Schlie\u00dfen |  | 0 <title> close",
