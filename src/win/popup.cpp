@@ -5,9 +5,12 @@
 #include <dwmapi.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "accserver.h"
 #include "canvas.h"
 #include "theme.h"
+#include "uiaserver.h"
 #include "winstr.h"
 
 namespace {
@@ -302,12 +305,13 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         tellCues(hwnd, p.cues);
         return false;
     case WM_NCDESTROY:
+        uiaDisconnect(p);
         accDisconnect(p);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         p.hwnd = nullptr;
         return false;
     case WM_GETOBJECT:
-        return accGetObject(p, hwnd, wp, lp, result);
+        return uiaGetObject(p, hwnd, wp, lp, result) || accGetObject(p, hwnd, wp, lp, result);
     case WM_KEYDOWN:
         return keyDown(p, hwnd, wp);
     case WM_UPDATEUISTATE:
@@ -317,6 +321,7 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         if (!p.focus.empty()) {
             popupScene(p);  // numbers the focused element, should it be new
             accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p, p.focus));
+            uiaFocusBack(p);
         }
         return false;
     case msgSceneChanged:
@@ -340,10 +345,13 @@ const scene& popupScene(popup& p) {
     // Windows announces.
     const bool first = p.shown.elems.empty();
     const std::vector<sceneEvent> events = first ? std::vector<sceneEvent>{} : sceneDiff(p.shown, next);
-    p.shown = std::move(next);
+    const scene before = std::exchange(p.shown, std::move(next));
     for (const elem& e : p.shown.elems)
         if (p.numbers.try_emplace(e.id, long(p.numbered.size() + 1)).second) p.numbered.push_back(e.id);
-    if (p.hwnd) accAnnounce(p, events);
+    if (p.hwnd) {
+        accAnnounce(p, events);
+        uiaAnnounce(p, before, events);
+    }
     return p.shown;
 }
 

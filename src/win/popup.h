@@ -18,9 +18,10 @@
 //   }
 //
 // Every window also gets the keyboard (focus moves with Tab and the arrows,
-// Space and Enter press), focus cues by Windows' rules, and an accessible
-// object for screen readers (accserver.h), which hears of every change as
-// the comparison of the scene before and after it.
+// Space and Enter press), focus cues by Windows' rules, and for screen
+// readers an accessible object (accserver.h) and a UI Automation fragment
+// tree (uiaserver.h), which hear of every change as the comparison of the
+// scene before and after it.
 //
 // Sections: window helpers · shared message handling · the scene · keyboard focus
 #pragma once
@@ -37,6 +38,7 @@
 #include "scene.h"
 
 struct accServer;
+struct uiaNode;
 
 // ================================================================ window helpers
 
@@ -133,6 +135,7 @@ struct popup {
     std::vector<std::string> numbered{};  // the ids by number, from 1
     HWND hwnd = nullptr;
     accServer* server = nullptr;  // the accessible object, made when first asked for
+    uiaNode* uia = nullptr;       // the UI Automation fragment root, made when first asked for
 };
 
 // The popup record of a window, or nullptr for another window.
