@@ -17,12 +17,15 @@
 #include "optionspanel.h"
 #include "scene.h"
 #include "statswindow.h"
-#include "testutil.h"
+#include "timept.h"
 
 using galleryEntry = std::pair<std::string, std::function<void(canvas&)>>;
+// A state of a window as its scene; what the scene reads lives as long as
+// the function does.
+using galleryScene = std::pair<std::string, std::function<scene()>>;
 
 // now must be a local time the caller's time zone holds for the gallery's life.
-inline std::vector<galleryEntry> windowGallery(const timept& now) {
+inline std::vector<galleryScene> galleryScenes(const timept& now) {
     auto hist = std::make_shared<std::vector<sample>>();  // the statistics entries share it
     for (int i = 0; i < 12; ++i) {
         sample s;
@@ -30,7 +33,7 @@ inline std::vector<galleryEntry> windowGallery(const timept& now) {
         s.sess = 8.0 * i, s.week = 30 + i, s.extra = 10;
         hist->push_back(s);
     }
-    std::vector<galleryEntry> paints;
+    std::vector<galleryScene> scenes;
     mainView m;
     m.now = now;
     m.lastUsage = sampleUsage(now, 85, 55);
@@ -41,42 +44,51 @@ inline std::vector<galleryEntry> windowGallery(const timept& now) {
                 mainView s = v;
                 s.compactOpt = small, s.hover = hover;
                 s.focus = "opt", s.cues = true;
-                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintScene(c, mainScene(s)); }});
+                scenes.push_back({std::string("main ") + hover, [s] { return mainScene(s); }});
             }
     mainView err = m;
     err.lastUsage.reset();
     err.lastErr = error{errNoToken};
-    paints.push_back({"main error", [err](canvas& c) { paintScene(c, mainScene(err)); }});
-    static const workCopy w = workFrom(options{}, false, "x", "");
+    scenes.push_back({"main error", [err] { return mainScene(err); }});
+    auto w = std::make_shared<const workCopy>(workFrom(options{}, false, "x", ""));
     for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
         for (bool avail : {false, true})
-            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
+            scenes.push_back({std::string("options ") + hover, [w, hover, avail] {
                                   optView v;
-                                  v.work = &w;
+                                  v.work = w.get();
                                   v.upd = {"v", avail ? colAccent : colGreen, avail};
                                   v.hover = hover;
-                                  paintScene(c, optScene(v));
+                                  return optScene(v);
                               }});
     // The address field typed in: the address selected, then the caret alone.
-    for (bool selected : {true, false})
-        paints.push_back({std::string("options typing") + (selected ? " selected" : ""), [selected](canvas& c) {
-                              workCopy t = workFrom(options{}, false, "", "");
-                              t.optInts["src"] = 2;
-                              startTyping(t);
-                              if (!selected) editPress(t.urlTyping->edit, editKey::left);
+    for (bool selected : {true, false}) {
+        auto t = std::make_shared<workCopy>(workFrom(options{}, false, "", ""));
+        t->optInts["src"] = 2;
+        startTyping(*t);
+        if (!selected) editPress(t->urlTyping->edit, editKey::left);
+        scenes.push_back({std::string("options typing") + (selected ? " selected" : ""), [t] {
                               optView v;
-                              v.work = &t;
+                              v.work = t.get();
                               v.upd = {"v", colGreen, false};
                               v.focus = typedField;
-                              paintScene(c, optScene(v));
+                              return optScene(v);
                           }});
+    }
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
-            paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range](canvas& c) {
+            scenes.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range] {
                                   statsView v;
                                   v.hist = *hist, v.now = now, v.st.tab = tab, v.st.range = range;
                                   v.hover = "rng2", v.hoverX = 300, v.hoverY = 300;
-                                  paintScene(c, statsScene(v));
+                                  return statsScene(v);
                               }});
+    return scenes;
+}
+
+// Each state painted into the canvas it is given.
+inline std::vector<galleryEntry> windowGallery(const timept& now) {
+    std::vector<galleryEntry> paints;
+    for (auto& [what, make] : galleryScenes(now))
+        paints.push_back({what, [make](canvas& c) { paintScene(c, make()); }});
     return paints;
 }
