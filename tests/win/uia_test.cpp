@@ -5,12 +5,12 @@
 // what a click or typing does, gone elements, the tokens, the root's hit
 // test and focus, and the events from the scene diff.
 //
-// What Wine 8 cannot show: it serves no pattern across processes and no
-// BoundingRectangle there (the second-process reading is in
-// uiaread_test.cpp), and it raises no events at all, since its
-// UiaClientsAreListening always says FALSE; the events are therefore
-// checked here through the server's record of system calls, with a
-// listener of the test's own.
+// From a second process (the tree reader's UI Automation mode), all three
+// windows' trees in both languages. What Wine 8 cannot show: it serves no
+// pattern across processes and no BoundingRectangle there, which the tests
+// therefore read in process, and it raises no events at all, since its
+// UiaClientsAreListening always says FALSE; the events are checked through
+// the server's record of system calls, with a listener of the test's own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app.h"
+#include "fetchcycle.h"
 #include "credentials.h"
 #include "gallery.h"
 #include "mainwin.h"
@@ -771,6 +772,69 @@ TEST(UiaEvents, OnlyWhileAClientListens) {
         EXPECT_EQ(h.got, std::vector<std::string>{"property 30086 sw 0>1"});
     }
     root->Release();
+}
+
+// ================================================================ a second process
+
+// The lines the tree reader prints for a window's scene: each element's
+// depth, control type, AutomationId, name, help text, class name (the
+// window's), whether it takes the focus and whether it is enabled.
+std::string uiaLines(HWND hwnd) {
+    const scene& s = popupScene(*popupOf(hwnd));
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    std::string out;
+    for (const elem& e : s.elems) {
+        int depth = 0;
+        for (const elem* up = sceneFind(s, e.parent); up; up = sceneFind(s, up->parent)) ++depth;
+        out += std::to_string(depth) + "\t" + std::to_string(typeWanted(e.role)) + "\t" + e.id + "\t" + e.name + "\t" +
+               e.description + "\t" + u8(cls) + "\t" + (e.action.empty() ? "0" : "1") + "\t" +
+               ((e.state & accDisabled) ? "0" : "1") + "\n";
+    }
+    return out;
+}
+
+// Wine 8 serves a window's own provider to another process through
+// UiaNodeFromHandle, UiaGetPropertyValue and UiaNavigate, and has no MSAA
+// proxy of its own: without the provider, a UI Automation client there
+// would find nothing. All three windows read so, in German and in English,
+// are their scenes, with the same AutomationIds in both.
+TEST(UiaRead, AllThreeWindowsFromAnotherProcessInBothLanguages) {
+    programRig rig;
+    opt.compactOpt = false;
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    auto u = std::make_shared<usage>();
+    u->session = {"five_hour", "Session (5 Std.)", 37.5, addSeconds(nowLocal(), 3600), true};
+    u->week = {"seven_day", "Woche (alle Modelle)", 12, addSeconds(nowLocal(), 86400), true};
+    fetchCycle.lastUsage = u;
+    optionsOpen();
+    statsOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    ASSERT_NE(statsHwnd, nullptr);
+    for (HWND h : {hwndMain, panelHwnd, statsHwnd}) ShowWindow(h, SW_SHOWNOACTIVATE);
+    const struct {
+        HWND* hwnd;
+        const wchar_t* cls;
+    } windows[] = {{&hwndMain, L"ZeigwerkMain"}, {&panelHwnd, L"ZeigwerkPanel"}, {&statsHwnd, L"ZeigwerkStats"}};
+    std::vector<std::string> ids[2];
+    for (lang l : {lang::de, lang::en}) {
+        opt.language = l;
+        applyLanguage();
+        pumpUntil(100, [] { return false; });
+        for (const auto& w : windows) {
+            SCOPED_TRACE(u8(w.cls) + (l == lang::en ? " en" : " de"));
+            const std::string want = uiaLines(*w.hwnd);
+            int rc = 0;
+            const std::string got = runServing(L"\"" + besideMe(L"zw_treereader.exe") + L"\" uia " + w.cls, rc);
+            EXPECT_EQ(rc, 0) << got;
+            EXPECT_EQ(got, want);
+            for (const elem& e : popupScene(*popupOf(*w.hwnd)).elems) ids[l == lang::en].push_back(e.id);
+        }
+    }
+    EXPECT_EQ(ids[1], ids[0]);
+    opt.language = lang::de;
+    applyLanguage();
 }
 
 }  // namespace
