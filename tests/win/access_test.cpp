@@ -31,6 +31,7 @@
 #include "testpopup.h"
 #include "testwindow.h"
 #include "tray.h"
+#include "uiaserver.h"
 #include "programrig.h"
 #include "winstr.h"
 
@@ -1056,6 +1057,45 @@ void readWholeTree(IAccessible* a, int depth = 0) {
     }
 }
 
+// Every property and pattern of every fragment below n, as a UI Automation
+// client reads a whole tree.
+void readWholeUiaTree(IRawElementProviderSimple* n, int depth = 0) {
+    for (PROPERTYID id = 30000; id <= 30174; ++id) {
+        VARIANT v;
+        VariantInit(&v);
+        n->GetPropertyValue(id, &v);
+        VariantClear(&v);
+    }
+    for (PATTERNID id = 10000; id <= 10033; ++id) {
+        IUnknown* u = nullptr;
+        n->GetPatternProvider(id, &u);
+        if (u) u->Release();
+    }
+    IRawElementProviderFragment* f = nullptr;
+    n->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&f));
+    if (!f || depth > 8) {
+        if (f) f->Release();
+        return;
+    }
+    UiaRect r;
+    f->get_BoundingRectangle(&r);
+    IRawElementProviderFragment* k = nullptr;
+    f->Navigate(NavigateDirection_FirstChild, &k);
+    f->Release();
+    while (k) {
+        IRawElementProviderSimple* s = nullptr;
+        k->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&s));
+        if (s) {
+            readWholeUiaTree(s, depth + 1);
+            s->Release();
+        }
+        IRawElementProviderFragment* next = nullptr;
+        k->Navigate(NavigateDirection_NextSibling, &next);
+        k->Release();
+        k = next;
+    }
+}
+
 // What a window's handlers keep: the popup record's share of the snapshot,
 // and for the panel its working copy with the typing in it.
 std::string stateOf(HWND hwnd) {
@@ -1072,8 +1112,8 @@ std::string stateOf(HWND hwnd) {
     return s;
 }
 
-// Making a scene changes nothing: each window's scene made, its whole tree
-// read, and the scene made again leave the window as its handlers left it,
+// Making a scene changes nothing: each window's scene made, its whole trees
+// read (MSAA and UI Automation), and the scene made again leave the window as its handlers left it,
 // in the states a handler puts it in (the focus on a button, the address
 // field focused and typed in, the focus moved off it, a tab chosen).
 TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
@@ -1121,6 +1161,9 @@ TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
                   S_OK);
         popupScene(p);
         readWholeTree(a);
+        IRawElementProviderSimple* root = uiaRootOf(p, h);
+        readWholeUiaTree(root);
+        root->Release();
         invalidate(h);
         popupScene(p);
         a->Release();
