@@ -39,9 +39,8 @@ int lblW(const optRow& r);
 constexpr int optWidth = 798;        // the panel, in layout units
 inline int optPanelH() { return optHeight() + 196; }
 
-// The frame's buttons: the title bar's close button, and the pills
-// "Speichern" (0) and "Abbrechen" (1) at the foot.
-area optCloseArea();
+// The pills "Speichern" (0) and "Abbrechen" (1) at the foot; the close
+// button lies where every popup's does (closeBox).
 area optPillArea(int i);
 
 // ================================================================ view state

@@ -124,14 +124,19 @@ struct bandStyle {
     area text;                      // the window's name
     double pt;                      // its size, bold
 };
+// The band of the options panel and the statistics window, with room for
+// textW units of the window's name.
+bandStyle popupBand(int textW);
 // The title bar: drawn as the whole window's background, the band, the icon
 // and the window's name; once its buttons are drawn, the accent rule under
 // it. Named by the name it shows.
 elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b);
-// The close button of the options panel and the statistics window, in the
-// title bar of a window w x h: red under the mouse, its name in a tooltip
-// once the mouse rests on it.
-elem closeButton(const area& box, int w, int h);
+// Where the close button of the options panel and the statistics window
+// lies in the title bar of a window w units wide.
+area closeBox(int w);
+// That close button, in a window w x h: red under the mouse, its name in a
+// tooltip once the mouse rests on it.
+elem closeButton(int w, int h);
 
 // ================================================================ painting
 

@@ -15,7 +15,6 @@
 
 // ================================================================ geometry
 
-area closeArea(int W) { return {W - 38, 7, 30, 28}; }
 area tabArea(int i) { return {16 + 106 * i, 54, 100, 28}; }
 area rangeArea(int W, int i) { return {W - 236 + 74 * i, 54, 70, 28}; }
 area chartArea(int W) { return {16, 164, W - 32, 276}; }
@@ -335,8 +334,8 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(titleBar(std::string(tr("Statistik")), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}));
-    s.elems.push_back(closeButton(closeArea(W), W, H));
+    s.elems.push_back(titleBar(std::string(tr("Statistik")), W, H, v.icon, popupBand(200)));
+    s.elems.push_back(closeButton(W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);
     const analysis a = analyse(v.hist, since, v.now);

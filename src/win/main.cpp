@@ -12,6 +12,7 @@
 #include "datafolder.h"
 #include "dllload.h"
 #include "fetchcycle.h"
+#include "fileio.h"
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
@@ -52,11 +53,6 @@ bool secondInstance() {
     return true;
 }
 
-bool isFile(const std::string& path) {
-    const DWORD a = GetFileAttributesW(u16(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The program's own path; empty when it does not fit (then it is not portable).
 std::string exePath() {
     std::wstring buf(32768, L'\0');
@@ -66,7 +62,7 @@ std::string exePath() {
 
 std::string dataFolderNow() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    const dataPlace p = dataFolder(exePath(), appdata ? u8(appdata) : "", isFile);
+    const dataPlace p = dataFolder(exePath(), appdata ? u8(appdata) : "", fileExists);
     if (p.portable) return p.dir;
     // Each folder along the path, so missing parents come too; those that
     // exist fail harmlessly, and any other failure shows later as settings
