@@ -595,8 +595,9 @@ IRawElementProviderSimple* uiaRootOf(popup& p, HWND hwnd) {
 }
 
 bool uiaGetObject(popup& p, HWND hwnd, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (LONG(lp) != uiaRootObjectId || !p.build) return false;
     const auto give = coreNow().returnProvider;
-    if (LONG(lp) != uiaRootObjectId || !p.build || !give) return false;
+    if (!give) return false;
     accApartment();
     IRawElementProviderSimple* root = uiaRootOf(p, hwnd);
     result = give(hwnd, wp, lp, root);
@@ -744,8 +745,10 @@ void changed(popup& p, const uiaCalls& c, const elem& was, const elem& e, change
 }  // namespace
 
 void uiaAnnounce(popup& p, const scene& before, std::span<const sceneEvent> events) {
+    // uiautomationcore is loaded only once a client asked for the window.
+    if (!p.uia || events.empty()) return;
     const uiaCalls& c = uiaSystem();
-    if (!p.uia || events.empty() || !c.listening || !c.listening()) return;
+    if (!c.listening || !c.listening()) return;
     for (const sceneEvent& ev : events) {
         if (ev.what == change::reorder) {
             structureChanged(p, c, before, ev.id);
@@ -759,8 +762,9 @@ void uiaAnnounce(popup& p, const scene& before, std::span<const sceneEvent> even
 }
 
 void uiaFocusBack(popup& p) {
+    if (!p.uia) return;
     const uiaCalls& c = uiaSystem();
-    if (!p.uia || !c.event || !c.listening || !c.listening()) return;
+    if (!c.event || !c.listening || !c.listening()) return;
     if (!sceneFind(p.shown, p.focus)) return;
     held n{nodeOf(p, p.focus)};
     c.event(n.get(), uiaFocusChangedEvent);
