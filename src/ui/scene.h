@@ -67,7 +67,9 @@ struct elem;
 using drawFn = std::function<void(canvas& c, const elem& e)>;
 
 struct elem {
-    std::string id;  // stable within its window: "pin", "card:session", "seg:interval:1", "tab0"
+    // Stable within its window and never made of translated text (the same
+    // in every language): "pin", "card:session", "seg:interval:1", "tab0".
+    std::string id;
     accRole role = accRole::staticText;
     std::string name;         // what the element is called: a label, a button's text; never empty
     std::string value;        // a card's "38 %", a field's shown text, a tile's value

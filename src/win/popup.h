@@ -160,7 +160,7 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
 
 // The window's scene: the one kept, or, after a change of its snapshot, a
 // new one, whose differences from the one before screen readers are told
-// (sceneDiff, accAnnounce).
+// (sceneDiff, accAnnounce, uiaAnnounce).
 const scene& popupScene(popup& p);
 
 // The number of the element with that id for the window's life (see
