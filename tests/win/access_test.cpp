@@ -833,6 +833,47 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
     a->Release();
 }
 
+// The program's own windows keep their numbers through their own changes:
+// a new card before the status bar's buttons, a tab switch that puts other
+// members before the statistics window's footer.
+TEST(AccessMain, NumbersStayThroughTheWindowsOwnChanges) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    auto fetched = [](bool opus) {
+        auto u = std::make_shared<usage>();
+        u->session = {"five_hour", "Session (5 Std.)", 20, addSeconds(nowLocal(), 3600), true};
+        u->week = {"seven_day", "Woche (alle Modelle)", 12, addSeconds(nowLocal(), 86400), true};
+        if (opus) u->extra.push_back({"seven_day_opus", "Woche \u00b7 Opus", 30, addSeconds(nowLocal(), 86400), true});
+        fetchCycle.lastUsage = u;
+        invalidate(hwndMain);
+        pump(100);
+    };
+    fetched(false);
+    IAccessible* a = nullptr;
+    AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    const long stats = accChildOf(*popupOf(hwndMain), "stats");
+    ASSERT_NE(stats, 0);
+    fetched(true);
+    ASSERT_NE(sceneFind(popupScene(*popupOf(hwndMain)), "card:seven_day_opus"), nullptr);
+    EXPECT_EQ(bstrText(a, stats, &IAccessible::get_accName), "Statistik") << "after a new card";
+    a->Release();
+
+    statsOpen();
+    ASSERT_NE(statsHwnd, nullptr);
+    popup& p = *popupOf(statsHwnd);
+    AccessibleObjectFromWindow(statsHwnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    popupScene(p);
+    const long footer = accChildOf(p, "footer");
+    const std::string name = sceneFind(popupScene(p), "footer")->name;
+    for (const char* tab : {"tab1", "tab2", "tab0"}) {
+        popupPress(p, statsHwnd, tab);
+        EXPECT_EQ(bstrText(a, footer, &IAccessible::get_accName), name) << tab;
+    }
+    a->Release();
+}
+
 // The forecast reaches a screen reader as the session card's description,
 // as the mouse sees it in the card's tooltip: computed once for the
 // snapshot the scene is made of, from the history on show.
