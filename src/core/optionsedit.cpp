@@ -298,6 +298,7 @@ bool haAddressOK(std::string_view url) {
 void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
     bool* refused = refusedFlag(w, key);
     if (!refused) return;
+    if (key == "haurl") w.haURLAdjusted = false;
     if (clip.size() > pasteMax) {  // no field's text: not even copied
         *refused = true;
         return;
@@ -324,7 +325,12 @@ const char* refusedNote(const workCopy& w, std::string_view key) {
     return nullptr;
 }
 
+std::string adjustedNote(const workCopy& w) {
+    return w.haURLAdjusted && !w.haURLRefused ? tr("Angepasst: {1}", w.haURLEdit) : std::string();
+}
+
 void startTyping(workCopy& w) {
+    w.haURLAdjusted = false;
     w.urlTyping = typing{editOf(w.haURLEdit, pasteMax)};
     w.urlTyping->edit.text.reserve(pasteMax);  // typing never moves the text, leaving a copy behind
     editPress(w.urlTyping->edit, editKey::selectAll);
@@ -333,11 +339,13 @@ void startTyping(workCopy& w) {
 bool endTyping(workCopy& w) {
     if (!w.urlTyping) return true;
     std::string s = pastedText(w.urlTyping->edit.text);
-    secureWipe(w.urlTyping->edit.text);
-    w.urlTyping.reset();
     std::string url = s.empty() ? std::string(haDefaultURL) : pastedURL(s);
+    const bool changed = url != w.urlTyping->edit.text;
+    editWipe(w.urlTyping->edit);
+    w.urlTyping.reset();
     secureWipe(s);
     w.haURLRefused = !haAddressOK(url);
+    w.haURLAdjusted = changed && !w.haURLRefused;
     if (w.haURLRefused)
         secureWipe(url);  // most likely a token: not shown, not kept
     else
@@ -354,6 +362,7 @@ void typingPaste(workCopy& w, std::string_view clip) {
 
 void clearField(workCopy& w, std::string_view key) {
     if (bool* refused = refusedFlag(w, key)) *refused = false;
+    if (key == "haurl") w.haURLAdjusted = false;
     if (const tokenSlot* t = tokenSlotOf(key))
         setToken(w, *t, "");
     else if (key == "haurl")
@@ -362,7 +371,7 @@ void clearField(workCopy& w, std::string_view key) {
 
 void wipeTokens(workCopy& w) {
     for (const tokenSlot& s : tokenSlots) secureWipe(w.*s.text);
-    if (w.urlTyping) secureWipe(w.urlTyping->edit.text);
+    if (w.urlTyping) editWipe(w.urlTyping->edit);
     w.urlTyping.reset();
 }
 

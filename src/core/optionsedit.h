@@ -35,6 +35,7 @@ struct workCopy {
     bool tokenEdited = false, haTokenEdited = false;
     std::string haURLEdit;
     bool haURLRefused = false;  // the last paste into the address field was no address
+    bool haURLAdjusted = false;  // the rule changed what was typed there (blanks, scheme, slashes)
     bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
     // The address field while it takes the keyboard; what is typed reaches
     // haURLEdit only through the address rule, when typing ends.
@@ -90,6 +91,9 @@ void pasteField(workCopy& w, std::string_view key, std::string_view clip);
 // What a field shows in place of its value after a refused paste, nullptr
 // when its last paste was taken.
 const char* refusedNote(const workCopy& w, std::string_view key);
+// What the address field says after typing that the rule changed: the
+// address it became, so that the change is not silent; empty otherwise.
+std::string adjustedNote(const workCopy& w);
 // The address field takes the keyboard: typing starts from the address
 // kept, all of it selected, the caret at its end.
 void startTyping(workCopy& w);
@@ -97,8 +101,10 @@ void startTyping(workCopy& w);
 // through (no white space, "http://" in front without a scheme, no "/" at
 // its end, an address the field takes); a field left empty stands for the
 // default address, as "Standard" does. What the rule refuses is wiped and
-// marks the field as refused, the address kept stays. False when refused;
-// true, changing nothing, when the field was not being typed in.
+// marks the field as refused, the address kept stays; what it changes
+// marks the field as adjusted until it is typed in, pasted into or reset
+// again. False when refused; true, changing nothing, when the field was
+// not being typed in.
 bool endTyping(workCopy& w);
 // Ctrl+V while typing: the clipboard's text without white space at the
 // caret; a text longer than pasteMax, which no field takes, inserts nothing.

@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "exepath.h"
 #include "winstr.h"
 
 namespace {
@@ -56,15 +57,10 @@ std::optional<std::string> autostartValue() {
 
 void autostartSet(bool on) {
     if (on) {
-        autostartWrite(exePath());
+        // Without its own path the program has nothing to start at logon.
+        if (const std::wstring exe = exePath(); !exe.empty()) autostartWrite(exe);
         return;
     }
     regKey k = regRun();
     if (k.ok()) RegDeleteValueW(k.h, valueName);
-}
-
-std::wstring exePath() {
-    wchar_t buf[1024];
-    DWORD n = GetModuleFileNameW(nullptr, buf, 1024);
-    return std::wstring(buf, n);
 }

@@ -32,7 +32,5 @@ bool autostartOn();
 std::optional<std::string> autostartValue();
 // Writes the value for this executable (on) or removes it (off).
 void autostartSet(bool on);
-// The running executable's full path.
-std::wstring exePath();
 // Writes the value for the executable at exe: "\"<exe>\" --autostart", REG_SZ.
 void autostartWrite(std::wstring_view exe);

@@ -11,6 +11,7 @@
 
 #include "datafolder.h"
 #include "dllload.h"
+#include "exepath.h"
 #include "fetchcycle.h"
 #include "fileio.h"
 #include "ini.h"
@@ -53,16 +54,9 @@ bool secondInstance() {
     return true;
 }
 
-// The program's own path; empty when it does not fit (then it is not portable).
-std::string exePath() {
-    std::wstring buf(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
-    return n == 0 || n >= buf.size() ? std::string() : u8(buf.substr(0, n));
-}
-
 std::string dataFolderNow() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    const dataPlace p = dataFolder(exePath(), appdata ? u8(appdata) : "", fileExists);
+    const dataPlace p = dataFolder(u8(exePath()), appdata ? u8(appdata) : "", fileExists);
     if (p.portable) return p.dir;
     // Each folder along the path, so missing parents come too; those that
     // exist fail harmlessly, and any other failure shows later as settings
