@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "dllload.h"
-#include "uiadefs.h"
+#include "uiaread.h"
 #include "winstr.h"
 
 namespace {
@@ -82,78 +81,15 @@ void members(IAccessible* a, int depth) {
     }
 }
 
-// ================================================================ UI Automation
-
-// The client's functions, which no import library offers.
-struct uiaClient {
-    template <typename F>
-    static F fn(const char* name) {
-        return systemFunction<F>(L"uiautomationcore.dll", name);
-    }
-    uiaNodeFromHandleFn fromHandle = fn<uiaNodeFromHandleFn>("UiaNodeFromHandle");
-    uiaGetPropertyValueFn property = fn<uiaGetPropertyValueFn>("UiaGetPropertyValue");
-    uiaNavigateFn navigate = fn<uiaNavigateFn>("UiaNavigate");
-    uiaHUiaNodeFromVariantFn fromVariant = fn<uiaHUiaNodeFromVariantFn>("UiaHUiaNodeFromVariant");
-    uiaNodeReleaseFn release = fn<uiaNodeReleaseFn>("UiaNodeRelease");
-    bool ok() const { return fromHandle && property && navigate && fromVariant && release; }
-};
-
-std::string propertyText(const uiaClient& c, HUIANODE n, PROPERTYID id) {
-    VARIANT v;
-    VariantInit(&v);
-    std::string out;
-    if (SUCCEEDED(c.property(n, id, &v))) {
-        if (v.vt == VT_BSTR && v.bstrVal) out = u8(v.bstrVal);
-        if (v.vt == VT_I4) out = std::to_string(v.lVal);
-        if (v.vt == VT_BOOL) out = v.boolVal ? "1" : "0";
-    }
-    VariantClear(&v);
-    return out;
-}
-
-// The node beside or below n in a direction, or null; the caller releases it.
-HUIANODE step(const uiaClient& c, HUIANODE n, NavigateDirection d) {
-    UiaCondition all{ConditionType_True};
-    UiaCacheRequest req{&all, TreeScope_Element, nullptr, 0, nullptr, 0, AutomationElementMode_Full};
-    SAFEARRAY* data = nullptr;
-    BSTR shape = nullptr;
-    HUIANODE out = nullptr;
-    if (SUCCEEDED(c.navigate(n, d, &all, &req, &data, &shape)) && data) {
-        LONG at[2] = {0, 0};
-        VARIANT v;
-        VariantInit(&v);
-        if (SUCCEEDED(SafeArrayGetElement(data, at, &v)) && FAILED(c.fromVariant(&v, &out))) out = nullptr;
-        SafeArrayDestroy(data);  // the node stays: its reference came with the array
-    }
-    SysFreeString(shape);
-    return out;
-}
-
-// The elements below n, each after its line; at most 8 levels and 500 lines.
-void uiaMembers(const uiaClient& c, HUIANODE n, int depth, int& lines) {
-    if (depth > 8) return;
-    for (HUIANODE k = step(c, n, NavigateDirection_FirstChild); k && lines < 500;) {
-        ++lines;
+int dumpUia(HWND w) {
+    const bool read = uiaWalk(w, [](int depth, const uiaClient& c, HUIANODE k) {
         std::printf("%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", depth, propertyText(c, k, UIA_ControlTypePropertyId).c_str(),
                     propertyText(c, k, UIA_AutomationIdPropertyId).c_str(), propertyText(c, k, UIA_NamePropertyId).c_str(),
                     propertyText(c, k, UIA_HelpTextPropertyId).c_str(), propertyText(c, k, UIA_ClassNamePropertyId).c_str(),
                     propertyText(c, k, UIA_IsKeyboardFocusablePropertyId).c_str(),
                     propertyText(c, k, UIA_IsEnabledPropertyId).c_str());
-        uiaMembers(c, k, depth + 1, lines);
-        HUIANODE next = step(c, k, NavigateDirection_NextSibling);
-        c.release(k);
-        k = next;
-    }
-}
-
-int dumpUia(HWND w) {
-    const uiaClient c;
-    HUIANODE root = nullptr;
-    if (!c.ok() || FAILED(c.fromHandle(w, &root)) || !root) return 1;
-    int lines = 0;
-    uiaMembers(c, root, 0, lines);
-    c.release(root);
-    return 0;
+    });
+    return read ? 0 : 1;
 }
 
 }  // namespace
