@@ -54,6 +54,8 @@ uiaCalls& uiaSystem() {
 
 // ================================================================ roles and patterns
 
+struct uiaNode;
+
 namespace {
 
 CONTROLTYPEID controlTypeOf(accRole r) {
@@ -152,12 +154,6 @@ SAFEARRAY* runtimeIdOf(long number) {
     SafeArrayPutElement(sa, &at, &part);
     return sa;
 }
-
-}  // namespace
-
-struct uiaNode;
-
-namespace {
 
 // What the window's fragments share: the popup while its window lives, and
 // one fragment per element id for as long as it does.
