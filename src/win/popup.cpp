@@ -291,6 +291,7 @@ void created(popup& p, HWND hwnd) {
     p.posted = false;
     p.hover.clear();
     p.focus.clear();
+    p.keyboard = false;
     p.tip.clear();
     p.mouseX = p.mouseY = -1;
     p.numbers.clear();
@@ -318,11 +319,17 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         updateCues(p, hwnd, wp);
         return false;
     case WM_SETFOCUS:
+        p.keyboard = true;
+        invalidate(hwnd);
         if (!p.focus.empty()) {
             popupScene(p);  // numbers the focused element, should it be new
             accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p, p.focus));
             uiaFocusBack(p);
         }
+        return false;
+    case WM_KILLFOCUS:
+        p.keyboard = false;
+        invalidate(hwnd);
         return false;
     case msgSceneChanged:
         p.posted = false;
@@ -339,6 +346,7 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
 const scene& popupScene(popup& p) {
     if (!p.stale) return p.shown;
     scene next = p.build();
+    next.cues = next.cues && p.keyboard;
     ++p.builds;
     p.stale = false;
     // The first scene of a window is news of the window itself, which

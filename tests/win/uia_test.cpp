@@ -224,7 +224,7 @@ scene smallScene(bool on, bool withCard) {
 // with its control type, name, AutomationId, rectangle in screen pixels
 // of the window's DPI, and exactly the patterns its role asks for.
 TEST(UiaTree, EveryGalleryStateAtTwoScales) {
-    for (const auto& [what, make] : galleryScenes(nowLocal()))
+    for (const auto& [what, make] : windowGallery(nowLocal()))
         for (int dpi : {96, 144}) {
             SCOPED_TRACE(what + " at " + std::to_string(dpi));
             uiaRig g(make, dpi);
