@@ -826,7 +826,9 @@ TEST(UiaRead, AllThreeWindowsFromAnotherProcessInBothLanguages) {
             SCOPED_TRACE(u8(w.cls) + (l == lang::en ? " en" : " de"));
             const std::string want = uiaLines(*w.hwnd);
             int rc = 0;
-            const std::string got = runServing(L"\"" + besideMe(L"zw_treereader.exe") + L"\" uia " + w.cls, rc);
+            // Each property and each step is a call into this process: the
+            // options panel's tree takes seconds, more on a loaded machine.
+            const std::string got = runServing(L"\"" + besideMe(L"zw_treereader.exe") + L"\" uia " + w.cls, rc, 120000);
             EXPECT_EQ(rc, 0) << got;
             EXPECT_EQ(got, want);
             for (const elem& e : popupScene(*popupOf(*w.hwnd)).elems) ids[l == lang::en].push_back(e.id);
