@@ -18,6 +18,24 @@ elem element(std::string id, accRole role, std::string name, const area& box, st
     return e;
 }
 
+elem element(std::string id, accRole role, twoForms name, const area& box, std::string action) {
+    elem e = element(std::move(id), role, std::string(), box, std::move(action));
+    setText(e, textField::name, std::move(name));
+    return e;
+}
+
+void setText(elem& e, textField f, twoForms t) {
+    std::string* spoken[] = {&e.name, &e.value, &e.description};
+    std::string& shown = e.shown[int(f)];
+    shown = t.shown == t.spoken ? std::string() : std::move(t.shown);
+    *spoken[int(f)] = std::move(t.spoken);
+}
+
+const std::string& shownText(const elem& e, textField f) {
+    const std::string* spoken[] = {&e.name, &e.value, &e.description};
+    return e.shown[int(f)].empty() ? *spoken[int(f)] : e.shown[int(f)];
+}
+
 const elem* sceneFind(const scene& s, std::string_view id) {
     const int i = sceneIndex(s, id);
     return i < 0 ? nullptr : &s.elems[size_t(i)];
@@ -50,13 +68,13 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 
 // ================================================================ frame
 
-elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b) {
+elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b) {
     elem e = element("title", accRole::titleBar, std::move(name), {0, 0, w, b.h});
     e.draw = [w, h, icon, b](canvas& c, const elem& t) {
         c.rect(0, 0, w, h, colBg);
         c.rect(0, 0, w, b.h, colBand);
         c.icon(icon, b.iconX, b.iconY, b.iconSize);
-        c.line(b.text.x, b.text.y, b.text.w, b.text.h, t.name, ui(true, b.pt), colText);
+        c.line(b.text.x, b.text.y, b.text.w, b.text.h, shownName(t), ui(true, b.pt), colText);
     };
     e.after = [w, b](canvas& c, const elem&) { c.rect(0, b.h, w, 2, colAccent); };
     return e;
@@ -67,7 +85,7 @@ bandStyle popupBand(int textW) { return {42, 12, 11, 20, {40, 0, textW, 42}, 11}
 area closeBox(int w) { return {w - 38, 7, 30, 28}; }
 
 elem closeButton(int w, int h) {
-    elem e = element("close", accRole::pushButton, std::string(tr(closeName)), closeBox(w), "close");
+    elem e = element("close", accRole::pushButton, inBoth(closeName), closeBox(w), "close");
     nameTipOf(e, w, h);
     e.parent = "title";
     e.draw = [](canvas& c, const elem& x) {
@@ -124,9 +142,12 @@ void focusRing(canvas& c, const scene& s, const elem& e) {
 }
 
 void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
-    const std::string lines[] = {e.name};
-    constexpr int bh = 28;  // one line: canvas::tooltip's 18 per line and 10
-    const area& b = e.box;
+    const std::string lines[] = {shownName(e)};
+    boxTip(c, e.box, lines, windowW, windowH);
+}
+
+void boxTip(canvas& c, const area& b, std::span<const std::string> lines, int windowW, int windowH) {
+    const int bh = 18 * int(lines.size()) + 10;  // canvas::tooltip's 18 per line and 10
     // Below the element where the box fits there, else above it.
     const bool below = b.y + b.h + 4 + bh <= windowH;
     const int top = below ? b.y + b.h + 4 : b.y - 4 - bh;
@@ -136,6 +157,28 @@ void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
 void nameTipOf(elem& e, int windowW, int windowH) {
     e.tooltip = [windowW, windowH](canvas& c, const elem& x) { nameTip(c, x, windowW, windowH); };
     e.tipLater = true;
+}
+
+std::string fittingForm(const canvas& c, std::span<const linePart> parts, int w, const fontKey& f) {
+    const std::vector<std::string> forms = lineForms(parts);
+    for (const std::string& t : forms)
+        if (c.textWidth(t, f) <= w) return t;
+    return forms.empty() ? std::string() : forms.back();
+}
+
+void fittedLine(canvas& c, std::span<const linePart> parts, const area& a, const fontKey& f, uint32_t colour) {
+    c.line(a.x, a.y, a.w, a.h, fittingForm(c, parts, a.w, f), f, colour);
+}
+
+void wholeLineTip(elem& e, std::vector<linePart> parts, const area& a, const fontKey& f, int windowW, int windowH) {
+    if (e.action.empty()) e.mouse = mouseUse::hover;
+    e.tooltip = [parts = std::move(parts), a, f, windowW, windowH](canvas& c, const elem&) {
+        if (c.textWidth(joinedFull(parts), f) <= a.w) return;
+        // A line each, so that the whole fits a narrow window too.
+        std::vector<std::string> lines;
+        for (const linePart& p : parts) lines.push_back(p.full);
+        boxTip(c, a, lines, windowW, windowH);
+    };
 }
 
 // ================================================================ hit test
