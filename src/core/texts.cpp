@@ -2,11 +2,11 @@
 // and the status line, in the current language and style.
 #include "texts.h"
 
-#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "decimal.h"
 #include "lang.h"
 
 namespace {
@@ -17,8 +17,7 @@ constexpr int64_t usPerMin = 60 * usPerSec;
 // (exact ties to even), with the language's decimal mark and no grouping.
 std::string fixedPoint(double x, int decimals) {
     char buf[400];  // enough for any double in fixed notation
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+    std::string s(buf, fixedChars(buf, buf + sizeof buf, x, decimals));
     if (size_t dot = s.find('.'); dot != std::string::npos && language() == lang::de) s[dot] = ',';
     return s;
 }

@@ -78,6 +78,7 @@ void barElems(scene& s, const std::string& chart, const area& plot, std::span<co
 // one only where some value exists), each with its latest and highest value
 // in the range ("38 %"); no series without points.
 struct seriesText {
+    std::string key;  // "sess", "week", "extra": the same in every language
     std::string name, latest, highest;
 };
 std::vector<seriesText> linesSeries(std::span<const pt> pts);

@@ -6,6 +6,7 @@
 #include "credentials.h"
 #include "texts.h"
 #include "timept.h"
+#include "utf8.h"
 #include "appinfo.h"
 
 // ================================================================ layout
@@ -117,13 +118,10 @@ fontKey fieldFont() { return font(false, "Consolas", 8.5); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
 
-area optCloseArea() { return {optWidth - 38, 7, 30, 28}; }
 area optPillArea(int i) { return {optWidth - 240 + 112 * i, optHeight() + 144, 104, 34}; }
 
 // ================================================================ rows
@@ -376,8 +374,8 @@ constexpr struct {
 scene optScene(const optView& v) {
     const int w = optWidth, h = optPanelH();
     scene s{w, h, {}};
-    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
-    s.elems.push_back(closeButton(optCloseArea(), w, h));
+    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, popupBand(w - 100)));
+    s.elems.push_back(closeButton(w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
 

@@ -40,9 +40,8 @@ int lblW(const optRow& r);
 constexpr int optWidth = 798;        // the panel, in layout units
 inline int optPanelH() { return optHeight() + 196; }
 
-// The frame's buttons: the title bar's close button, and the pills
-// "Speichern" (0) and "Abbrechen" (1) at the foot.
-area optCloseArea();
+// The pills "Speichern" (0) and "Abbrechen" (1) at the foot; the close
+// button lies where every popup's does (closeBox).
 area optPillArea(int i);
 
 // ================================================================ view state
@@ -123,8 +122,8 @@ inline constexpr const char* typedField = "text:haurl";
 // Typing follows the keyboard focus: the focus on the address field (Tab,
 // a screen reader) starts it with the whole address selected, the focus
 // elsewhere (or the field off) ends it through the address rule
-// (endTyping). Called whenever the focus may have moved; a click starts
-// typing through typingClick first.
+// (endTyping). Called where the focus moves, never while a scene is made;
+// a click starts typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in the address field
 // of the panel's scene s: the caret to the nearest character boundary of

@@ -14,6 +14,7 @@
 #include "dllload.h"
 #include "exepath.h"
 #include "fetchcycle.h"
+#include "fileio.h"
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
@@ -57,14 +58,9 @@ bool secondInstance() {
     return true;
 }
 
-bool isFile(const std::string& path) {
-    const DWORD a = GetFileAttributesW(u16(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string dataFolderNow() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    const dataPlace p = dataFolder(u8(exePath()), appdata ? u8(appdata) : "", isFile);
+    const dataPlace p = dataFolder(u8(exePath()), appdata ? u8(appdata) : "", fileExists);
     if (p.portable) return p.dir;
     // Each folder along the path, so missing parents come too; those that
     // exist fail harmlessly, and any other failure shows later as settings

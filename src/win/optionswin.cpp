@@ -71,32 +71,34 @@ bool pressDouble = false;
 
 // A press in the address field gives it the keyboard; a press elsewhere
 // takes the keyboard from it to what was pressed, so that typing ends there.
-void panelClick(std::string_view id);
+void panelClick(HWND hwnd, std::string_view id);
 
 popup panelWin{
-    .build =
-        [] {
-            typingFollows(panelWork, panelWin.focus, panelActions);
-            return optScene(panelView());
-        },
-    .click = [](HWND, std::string_view id) { panelClick(id); },
+    .build = [] { return optScene(panelView()); },
+    .click = panelClick,
     .setValue =
         [](HWND, std::string_view id, std::string_view value) {
             if (id == typedField) typingSet(panelWork, value, panelActions);
         },
+    // Typing follows the focus: the keyboard, a click and a screen reader
+    // all move it through popupFocus.
+    .focusMoved = [](HWND) { typingFollows(panelWork, panelWin.focus, panelActions); },
 };
 
-void panelClick(std::string_view id) {
+void panelClick(HWND hwnd, std::string_view id) {
     if (id == typedField) {
-        panelWin.focus = id;
         // A click starts typing where it lands; the keyboard's or a screen
-        // reader's press selects the whole address.
+        // reader's press selects the whole address, as the focus arriving
+        // there does (focusMoved), which finds a click's typing started.
         if (pressAt) typingClick(panelWork, popupScene(panelWin), pressAt->x, panelActions, pressDouble);
-        typingFollows(panelWork, panelWin.focus, panelActions);
+        popupFocus(panelWin, hwnd, id);
         return;
     }
-    if (panelWin.focus == typedField) panelWin.focus = id;
+    const bool typed = panelWin.focus == typedField;
+    // The press ends the typing itself first: a refused address keeps
+    // "save" from saving, and the field shows its notice.
     optClick(id, panelWork, panelActions);
+    if (typed && panelHwnd) popupFocus(panelWin, hwnd, id);
 }
 
 optView panelView() {
@@ -133,7 +135,6 @@ bool typingDown(HWND hwnd, WPARAM vk) {
         return k == typedKey::left || k == typedKey::right || k == typedKey::home || k == typedKey::end ||
                k == typedKey::wordLeft || k == typedKey::wordRight;
     };
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
@@ -164,7 +165,6 @@ bool typingChar(HWND hwnd, wchar_t ch) {
     } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy},      {0x16, typedKey::paste},
                     {0x18, typedKey::cut},       {0x1A, typedKey::undo},      {0x08, typedKey::backspace},
                     {0x7F, typedKey::wordBackspace}};
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     const wchar_t high = std::exchange(highSurrogate, 0);
     if (ch >= 0xD800 && ch < 0xDC00) {
@@ -273,6 +273,8 @@ void optionsOpen() {
     attachIcons(icons, panelHwnd);  // the icon owner keeps them valid while the panel shows them
     ShowWindow(panelHwnd, SW_SHOWNORMAL);
 }
+
+const workCopy& panelCopy() { return panelWork; }
 
 void optClose() {
     if (HWND h = panelHwnd) {

@@ -19,7 +19,7 @@
 #include "optionspanel.h"
 #include "scene.h"
 #include "statswindow.h"
-#include "testutil.h"
+#include "timept.h"
 
 using galleryEntry = std::pair<std::string, std::function<scene()>>;
 
