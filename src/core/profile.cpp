@@ -92,3 +92,13 @@ std::string profileTitle(std::string_view title, std::string_view name) {
     if (!name.empty()) t += " \u00b7 " + std::string(name);
     return t;
 }
+
+std::string runValueName(std::string_view profile) {
+    return profile.empty() ? "Zeigwerk" : "Zeigwerk " + std::string(profile);
+}
+
+std::string runCommand(std::string_view exe, std::string_view profile) {
+    std::string cmd = "\"" + std::string(exe) + "\" --autostart";
+    if (!profile.empty()) cmd += " --profile \"" + std::string(profile) + "\"";
+    return cmd;
+}

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lang.h"
+
 // The command line after the program's own path.
 struct startArgs {
     bool autostart = false;  // "--autostart", exactly
@@ -30,6 +32,11 @@ startArgs parseArgs(const std::vector<std::string>& args);
 // always one folder name, never a path, and never needs quoting but for its
 // spaces.
 bool profileNameOK(std::string_view name);
+// The rule as a user reads it, where a name was refused.
+inline constexpr txt<0> profileRule =
+    "Ein Profilname hat 1 bis 32 Zeichen: Buchstaben, Ziffern, Leerzeichen, \u201e-\u201c und \u201e_\u201c, ohne "
+    "Leerzeichen am Anfang oder Ende. Die Ger\u00e4tenamen von Windows (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis "
+    "LPT9) gehen nicht.";
 
 // The name in one letter case, each character outside a-z, 0-9 and "-" as
 // "_" and two hex digits: names that differ only in letter case give the same
@@ -48,3 +55,11 @@ std::string profileWindowTag(std::string_view name);
 // A window's title with the profile's name after it ("… · NAME"); the title
 // alone for the default.
 std::string profileTitle(std::string_view title, std::string_view name);
+
+// The autostart value's name under the Run key: "Zeigwerk", and "Zeigwerk
+// NAME" for a named profile, so that each profile starts with Windows or not
+// on its own.
+std::string runValueName(std::string_view profile);
+// Its command line: the exe quoted, "--autostart", and for a named profile
+// "--profile" with the name quoted (the name rule leaves no quote in it).
+std::string runCommand(std::string_view exe, std::string_view profile);

@@ -16,16 +16,6 @@ void addWithExe(std::vector<std::string>& out, std::string_view path) {
 
 }  // namespace
 
-std::string runValueName(std::string_view profile) {
-    return profile.empty() ? "Zeigwerk" : "Zeigwerk " + std::string(profile);
-}
-
-std::string runCommand(std::string_view exe, std::string_view profile) {
-    std::string cmd = "\"" + std::string(exe) + "\" --autostart";
-    if (!profile.empty()) cmd += " --profile \"" + std::string(profile) + "\"";
-    return cmd;
-}
-
 std::vector<std::string> runCandidates(std::string_view value) {
     const size_t from = value.find_first_not_of(blanks);
     if (from == std::string_view::npos) return {};

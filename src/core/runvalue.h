@@ -11,13 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// The value's name under the Run key: "Zeigwerk", and "Zeigwerk NAME" for a
-// named profile, so that each profile starts with Windows or not on its own.
-std::string runValueName(std::string_view profile);
-// Its command line: the exe quoted, "--autostart", and for a named profile
-// "--profile" with the name quoted (the name rule leaves no quote in it).
-std::string runCommand(std::string_view exe, std::string_view profile);
-
 // The files a Run value may start, in the order Windows tries them: the
 // first word in quotes; unquoted, the text up to each blank and then all of
 // it (a path with spaces that nobody quoted), each also with ".exe" added

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "profile.h"
+
 // ================================================================ elements
 
 elem element(std::string id, accRole role, std::string name, const area& box, std::string action) {
@@ -50,13 +52,28 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 
 // ================================================================ frame
 
-elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b) {
-    elem e = element("title", accRole::titleBar, std::move(name), {0, 0, w, b.h});
-    e.draw = [w, h, icon, b](canvas& c, const elem& t) {
+elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile) {
+    elem e = element("title", accRole::titleBar, profileTitle(name, profile), {0, 0, w, b.h});
+    e.draw = [w, h, icon, b, name = std::move(name), profile = std::string(profile)](canvas& c, const elem&) {
         c.rect(0, 0, w, h, colBg);
         c.rect(0, 0, w, b.h, colBand);
         c.icon(icon, b.iconX, b.iconY, b.iconSize);
-        c.line(b.text.x, b.text.y, b.text.w, b.text.h, t.name, ui(true, b.pt), colText);
+        const area& t = b.text;
+        if (profile.empty()) {
+            c.line(t.x, t.y, t.w, t.h, name, ui(true, b.pt), colText);
+            return;
+        }
+        // The profile's name is what tells two windows apart, so it is the
+        // part that stays when the band is narrow (the compact layout); a
+        // long one beside the window's name ends in an ellipsis.
+        constexpr int gap = 6, least = 48;
+        const int nameW = c.textWidth(name, ui(true, b.pt)), room = t.w - nameW - gap;
+        if (room < least && room < c.textWidth(profile, ui(false, b.pt))) {
+            c.line(t.x, t.y, t.w, t.h, profile, ui(true, b.pt), colText);
+            return;
+        }
+        c.line(t.x, t.y, nameW, t.h, name, ui(true, b.pt), colText);
+        c.line(t.x + nameW + gap, t.y, t.w - nameW - gap, t.h, profile, ui(false, b.pt), colDim);
     };
     e.after = [w, b](canvas& c, const elem&) { c.rect(0, b.h, w, 2, colAccent); };
     return e;

@@ -124,8 +124,10 @@ struct bandStyle {
 };
 // The title bar: drawn as the whole window's background, the band, the icon
 // and the window's name; once its buttons are drawn, the accent rule under
-// it. Named by the name it shows.
-elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b);
+// it. Named by the name it shows. A named profile's name (profile) follows
+// the window's name, dimmed, where both fit in the band's text box, and
+// stands alone in it where they do not; the bar is then named "name · profile".
+elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile = {});
 // The close button of the options panel and the statistics window, in the
 // title bar of a window w x h: red under the mouse, its name in a tooltip
 // once the mouse rests on it.

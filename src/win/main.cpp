@@ -7,7 +7,10 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "datafolder.h"
 #include "dllload.h"
@@ -17,6 +20,7 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "profile.h"
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
@@ -35,20 +39,34 @@ void __verbose_terminate_handler() { std::abort(); }
 
 namespace {
 
-// The C runtime's split of the command line, so that the shell's DLL is not
-// needed before the window shows.
-bool hasAutostartArg() {
-    bool found = false;
-    for (int i = 1; __wargv && i < __argc; i++) found |= std::wstring_view(__wargv[i]) == L"--autostart";
-    return found;
+// The C runtime's split of the command line, as UTF-8, so that the shell's
+// DLL is not needed before the window shows.
+std::vector<std::string> commandArgs() {
+    std::vector<std::string> out;
+    for (int i = 1; __wargv && i < __argc; i++) out.push_back(u8(__wargv[i]));
+    return out;
 }
 
-// A second copy raises the first one's window and ends. The first copy keeps
-// its mutex handle until the process ends.
+// The main window of this profile, whichever profiles run beside it.
+BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
+    auto* found = reinterpret_cast<std::pair<std::wstring, HWND>*>(lp);
+    wchar_t cls[16] = {};
+    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" && GetPropW(w, found->first.c_str())) {
+        found->second = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A second copy of the same profile raises that profile's window and ends;
+// another profile's copy runs beside it. The first copy keeps its mutex
+// handle until the process ends.
 bool secondInstance() {
-    CreateMutexW(nullptr, FALSE, L"Local\\ZeigwerkMutex");
+    CreateMutexW(nullptr, FALSE, u16(profileMutex(profileName)).c_str());
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    if (HWND first = FindWindowW(L"ZeigwerkMain", nullptr)) bringUp(first);
+    std::pair<std::wstring, HWND> found{u16(profileWindowTag(profileName)), nullptr};
+    EnumWindows(eachMain, LPARAM(&found));
+    if (found.second) bringUp(found.second);
     return true;
 }
 
@@ -64,25 +82,50 @@ std::string exePath() {
     return n == 0 || n >= buf.size() ? std::string() : u8(buf.substr(0, n));
 }
 
-std::string dataFolderNow() {
+// The default profile's folder: beside the exe in portable mode, else in APPDATA.
+dataPlace usualFolder() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    const dataPlace p = dataFolder(exePath(), appdata ? u8(appdata) : "", isFile);
-    if (p.portable) return p.dir;
-    // Each folder along the path, so missing parents come too; those that
-    // exist fail harmlessly, and any other failure shows later as settings
-    // and history that do not stick.
-    for (size_t i = p.dir.find('\\', 3); i != std::string::npos; i = p.dir.find('\\', i + 1))
-        CreateDirectoryW(u16(p.dir.substr(0, i)).c_str(), nullptr);
-    return p.dir;
+    return dataFolder(exePath(), appdata ? u8(appdata) : "", isFile);
+}
+
+std::string dataFolderNow(const dataPlace& p) {
+    const std::string dir = profileDir(p.dir, profileName);
+    if (p.portable && profileName.empty()) return dir;
+    // Each folder along the path (beside the exe only those of the profile),
+    // so missing parents come too; those that exist fail harmlessly, and any
+    // other failure shows later as settings and history that do not stick.
+    for (size_t i = dir.find('\\', p.portable ? p.dir.size() : 3); i != std::string::npos; i = dir.find('\\', i + 1))
+        CreateDirectoryW(u16(dir.substr(0, i)).c_str(), nullptr);
+    return dir;
+}
+
+// A profile name the rule refuses is said and nothing else is done: no
+// folder, no settings, no window. The message is in the language of the
+// default profile's settings, which are only read.
+void refuseProfile(const std::string& given, const std::string& usualIni) {
+    options o;
+    optionLoad(usualIni, o, optLanguage);
+    setTextStyle(userTextStyle(o.language));
+    const std::string first = given.empty() ? std::string(tr("Nach \u201e--profile\u201c fehlt der Name des Profils."))
+                                            : tr("\u201e{1}\u201c taugt nicht als Profilname.", given);
+    const std::string text = first + "\n\n" + std::string(tr(profileRule));
+    MessageBoxW(nullptr, u16(text).c_str(), L"Zeigwerk", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     guardDllLoads();  // before anything loads a DLL on demand
-    autostarted = hasAutostartArg();
+    const startArgs args = parseArgs(commandArgs());
+    const dataPlace usual = usualFolder();
+    if (args.refused) {
+        refuseProfile(args.given, usual.dir + "Zeigwerk.ini");
+        return 2;
+    }
+    autostarted = args.autostart;
+    profileName = args.profile;
     if (secondInstance()) return 0;
-    dataDir = dataFolderNow();
+    dataDir = dataFolderNow(usual);
     iniPath = dataDir + "Zeigwerk.ini";
     optionsLoad(iniPath);
     themeRefresh();
@@ -103,9 +146,11 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     const int w = S(winW(v), k), h = S(winHeight(v), k);
     winPos pos = startPos(iniRead(iniPath, secWindow, "X", posUnset), iniRead(iniPath, secWindow, "Y", posUnset), w,
                           GetSystemMetrics(SM_CXSCREEN), k, onScreen);
+    if (!profileName.empty() && pos == startPos(posUnset, posUnset, w, GetSystemMetrics(SM_CXSCREEN), k, onScreen))
+        pos = besideOtherProfiles(usual.dir + "Zeigwerk.ini", w, h, k);
     wireFetchCycle();
     wireHAHistory();
-    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
+    hwndMain = createPopup(L"ZeigwerkMain", profiled("Zeigwerk"), opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
     if (mainDpi() != dpi) resizeMain();
     updateWindowIcon();

@@ -3,6 +3,7 @@
 // cycle's wiring.
 #include "mainwin.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -38,7 +39,7 @@ std::optional<anchor> sizeAnchor;
 notifier notes;
 
 iconInput iconNow() {
-    return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn};
+    return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn, profileName};
 }
 
 // What a press on a control does.
@@ -120,11 +121,62 @@ mainView mainViewNow() {
     if (v.updAvail) v.latest = releaseCheck.latest->version;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    v.profile = profileName;
     // Once for the snapshot: the cards' tooltips and their descriptions read the same.
     const paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
     v.sessionPace = p.session;
     v.weekPace = p.week;
     return v;
+}
+
+namespace {
+
+// The main windows of every profile running, this one's not yet among them:
+// each one's rectangle, and whether it is the default profile's.
+struct mainSeen {
+    RECT r;
+    bool isDefault;
+};
+
+BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
+    wchar_t cls[16] = {};
+    RECT r;
+    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" && !IsIconic(w) &&
+        GetWindowRect(w, &r))
+        reinterpret_cast<std::vector<mainSeen>*>(lp)->push_back(
+            {r, GetPropW(w, u16(profileWindowTag("")).c_str()) != nullptr});
+    return TRUE;
+}
+
+pxbox boxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k) {
+    std::vector<mainSeen> mains;
+    EnumWindows(eachMain, LPARAM(&mains));
+    // The default window where it stands, or where it opens next.
+    pxbox at;
+    auto d = std::find_if(mains.begin(), mains.end(), [](const mainSeen& m) { return m.isDefault; });
+    if (d != mains.end()) {
+        at = boxOf(d->r);
+    } else {
+        const winPos p = startPos(iniRead(defaultIni, secWindow, "X", posUnset), iniRead(defaultIni, secWindow, "Y", posUnset),
+                                  w, GetSystemMetrics(SM_CXSCREEN), k, onScreen);
+        at = {p.x, p.y, p.x + w, p.y + h};
+    }
+    // Beside it, and beside each other profile's window found standing
+    // there, so that no new profile opens on top of another.
+    winPos p{};
+    for (size_t step = 0; step <= mains.size(); ++step) {
+        const RECT ar{at.left, at.top, at.right, at.bottom};
+        p = besideMain(at, w, h, S(12, k), workAreaOf(ar));
+        auto taken = std::find_if(mains.begin(), mains.end(),
+                                  [&](const mainSeen& m) { return m.r.left == p.x && m.r.top == p.y; });
+        if (taken == mains.end()) break;
+        at = boxOf(taken->r);
+    }
+    return p;
 }
 
 void savePos() {
@@ -178,7 +230,7 @@ void applyLanguage() {
         fetchCycle.lastUsage = std::move(u);
     }
     for (const auto& [hwnd, title] : {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}})
-        if (hwnd) SetWindowTextW(hwnd, u16(tr(title)).c_str());
+        if (hwnd) SetWindowTextW(hwnd, u16(profiled(tr(title))).c_str());
     for (HWND w : {hwndMain, panelHwnd, statsHwnd})
         if (w) invalidate(w);
 }
@@ -225,7 +277,12 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT r;
     if (popupMessage(mainWin, hwnd, msg, wp, lp, r)) return r;
     switch (msg) {
+    case WM_CREATE:
+        // What a second start of this profile looks for (and no other profile's does).
+        SetPropW(hwnd, u16(profileWindowTag(profileName)).c_str(), HANDLE(1));
+        break;
     case WM_DESTROY:
+        RemovePropW(hwnd, u16(profileWindowTag(profileName)).c_str());
         trayHide(tray);
         PostQuitMessage(0);
         return 0;
@@ -307,6 +364,7 @@ void wireFetchCycle() {
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };
     notes.show = [](const note& n) { trayNote(tray, n.text); };
+    tray.title = profiled("Zeigwerk");  // a balloon says which profile it comes from
 
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;

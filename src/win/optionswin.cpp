@@ -44,8 +44,8 @@ saveHost savingHost() {
                     invalidate(w);
                 }
     };
-    h.autostartValue = autostartValue;
-    h.autostartSet = autostartSet;
+    h.autostartValue = [] { return autostartValue(profileName); };
+    h.autostartSet = [](bool on) { autostartSet(on, profileName); };
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;
     h.resizeMain = resizeMain;
@@ -239,9 +239,9 @@ void optionsOpen() {
         return;
     }
     wipeTokens(panelWork);
-    panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
+    panelWork = workFrom(opt, autostartOn(profileName), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
 
-    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", tr(panelTitle), WS_EX_TOPMOST,
+    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", profiled(tr(panelTitle)), WS_EX_TOPMOST,
                              optWidth, optPanelH());
     if (!panelHwnd) {
         wipeTokens(panelWork);

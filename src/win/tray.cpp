@@ -62,7 +62,7 @@ void trayHide(trayIcon& t) {
 void trayNote(trayIcon& t, std::string_view text) {
     if (!t.hwnd) return;
     NOTIFYICONDATAW d = base(t.hwnd, NIF_INFO);
-    copyField(d.szInfoTitle, "Zeigwerk");
+    copyField(d.szInfoTitle, t.title);
     copyField(d.szInfo, text);
     d.dwInfoFlags = NIIF_INFO;
     t.shell(NIM_MODIFY, d);

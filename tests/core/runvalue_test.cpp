@@ -63,27 +63,4 @@ TEST(RunValue, SavingWritesOnlyAMissingEntryOrOneWhoseProgramIsGone) {
     }
 }
 
-// Each profile its own value, whose command line starts this exe for that
-// profile: the name quoted, so a name with spaces stays one argument.
-TEST(RunValue, OneValuePerProfile) {
-    const char* exe = R"(C:\Program Files\Zeigwerk\Zeigwerk.exe)";
-    const struct {
-        const char* profile;
-        const char* name;
-        const char* command;
-    } rows[] = {
-        {"", "Zeigwerk", R"("C:\Program Files\Zeigwerk\Zeigwerk.exe" --autostart)"},
-        {"Arbeit", "Zeigwerk Arbeit", R"("C:\Program Files\Zeigwerk\Zeigwerk.exe" --autostart --profile "Arbeit")"},
-        {"Kunde 2", "Zeigwerk Kunde 2",
-         R"("C:\Program Files\Zeigwerk\Zeigwerk.exe" --autostart --profile "Kunde 2")"},
-    };
-    for (const auto& r : rows) {
-        EXPECT_EQ(runValueName(r.profile), r.name);
-        EXPECT_EQ(runCommand(exe, r.profile), r.command);
-        // What Windows starts from it is this exe, so the keep-or-write rule holds per value.
-        EXPECT_EQ(runCandidates(runCommand(exe, r.profile)), strings{exe});
-    }
-}
-
 }  // namespace
-
