@@ -761,6 +761,24 @@ class Program:
                 return Window(self, xid, MAIN_CLASS)
         return None
 
+    def find_profile(self, name):
+        """The main window of profile NAME: the one whose title ends in "· NAME"
+        and is no panel or statistics window's."""
+        ids = set(self._search("--name", " \u00b7 %s$" % name))
+        others = set(self._search("--name", "^(Optionen|Statistik) \u2013 Zeigwerk"))
+        ids = sorted(ids - others)
+        return Window(self, ids[0], "%s@%s" % (MAIN_CLASS, name)) if ids else None
+
+    def start_profile(self, login, name, *args, env=None, timeout=30):
+        """Starts the program for profile NAME and waits for that profile's main window."""
+        p = self.launch(login, "--profile", name, *args, env=env)
+        w = until(lambda: self.find_profile(name), timeout)
+        assert w, "no window of profile %r appeared; Wine said:\n%s" % (name, self.wine_said())
+        return p, w
+
+    def profile_dir(self, name):
+        return self.prefix.appdir / "Profile" / name
+
     def find_titled(self, title, cls):
         ids = self._search("--name", "^%s$" % title)
         return Window(self, ids[0], cls) if ids else None
@@ -783,10 +801,11 @@ class Program:
     def probe(self, *args, timeout=20):
         return self.prefix.wine([str(self.probe_exe)] + list(args), timeout)
 
-    def state(self):
+    def state(self, window=None):
         """The main window's state as Windows keeps it: {"iconic": 0|1, "topmost": 0|1}
-        (without a window manager a minimised window stays mapped on X)."""
-        out = self.probe().split()
+        (without a window manager a minimised window stays mapped on X); that of
+        one profile's with window "ZeigwerkMain@NAME"."""
+        out = (self.probe("state", window) if window else self.probe()).split()
         return {k: int(v) for k, _, v in (w.partition("=") for w in out) if v}
 
     def balloons(self):

@@ -2,6 +2,7 @@
 //   zw_probe              the main window's state as Windows keeps it:
 //                         "iconic=0|1 topmost=0|1" for the first window of
 //                         class "ZeigwerkMain", or "none"
+//   zw_probe state WINDOW the same for the window WINDOW names (below)
 //   zw_probe protect TEXT the stored form of a token (protected for the
 //                         current user, then Base64), as the settings hold it
 //   zw_probe balloons     the text of every notification balloon on show,
@@ -14,7 +15,8 @@
 //                         bits in hex); exit 1 when the window or its object
 //                         is not there
 //   zw_probe tree WINDOW  the whole accessible tree of the window of that
-//                         class (or else that title), the object itself first,
+//                         class (or else that title; "ZeigwerkMain@NAME" is
+//                         the main window of profile NAME), the object itself first,
 //                         then depth first: one JSON object a line, {"path":
 //                         [i, j, ...] (indexes from the top; the parent is the
 //                         path without its last index), "role", "state"
@@ -29,9 +31,10 @@
 //                         others, without activating it
 //   zw_probe com          "com=1" when the main window's thread has joined a
 //                         COM apartment (its hidden OLE window exists), else "com=0"
-//   zw_probe close        asks the main window to close, as its close button
-//                         does (a killed program would leave its notification
-//                         icon behind, which slows every later start)
+//   zw_probe close        asks every main window (of every profile) to close,
+//                         as its close button does (a killed program would
+//                         leave its notification icon behind, which slows
+//                         every later start)
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -42,6 +45,7 @@
 #include <string_view>
 
 #include "credentials.h"
+#include "profile.h"
 #include "winstr.h"
 
 namespace {
@@ -209,9 +213,35 @@ void walk(IAccessible* a, std::vector<long>& path) {
     }
 }
 
+// The main windows of every profile, with the tag of one of them (empty: any).
+struct mainsOf {
+    std::wstring tag;
+    std::vector<HWND> found = {};
+};
+
+BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
+    auto* m = reinterpret_cast<mainsOf*>(lp);
+    wchar_t cls[16] = {};
+    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" &&
+        (m->tag.empty() || GetPropW(w, m->tag.c_str())))
+        m->found.push_back(w);
+    return TRUE;
+}
+
+// A window by class, else by title; "ZeigwerkMain@NAME" by profile.
+HWND windowOf(const std::wstring& spec) {
+    const size_t at = spec.find(L'@');
+    if (at != std::wstring::npos) {
+        mainsOf m{u16(profileWindowTag(u8(spec.substr(at + 1))))};
+        EnumWindows(eachMain, LPARAM(&m));
+        return m.found.empty() ? nullptr : m.found.front();
+    }
+    HWND w = FindWindowW(spec.c_str(), nullptr);
+    return w ? w : FindWindowW(nullptr, spec.c_str());
+}
+
 int dumpTree(const wchar_t* window) {
-    HWND w = FindWindowW(window, nullptr);
-    if (!w) w = FindWindowW(nullptr, window);
+    HWND w = windowOf(window);
     if (!w) return 1;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IAccessible* a = nullptr;
@@ -261,7 +291,14 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(eachOwnWindow, 0);
         return 0;
     }
-    HWND w = FindWindowW(L"ZeigwerkMain", nullptr);
+    if (argc == 2 && std::wstring(argv[1]) == L"close") {
+        mainsOf m;
+        EnumWindows(eachMain, LPARAM(&m));
+        bool posted = !m.found.empty();
+        for (HWND w : m.found) posted &= PostMessageW(w, WM_CLOSE, 0, 0) != FALSE;
+        return posted ? 0 : 1;
+    }
+    HWND w = argc == 3 && std::wstring(argv[1]) == L"state" ? windowOf(argv[2]) : FindWindowW(L"ZeigwerkMain", nullptr);
     if (!w) {
         std::puts("none");
         return 1;
@@ -270,7 +307,6 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("com=%d\n", inApartment(GetWindowThreadProcessId(w, nullptr)) ? 1 : 0);
         return 0;
     }
-    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
     bool top = (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("iconic=%d topmost=%d\n", IsIconic(w) ? 1 : 0, top ? 1 : 0);
     return 0;

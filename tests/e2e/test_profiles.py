@@ -1,0 +1,93 @@
+"""Profiles: one account per profile, side by side. Two profiles with two
+logins run at once against one fake server, each showing and recording its
+own account's numbers in its own folder, neither on top of the other, while
+the default profile's files stay as they were, byte for byte; a second start
+of one profile raises that one only; a name the rule refuses is told and
+nothing is made."""
+import pytest
+
+from harness import (USAGE_PATH, Settings, Window, history_rows, headers_of, route, until, until_eq, usage_answer,
+                     write_login)
+
+NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
+
+
+def account(token, session, week, resets):
+    """The usage endpoint's answer for requests carrying that token only."""
+    r = route(USAGE_PATH, usage_answer(session, resets, week=week, opus=None), method="GET")
+    r["header"] = ["Authorization", "Bearer " + token]
+    return r
+
+
+def files_of(folder, leave_out="Profile"):
+    """Every file below folder (but the profiles' folder) and its bytes."""
+    return {str(p.relative_to(folder)): p.read_bytes() for p in folder.rglob("*")
+            if p.is_file() and p.relative_to(folder).parts[0] != leave_out}
+
+
+def overlap(g, h):
+    return g[0] < h[0] + h[2] and h[0] < g[0] + g[2] and g[1] < h[1] + h[3] and h[1] < g[1] + g[3]
+
+
+def test_two_profiles_side_by_side_each_with_its_own_account(zw, login, usage, resets, tmp_path):
+    usage.routes([account("tok-a", 21, 11, resets), account("tok-b", 64, 33, resets),
+                  route(USAGE_PATH, usage_answer(37.5, resets), method="GET")])
+    main = zw.start(login)
+    assert until_eq(main.title, NUMBERS, 20) == NUMBERS
+    default_place = main.geometry()
+    zw.close()
+    before = files_of(zw.prefix.appdir)
+    assert "Zeigwerk.ini" in before and "verlauf.csv" in before
+
+    _, a = zw.start_profile(write_login(tmp_path / "a", "tok-a"), "Arbeit")
+    _, b = zw.start_profile(write_login(tmp_path / "b", "tok-b"), "Kunde 2")
+    want_a, want_b = "Claude 21 % \u00b7 Woche 11 % \u00b7 Arbeit", "Claude 64 % \u00b7 Woche 33 % \u00b7 Kunde 2"
+    assert until_eq(a.title, want_a, 20) == want_a
+    assert until_eq(b.title, want_b, 20) == want_b
+    # The compact band names the profile; screen readers hear it with the window's name.
+    assert a.element("Claude \u00b7 Arbeit")
+    assert b.element("Claude \u00b7 Kunde 2")
+
+    ra = until(lambda: history_rows(zw.profile_dir("Arbeit") / "verlauf.csv"), 10)
+    rb = until(lambda: history_rows(zw.profile_dir("Kunde 2") / "verlauf.csv"), 10)
+    assert [(r.session, r.week) for r in ra] == [("21.00", "11.00")]
+    assert [(r.session, r.week) for r in rb] == [("64.00", "33.00")]
+    tokens = {v for r in usage.requests(USAGE_PATH) for v in headers_of(r)["authorization"]}
+    assert tokens == {"Bearer e2e-token", "Bearer tok-a", "Bearer tok-b"}
+
+    # Without a place of their own, beside the default window's place and beside each other.
+    ga, gb = a.geometry(), b.geometry()
+    assert not overlap(ga, default_place), (ga, default_place)
+    assert not overlap(gb, default_place) and not overlap(ga, gb), (ga, gb, default_place)
+
+    zw.close()
+    assert files_of(zw.prefix.appdir) == before, "the default profile's files are untouched"
+    for name in ("Arbeit", "Kunde 2"):
+        assert Settings(zw.profile_dir(name) / "Zeigwerk.ini").get("Fenster", "X"), \
+            "each profile keeps its own settings and place"
+
+
+def test_a_second_start_raises_only_its_own_profile(zw, login):
+    _, a = zw.start_profile(login, "Arbeit")
+    _, b = zw.start_profile(login, "Kunde 2")
+    assert until_eq(a.title, NUMBERS + " \u00b7 Arbeit", 20)
+    for w in (a, b):
+        w.click("Minimieren")
+    iconic = lambda w: zw.state(w.cls).get("iconic")
+    assert until_eq(lambda: (iconic(a), iconic(b)), (1, 1), 10) == (1, 1)
+
+    again = zw.launch(login, "--profile", "ARBEIT")  # the same profile in another letter case
+    assert again.wait(20) == 0, "the second copy ends"
+    assert until_eq(lambda: iconic(a), 0, 10) == 0, "and brings its profile's window up"
+    assert iconic(b) == 1, "the other profile's window stays as it was"
+    assert len(zw._search("--name", " \u00b7 Arbeit$")) == 1
+
+
+@pytest.mark.parametrize("args", [["--profile", "nul"], ["--profile", "a\\b"], ["--profile", " x"], ["--profile"]])
+def test_a_name_the_rule_refuses_is_told_and_nothing_is_made(zw, login, args):
+    p = zw.launch(login, *args)
+    box = until(lambda: zw._search("--name", "^Zeigwerk$"), 20)
+    assert box, "a message box says why"
+    Window(zw, box[0], "box").key("Return")
+    assert p.wait(15) == 2
+    assert not any(zw.prefix.appdir.iterdir()), "nothing is created"
