@@ -39,6 +39,8 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "DATENQUELLE"},
         // Not in the order of the source numbers: Home Assistant comes first.
         {choice, 56, "Quelle", "src", {2, 0, 1}, {"Home Assistant", "Claude Code", "Token"}},
+        // A named profile's own login: where Claude Code keeps it for that account.
+        {folderField, 0, {}, "cfgdir"},
         {heading, 0, "HOME ASSISTANT"},
         {urlField, 0, {}, "haurl"},
         {tokenField, 0, {}, "hatok"},
@@ -57,12 +59,16 @@ namespace {
 
 constexpr int colX0 = 24, colStep = 390, rowsTop = 52, rowW = 360;
 
+// Whether a panel shows the row: a named profile's has all of them.
+bool shows(const optRow& r, bool named) { return named || r.kind != folderField; }
+
 // Calls f(row, left, top) for every row of both columns where it is drawn.
 template <class F>
-void eachRow(F&& f) {
+void eachRow(F&& f, bool named) {
     for (int col = 0; col < 2; ++col) {
         int y = rowsTop;
         for (const optRow& r : optLayout[col]) {
+            if (!shows(r, named)) continue;
             f(r, colX0 + colStep * col, y);
             y += optRowH(r.kind);
         }
@@ -87,7 +93,8 @@ struct fieldText {
 };
 constexpr fieldText fieldTexts[] = {{"tok", &workCopy::tokenEdit, "Eigener Token"},
                                     {"hatok", &workCopy::haTokenEdit, "Home Assistant: Zugangstoken"},
-                                    {"haurl", &workCopy::haURLEdit, "Home Assistant: Adresse"}};
+                                    {"haurl", &workCopy::haURLEdit, "Home Assistant: Adresse"},
+                                    {"cfgdir", &workCopy::configDirEdit, "Claude Code: Ordner"}};
 
 const fieldText* fieldOf(std::string_view key) {
     for (const fieldText& f : fieldTexts)
@@ -121,7 +128,7 @@ bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
 
 area optCloseArea() { return {optWidth - 38, 7, 30, 28}; }
-area optPillArea(int i) { return {optWidth - 240 + 112 * i, optHeight() + 144, 104, 34}; }
+area optPillArea(int i, bool named) { return {optWidth - 240 + 112 * i, optHeight(named) + 144, 104, 34}; }
 
 // ================================================================ rows
 
@@ -181,16 +188,18 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 std::string shownText(const optRow& r, const workCopy& w) {
     if (const char* note = refusedNote(w, r.key)) return note;
     const std::string_view value = fieldValue(w, r.key);
+    if (r.kind == folderField) return value.empty() ? std::string(tr("Standardordner")) : std::string(value);
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
 
-// The address field while it is on: it takes the keyboard. While it is
-// typed in it shows the typed text from where its view starts, the
-// selection behind it and the caret, unless its blink is dark.
-void typedElement(elem& t, const workCopy& w, bool caretOff) {
+// A typed field (the address, the folder) while it is on: it takes the
+// keyboard. While it is typed in it shows the typed text from where its
+// view starts, the selection behind it and the caret, unless its blink is
+// dark.
+void typedElement(elem& t, std::string_view key, const workCopy& w, bool caretOff) {
     t.action = t.id;
     t.state = 0;
-    if (!w.urlTyping) return;
+    if (!w.urlTyping || w.urlTyping->key != key) return;
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
     t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit),
@@ -209,14 +218,16 @@ void typedElement(elem& t, const workCopy& w, bool caretOff) {
     };
 }
 
-// A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1).
+// A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1); the
+// folder field's "Wählen …" (0) opens the folder picker.
 struct fieldButton {
     std::string id;
     txt<0> label;
 };
 fieldButton fieldButtonOf(const optRow& r, int b) {
+    if (b == 0 && r.kind == folderField) return {"pick:" + std::string(r.key), "W\u00e4hlen \u2026"};
     if (b == 0) return {"paste:" + std::string(r.key), "Einf\u00fcgen"};
-    return {"clear:" + std::string(r.key), r.kind == urlField ? txt<0>("Standard") : txt<0>("Leeren")};
+    return {"clear:" + std::string(r.key), r.kind == tokenField ? txt<0>("Leeren") : txt<0>("Standard")};
 }
 
 // A field: a group named as its heading names it, of its text (read-only
@@ -246,7 +257,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         else
             c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
-    if (r.kind == urlField && on) typedElement(t, *v.work, v.caretOff);
+    if ((r.kind == urlField || r.kind == folderField) && on) typedElement(t, r.key, *v.work, v.caretOff);
     s.elems.push_back(std::move(t));
 
     for (int i = 0; i < 2; ++i) {
@@ -300,6 +311,7 @@ constexpr kindInfo kinds[] = {
     {34, noteRow},     // note
     {38, fieldRow},    // urlField
     {38, updateRow},   // updateRow
+    {38, fieldRow},    // folderField
 };
 
 const kindInfo& info(rowKind k) { return kinds[int(k)]; }
@@ -308,11 +320,12 @@ const kindInfo& info(rowKind k) { return kinds[int(k)]; }
 
 int optRowH(rowKind k) { return info(k).height; }
 
-int optHeight() {
+int optHeight(bool named) {
     int tallest = 0;
     for (const auto& col : optLayout) {
         int h = 0;
-        for (const optRow& r : col) h += optRowH(r.kind);
+        for (const optRow& r : col)
+            if (shows(r, named)) h += optRowH(r.kind);
         tallest = std::max(tallest, h);
     }
     return tallest;
@@ -343,8 +356,8 @@ constexpr txt<0> disclaimer =
 
 std::string versionLine() { return tr("v{1} \u00b7 Zeigwerk f\u00fcr Windows", appVersion); }
 
-area disclaimerArea() { return {24, optPanelH() - 124, optWidth - 48, 52}; }
-area versionArea() { return {24, optPanelH() - 50, 220, 32}; }
+area disclaimerArea(bool named) { return {24, optPanelH(named) - 124, optWidth - 48, 52}; }
+area versionArea(bool named) { return {24, optPanelH(named) - 50, 220, 32}; }
 
 // The pills at the foot, left to right.
 constexpr struct {
@@ -355,24 +368,25 @@ constexpr struct {
 }  // namespace
 
 scene optScene(const optView& v) {
-    const int w = optWidth, h = optPanelH();
+    const bool named = v.work->named;
+    const int w = optWidth, h = optPanelH(named);
     scene s{w, h, {}};
     s.elems.push_back(titleBar(std::string(tr("Optionen")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
     s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
-    eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
+    eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); }, named);
 
-    elem d = element("disclaimer", accRole::staticText, std::string(tr(disclaimer)), disclaimerArea());
+    elem d = element("disclaimer", accRole::staticText, std::string(tr(disclaimer)), disclaimerArea(named));
     d.draw = [w, h](canvas& c, const elem& e) {
         c.rect(0, h - 134, w, 1, colSep);
         c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted, dtWrap);
     };
     s.elems.push_back(std::move(d));
-    elem ver = element("version", accRole::staticText, versionLine(), versionArea());
+    elem ver = element("version", accRole::staticText, versionLine(), versionArea(named));
     ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
     s.elems.push_back(std::move(ver));
     for (int i = 0; i < 2; ++i) {
-        elem p = element(pills[i].id, accRole::pushButton, std::string(tr(pills[i].label)), optPillArea(i), pills[i].id);
+        elem p = element(pills[i].id, accRole::pushButton, std::string(tr(pills[i].label)), optPillArea(i, named), pills[i].id);
         p.draw = [fill = i == 0 ? colAccent : colSurface](canvas& c, const elem& e) {
             c.pill(e.box.x, e.box.y, e.box.w, e.box.h, e.name, fill, e.state & stHot);
         };
@@ -413,7 +427,7 @@ void paste(workCopy& w, std::string_view key, const panelHost& h) {
 }  // namespace
 
 void optClick(std::string_view id, workCopy& w, const panelHost& h) {
-    if (id == typedField) return;  // the window places the caret
+    if (typedKeyOf(id)) return;  // the window places the caret
     // Leaving the field: the typed address first, so that what the press
     // does (a paste, "Standard", saving) acts on it.
     if (w.urlTyping && !endTyping(w) && id == "save") return;
@@ -429,6 +443,11 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h) {
         {"seg:", [](workCopy& w, std::string_view arg, const panelHost&) { choose(w, arg); }},
         {"paste:", paste},
         {"clear:", [](workCopy& w, std::string_view key, const panelHost&) { clearField(w, key); }},
+        {"pick:",
+         [](workCopy& w, std::string_view key, const panelHost& h) {
+             if (key != "cfgdir" || !h.pickFolder) return;
+             if (std::optional<std::string> dir = h.pickFolder(w.configDirEdit)) w.configDirEdit = folderText(*dir);
+         }},
     };
     for (const auto& p : prefixed)
         if (id.starts_with(p.prefix)) return p.run(w, id.substr(p.prefix.size()), h);
@@ -453,46 +472,49 @@ widthFn widthOf(const panelHost& h) {
 // The caret in view again after a change.
 void rescroll(typing& t, const panelHost& h) { t.first = editScroll(t.edit, t.first, fieldTextW, widthOf(h)); }
 
-// Where the address field's text starts, from the panel's left.
-int typedFieldLeft() {
-    int left = 0;
-    eachRow([&](const optRow& r, int x, int) {
-        if (r.kind == urlField) left = x + fieldPad;
-    });
-    return left;
+// Where the text of the field being typed in starts, from the panel's left,
+// and its row's top.
+area typedRow(const workCopy& w) {
+    area at{};
+    eachRow(
+        [&](const optRow& r, int x, int y) {
+            if (w.urlTyping && r.key == w.urlTyping->key) at = {x + fieldPad, y, 0, 0};
+        },
+        w.named);
+    return at;
 }
 
 }  // namespace
 
+const char* typedKeyOf(std::string_view id) {
+    if (id == typedField) return "haurl";
+    if (id == typedFolder) return "cfgdir";
+    return nullptr;
+}
+
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
-    const bool wanted = focus == typedField && fieldOn(w, "haurl");
-    if (wanted == w.urlTyping.has_value()) return;
-    if (!wanted) {
-        endTyping(w);
-        return;
-    }
-    startTyping(w);
+    const char* key = typedKeyOf(focus);
+    const bool wanted = key && fieldOn(w, key);
+    if (w.urlTyping && (!wanted || w.urlTyping->key != key)) endTyping(w);
+    if (!wanted || w.urlTyping) return;
+    startTyping(w, key);
     rescroll(*w.urlTyping, h);
 }
 
 std::optional<area> typingCaret(const workCopy& w, const panelHost& h) {
     if (!w.urlTyping) return std::nullopt;
     const typing& t = *w.urlTyping;
-    std::optional<area> out;
-    eachRow([&](const optRow& r, int x, int y) {
-        if (r.kind != urlField) return;
-        const std::string_view text = t.edit.text;
-        const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
-        const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
-        out = area{x + fieldPad + std::min(fieldTextW, dx), y + fieldDy + caretDy, 1, caretH};
-    });
-    return out;
+    const area row = typedRow(w);
+    const std::string_view text = t.edit.text;
+    const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
+    const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
+    return area{row.x + std::min(fieldTextW, dx), row.y + fieldDy + caretDy, 1, caretH};
 }
 
 void typingClick(workCopy& w, int x, const panelHost& h) {
     if (!w.urlTyping) return;
     typing& t = *w.urlTyping;
-    editClick(t.edit, t.first, x - typedFieldLeft(), widthOf(h));
+    editClick(t.edit, t.first, x - typedRow(w).x, widthOf(h));
     rescroll(t, h);
 }
 
@@ -525,9 +547,10 @@ bool typingText(workCopy& w, std::string_view s, const panelHost& h) {
     return true;
 }
 
-void typingSet(workCopy& w, std::string_view s, const panelHost& h) {
+void typingSet(workCopy& w, std::string_view s, const panelHost& h, std::string_view key) {
+    if (w.urlTyping && w.urlTyping->key != key) endTyping(w);
     const bool typed = w.urlTyping.has_value();
-    if (!typed) startTyping(w);
+    if (!typed) startTyping(w, key);
     editPress(w.urlTyping->edit, editKey::selectAll);
     editPress(w.urlTyping->edit, editKey::del);
     typingText(w, s, h);

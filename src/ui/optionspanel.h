@@ -19,7 +19,9 @@
 
 // ================================================================ layout
 
-enum class rowKind { heading, toggle, choice, tokenField, note, urlField, updateRow };
+// A folderField is a named profile's alone: the default profile's panel
+// leaves it out, and is exactly as it was.
+enum class rowKind { heading, toggle, choice, tokenField, note, urlField, updateRow, folderField };
 
 struct optRow {
     rowKind kind;
@@ -33,16 +35,18 @@ struct optRow {
 extern const std::vector<optRow> optLayout[2];  // left and right column
 
 int optRowH(rowKind k);
-int optHeight();  // the taller column's summed row heights
+// The taller column's summed row heights; named: a named profile's panel,
+// with the rows only it has.
+int optHeight(bool named = false);
 int lblW(const optRow& r);
 
 constexpr int optWidth = 798;        // the panel, in layout units
-inline int optPanelH() { return optHeight() + 196; }
+inline int optPanelH(bool named = false) { return optHeight(named) + 196; }
 
 // The frame's buttons: the title bar's close button, and the pills
 // "Speichern" (0) and "Abbrechen" (1) at the foot.
 area optCloseArea();
-area optPillArea(int i);
+area optPillArea(int i, bool named = false);
 
 // ================================================================ view state
 
@@ -92,10 +96,13 @@ struct panelHost {
     std::function<void()> updOpenPage;  // "Zum Download"
     std::function<void(const std::string&)> setClipboardText;  // Ctrl+C in the address field
     measureFn measure;  // the field's text as the panel draws it, for the caret and the scrolling
+    // "Wählen …" of the folder field: the system's folder picker, opened at
+    // the folder given (none: where it likes); none when the user cancels.
+    std::function<std::optional<std::string>(const std::string& from)> pickFolder = {};
 };
 
 // What a press on an area does: switches and choices change the working
-// copy, fields paste or clear, "save" saves then closes, "cancel" and
+// copy, fields paste, clear or pick a folder, "save" saves then closes, "cancel" and
 // "close" close, "updbtn" checks or opens the download page. A press
 // anywhere but in the address field ends typing there first; "save" then
 // saves nothing while the typed address is refused, so that the field's
@@ -104,14 +111,18 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h);
 
 // ================================================================ typing
 
-// The one field that takes the keyboard: the Home Assistant address, while
-// it is on. Its element has this id and action; the token fields stay
-// paste-only and never give their text away.
+// The fields that take the keyboard, while they are on: the Home Assistant
+// address, and a named profile's Claude Code folder. Their elements have
+// these ids and actions; the token fields stay paste-only and never give
+// their text away.
 inline constexpr const char* typedField = "text:haurl";
+inline constexpr const char* typedFolder = "text:cfgdir";
+// The key of the field a typed field's id names ("haurl", "cfgdir"); nullptr for any other id.
+const char* typedKeyOf(std::string_view id);
 
-// Typing follows the keyboard focus: the focus on the address field (Tab,
-// a click) starts it with the whole address selected, the focus elsewhere
-// (or the field off) ends it through the address rule (endTyping). Called
+// Typing follows the keyboard focus: the focus on a typed field (Tab, a
+// click) starts it with the whole value selected, the focus elsewhere (or
+// the field off) ends it through the field's rule (endTyping). Called
 // whenever the focus may have moved.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in the field being
@@ -130,7 +141,7 @@ enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, p
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend = false);
 // Typed characters (UTF-8); false when no field is being typed in.
 bool typingText(workCopy& w, std::string_view s, const panelHost& h);
-// A screen reader sets the address field's text: while it is typed in, the
-// text typed so far is replaced; otherwise the text goes through the
-// address rule at once, as typed and the field left.
-void typingSet(workCopy& w, std::string_view s, const panelHost& h);
+// A screen reader sets a typed field's text (key "haurl" or "cfgdir"): while
+// it is typed in, the text typed so far is replaced; otherwise the text goes
+// through the field's rule at once, as typed and the field left.
+void typingSet(workCopy& w, std::string_view s, const panelHost& h, std::string_view key = "haurl");

@@ -9,6 +9,7 @@
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
+#include "folderpick.h"
 #include "credentials.h"
 #include "fetchcycle.h"
 #include "hahistcycle.h"
@@ -80,18 +81,18 @@ popup panelWin{
     .click = [](HWND, std::string_view id) { panelClick(id); },
     .setValue =
         [](HWND, std::string_view id, std::string_view value) {
-            if (id == typedField) typingSet(panelWork, value, panelActions);
+            if (const char* key = typedKeyOf(id)) typingSet(panelWork, value, panelActions, key);
         },
 };
 
 void panelClick(std::string_view id) {
-    if (id == typedField) {
+    if (typedKeyOf(id)) {
         panelWin.focus = id;
         typingFollows(panelWork, panelWin.focus, panelActions);
         if (pressAt) typingClick(panelWork, pressAt->x, panelActions);
         return;
     }
-    if (panelWin.focus == typedField) panelWin.focus = id;
+    if (typedKeyOf(panelWin.focus)) panelWin.focus = id;
     optClick(id, panelWork, panelActions);
 }
 
@@ -231,6 +232,7 @@ panelHost panelActions{
     updOpenPage,
     [](const std::string& text) { setClipboardText(panelHwnd, text); },
     panelMeasure,
+    [](const std::string& from) { return pickFolder(panelHwnd, from); },
 };
 
 void optionsOpen() {
@@ -240,9 +242,11 @@ void optionsOpen() {
     }
     wipeTokens(panelWork);
     panelWork = workFrom(opt, autostartOn(profileName), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
+    panelWork.named = !profileName.empty();
+    panelWork.configDirEdit = opt.claudeConfigDir;
 
     panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", profiled(tr(panelTitle)), WS_EX_TOPMOST,
-                             optWidth, optPanelH());
+                             optWidth, optPanelH(panelWork.named));
     if (!panelHwnd) {
         wipeTokens(panelWork);
         return;
@@ -261,7 +265,7 @@ void optClose() {
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT r;
-    if (msg == WM_SETCURSOR && panelWin.hover == typedField) {
+    if (msg == WM_SETCURSOR && typedKeyOf(panelWin.hover)) {
         SetCursor(LoadCursorW(nullptr, IDC_IBEAM));  // a field one types into, not a button
         return TRUE;
     }

@@ -387,7 +387,7 @@ struct typingRig {
         optView v;
         v.work = &w;
         v.upd = {installed, colDim, false};
-        v.focus = w.urlTyping ? typedField : "";
+        v.focus = w.urlTyping ? "text:" + w.urlTyping->key : "";
         return optScene(v);
     }
 };
@@ -702,6 +702,98 @@ TEST(besideMain, KeepsATallPopupInAWorkAreaBelowTheTop) {
             EXPECT_LE(p.y + h, r.work.bottom) << r.what;
         }
     }
+}
+
+// ================================================================ a named profile's panel
+
+// A named profile's panel: under „DATENQUELLE“, right below the source, the
+// Claude Code folder with „Wählen …“ and „Standard“, on only with the source
+// „Claude Code“; what follows in that column lies one row lower and the
+// panel is as much taller. The default profile's panel has no such row.
+TEST(namedPanel, TheFolderRow) {
+    workCopy w = copyWithSource(0);
+    optView v;
+    v.work = &w;
+    v.upd = {installed, colDim, false};
+    const scene plain = optScene(v);
+    EXPECT_EQ(plain.h, optPanelH());
+    EXPECT_FALSE(sceneFind(plain, typedFolder));
+
+    w.named = true;
+    w.configDirEdit = "D:\\Konten\\Arbeit";
+    const scene s = optScene(v);
+    expectSound(s, "named profile");
+    EXPECT_EQ(s.h, optPanelH() + 38);
+    EXPECT_EQ(optPanelH(true), optPanelH() + 38);
+    const elem* field = sceneFind(s, typedFolder);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->value, "D:\\Konten\\Arbeit");
+    EXPECT_EQ(field->action, typedFolder) << "it takes the keyboard";
+    EXPECT_EQ(field->name, "Claude Code: Ordner");
+    const int below = 52 + 32 + 34 + 34 + 32 + 36;  // START, two switches, DATENQUELLE, Quelle
+    EXPECT_EQ(field->box.y, below + 3);
+    EXPECT_EQ(field->box.x, 414);
+    EXPECT_EQ(sceneFind(s, "pick:cfgdir")->name, "W\u00e4hlen \u2026");
+    EXPECT_EQ(sceneFind(s, "clear:cfgdir")->name, "Standard");
+    EXPECT_EQ(sceneFind(s, "field:haurl")->box.y, sceneFind(plain, "field:haurl")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "save")->box.y, sceneFind(plain, "save")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "choice:interval")->box.y, sceneFind(plain, "choice:interval")->box.y) << "the other column stays";
+
+    w.configDirEdit.clear();
+    EXPECT_EQ(sceneFind(optScene(v), typedFolder)->value, "Standardordner");
+    for (int src : {1, 2}) {
+        w.optInts["src"] = src;
+        const scene off = optScene(v);
+        EXPECT_TRUE(sceneFind(off, typedFolder)->action.empty()) << src;
+        EXPECT_TRUE(sceneFind(off, "pick:cfgdir")->action.empty()) << src;
+        EXPECT_TRUE(sceneFind(off, typedFolder)->state & accDisabled) << src;
+    }
+}
+
+// Typing in the folder field keeps its blanks and ends by the folder rule;
+// the caret stands in that field; „Wählen …“ takes what the picker gives
+// (a cancel changes nothing), „Standard“ empties it; and the address field
+// still types as before beside it.
+TEST(namedPanel, TypingPickingAndClearingTheFolder) {
+    typingRig t;
+    t.w = copyWithSource(0);
+    t.w.named = true;
+    t.w.configDirEdit = "D:\\Alt";
+    t.focus(typedFolder);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->key, "cfgdir");
+    EXPECT_EQ(editCopy(t.w.urlTyping->edit), "D:\\Alt");
+    t.type("\"C:\\Users\\a b\\.claude\" ");
+    const std::optional<area> caret = typingCaret(t.w, t.h);
+    ASSERT_TRUE(caret);
+    EXPECT_EQ(caret->y, 52 + 32 + 34 + 34 + 32 + 36 + 3 + 7);
+    expectSound(t.view(), "typing a folder");
+    t.focus("pick:cfgdir");
+    EXPECT_FALSE(t.w.urlTyping);
+    EXPECT_EQ(t.w.configDirEdit, "C:\\Users\\a b\\.claude");
+
+    std::vector<std::string> asked;
+    std::optional<std::string> answer = "E:\\Konten\\Kunde 2";
+    t.h.pickFolder = [&](const std::string& from) {
+        asked.push_back(from);
+        return answer;
+    };
+    optClick("pick:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "E:\\Konten\\Kunde 2");
+    answer.reset();
+    optClick("pick:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "E:\\Konten\\Kunde 2") << "cancelled";
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\Users\\a b\\.claude", "E:\\Konten\\Kunde 2"}))
+        << "the picker opens where the field points";
+    optClick("clear:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "");
+
+    typingSet(t.w, " F:\\x ", t.h, "cfgdir");
+    EXPECT_EQ(t.w.configDirEdit, "F:\\x") << "a screen reader sets it by the same rule";
+    t.w.optInts["src"] = 2;
+    t.focus(typedField);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->key, "haurl");
 }
 
 }  // namespace
