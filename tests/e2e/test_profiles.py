@@ -83,6 +83,30 @@ def test_a_second_start_raises_only_its_own_profile(zw, login):
     assert len(zw._search("--name", " \u00b7 Arbeit$")) == 1
 
 
+def test_a_profile_reads_the_login_in_its_own_claude_code_folder(zw, nologin, usage, resets, tmp_path):
+    usage.routes([account("tok-a", 21, 11, resets)])
+    work = write_login(tmp_path / "konto a", "tok-a")
+    folder = zw.profile_dir("Arbeit")
+    folder.mkdir(parents=True)
+    Settings(folder / "Zeigwerk.ini").set("Optionen", {"ClaudeConfigDir": zw.prefix.winpath(work)})
+    # The environment names a folder without a login: the profile's own folder counts.
+    _, a = zw.start_profile(nologin, "Arbeit")
+    want = "Claude 21 % \u00b7 Woche 11 % \u00b7 Arbeit"
+    assert until_eq(a.title, want, 20) == want
+
+    a.click("Optionen")
+    panel = zw.panel(title="Optionen \u2013 Zeigwerk \u00b7 Arbeit")
+    assert panel, "the panel's title names the profile"
+    field = panel.element("Claude Code: Ordner", role="field")
+    assert field.value == zw.prefix.winpath(work)
+    panel.click("Standard", within="Claude Code: Ordner")
+    panel.click("Speichern")
+    assert until(panel.gone, 5)
+    assert Settings(folder / "Zeigwerk.ini").get("Optionen", "ClaudeConfigDir") == ""
+    # Claude Code's own folder again: the environment's, without a login.
+    assert until_eq(a.title, "Zeigwerk \u00b7 Arbeit", 20) == "Zeigwerk \u00b7 Arbeit"
+
+
 @pytest.mark.parametrize("args", [["--profile", "nul"], ["--profile", "a\\b"], ["--profile", " x"], ["--profile"]])
 def test_a_name_the_rule_refuses_is_told_and_nothing_is_made(zw, login, args):
     p = zw.launch(login, *args)
