@@ -3,6 +3,7 @@
 #include "wipe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -30,9 +31,60 @@ size_t cutAt(std::string_view s, size_t n) {
     return n;
 }
 
-// The selection's text removed, the caret where it began.
+// The selection's text removed, the caret and the anchor where it began,
+// whichever side the selection was made from.
 void removeSelection(lineEdit& e) {
     const size_t from = selFrom(e), to = selTo(e);
+    e.text.erase(from, to - from);
+    e.caret = e.anchor = from;
+}
+
+// What Ctrl+Left and Ctrl+Right go by: runs of word characters (letters,
+// digits, "_", and every character beyond ASCII, so "дом" is one word),
+// of blanks, and of the other characters ("://", ".").
+enum class charClass { word, blank, other };
+charClass classAt(const std::string& s, size_t i) {
+    const unsigned char c = s[i];
+    if (c >= 0x80 || std::isalnum(c) || c == '_') return charClass::word;
+    return c == ' ' || c == '\t' ? charClass::blank : charClass::other;
+}
+
+// The next stop right of i: past the run there, and the blanks after it.
+size_t wordRightOf(const std::string& s, size_t i) {
+    if (i >= s.size()) return s.size();
+    const charClass k = classAt(s, i);
+    while (i < s.size() && classAt(s, i) == k) i = nextChar(s, i);
+    while (i < s.size() && classAt(s, i) == charClass::blank) i = nextChar(s, i);
+    return i;
+}
+
+// The next stop left of i: back over blanks, then the run before them.
+size_t wordLeftOf(const std::string& s, size_t i) {
+    while (i > 0 && classAt(s, prevChar(s, i)) == charClass::blank) i = prevChar(s, i);
+    if (i == 0) return 0;
+    const charClass k = classAt(s, prevChar(s, i));
+    while (i > 0 && classAt(s, prevChar(s, i)) == k) i = prevChar(s, i);
+    return i;
+}
+
+// The field as it is now becomes what undo goes back to. The kept copy
+// has room for the whole field from the start, so that keeping it never
+// moves it and leaves no copy of a mistyped token behind.
+void keepForUndo(lineEdit& e) {
+    if (e.undoText.capacity() < std::max(e.cap, e.text.size())) {
+        secureWipe(e.undoText);
+        e.undoText.reserve(std::max(e.cap, e.text.size()));
+    }
+    e.undoText.assign(e.text);
+    e.undoCaret = e.caret;
+    e.undoAnchor = e.anchor;
+    e.canUndo = true;
+}
+
+// Removes [from, to) as one edit; nothing when it is empty.
+void removeRange(lineEdit& e, size_t from, size_t to) {
+    if (from >= to) return;
+    keepForUndo(e);
     e.text.erase(from, to - from);
     e.caret = e.anchor = from;
 }
@@ -51,26 +103,36 @@ lineEdit editOf(std::string text, size_t cap) {
 void editPress(lineEdit& e, editKey k, bool extend) {
     e.caret = std::min(e.caret, e.text.size());
     e.anchor = std::min(e.anchor, e.text.size());
+    e.typingRun = false;
     const bool had = hasSelection(e);
     switch (k) {
     case editKey::selectAll:
         e.anchor = 0;
         e.caret = e.text.size();
         return;
-    case editKey::backspace:
-    case editKey::del: {
-        if (had) {
-            removeSelection(e);
-            return;
-        }
-        const size_t from = k == editKey::backspace ? prevChar(e.text, e.caret) : e.caret;
-        const size_t to = k == editKey::backspace ? e.caret : nextChar(e.text, e.caret);
-        e.text.erase(from, to - from);
-        e.caret = e.anchor = from;
+    case editKey::undo:
+        if (!e.canUndo) return;
+        std::swap(e.text, e.undoText);  // the buffers change hands: nothing is copied
+        std::swap(e.caret, e.undoCaret);
+        std::swap(e.anchor, e.undoAnchor);
         return;
+    case editKey::backspace:
+    case editKey::del:
+    case editKey::wordBackspace:
+    case editKey::wordDel: {
+        if (had) return removeRange(e, selFrom(e), selTo(e));
+        const size_t to = k == editKey::del       ? nextChar(e.text, e.caret)
+                          : k == editKey::wordDel ? wordRightOf(e.text, e.caret)
+                                                  : e.caret;
+        const size_t from = k == editKey::backspace       ? prevChar(e.text, e.caret)
+                            : k == editKey::wordBackspace ? wordLeftOf(e.text, e.caret)
+                                                          : e.caret;
+        return removeRange(e, from, to);
     }
     case editKey::left: e.caret = had && !extend ? selFrom(e) : prevChar(e.text, e.caret); break;
     case editKey::right: e.caret = had && !extend ? selTo(e) : nextChar(e.text, e.caret); break;
+    case editKey::wordLeft: e.caret = wordLeftOf(e.text, had && !extend ? selFrom(e) : e.caret); break;
+    case editKey::wordRight: e.caret = wordRightOf(e.text, had && !extend ? selTo(e) : e.caret); break;
     case editKey::home: e.caret = 0; break;
     case editKey::end: e.caret = e.text.size(); break;
     }
@@ -83,18 +145,54 @@ void editInsert(lineEdit& e, std::string_view s) {
         if (c >= 0x20 && c != 0x7F) clean += char(c);
     e.caret = std::min(e.caret, e.text.size());
     e.anchor = std::min(e.anchor, e.text.size());
-    if (hasSelection(e)) removeSelection(e);
-    const size_t room = e.cap > e.text.size() ? e.cap - e.text.size() : 0;
+    const bool selected = hasSelection(e);
+    const size_t kept = e.text.size() - (selTo(e) - selFrom(e));  // what stays once the selection goes
+    const size_t room = e.cap > kept ? e.cap - kept : 0;
     clean.resize(cutAt(clean, room));
-    e.text.insert(e.caret, clean);
-    e.caret += clean.size();
-    e.anchor = e.caret;
+    const bool oneChar = !clean.empty() && nextChar(clean, 0) == clean.size();
+    if (selected || !clean.empty()) {
+        // One character typed after another joins that edit; anything else is an edit of its own.
+        if (!(e.typingRun && oneChar && !selected)) keepForUndo(e);
+        if (selected) removeSelection(e);
+        e.text.insert(e.caret, clean);
+        e.caret += clean.size();
+        e.anchor = e.caret;
+    }
+    e.typingRun = oneChar;
     secureWipe(clean);  // a token pasted into the field by mistake leaves no copy behind
 }
 
 std::string editCopy(const lineEdit& e) {
     const size_t to = std::min(selTo(e), e.text.size()), from = std::min(selFrom(e), to);
     return e.text.substr(from, to - from);
+}
+
+std::string editCut(lineEdit& e) {
+    std::string out = editCopy(e);
+    if (!out.empty()) editPress(e, editKey::del);
+    return out;
+}
+
+void editSelectWord(lineEdit& e) {
+    const std::string& t = e.text;
+    e.typingRun = false;
+    size_t at = std::min(e.caret, t.size());
+    if (t.empty()) return;
+    // The character right of the caret, or the last one at the end.
+    if (at == t.size()) at = prevChar(t, at);
+    const charClass k = classAt(t, at);
+    size_t from = at, to = nextChar(t, at);
+    while (from > 0 && classAt(t, prevChar(t, from)) == k) from = prevChar(t, from);
+    while (to < t.size() && classAt(t, to) == k) to = nextChar(t, to);
+    e.anchor = from;
+    e.caret = to;
+}
+
+void editWipe(lineEdit& e) {
+    secureWipe(e.text);
+    secureWipe(e.undoText);
+    e.caret = e.anchor = e.undoCaret = e.undoAnchor = 0;
+    e.canUndo = e.typingRun = false;
 }
 
 // ================================================================ view
@@ -153,4 +251,5 @@ void editClick(lineEdit& e, size_t first, int x, const widthFn& w) {
     if (k == b.size()) k = b.size() - 1;
     if (k > 0 && x - at(k - 1) <= at(k) - x) --k;
     e.caret = e.anchor = b[k];
+    e.typingRun = false;
 }

@@ -299,6 +299,7 @@ bool haAddressOK(std::string_view url) {
 void pasteField(workCopy& w, std::string_view key, std::string_view clip) {
     bool* refused = refusedFlag(w, key);
     if (!refused) return;
+    if (key == "haurl") w.haURLAdjusted = false;
     if (clip.size() > pasteMax) {  // no field's text: not even copied
         *refused = true;
         return;
@@ -331,8 +332,13 @@ std::string folderText(std::string_view s) {
     return std::string(s);
 }
 
+std::string adjustedNote(const workCopy& w) {
+    return w.haURLAdjusted && !w.haURLRefused ? tr("Angepasst: {1}", w.haURLEdit) : std::string();
+}
+
 void startTyping(workCopy& w, std::string_view key) {
     const bool folder = key == "cfgdir";
+    if (!folder) w.haURLAdjusted = false;
     w.urlTyping = typing{editOf(folder ? w.configDirEdit : w.haURLEdit, pasteMax), 0, std::string(key)};
     w.urlTyping->edit.text.reserve(pasteMax);  // typing never moves the text, leaving a copy behind
     editPress(w.urlTyping->edit, editKey::selectAll);
@@ -346,11 +352,13 @@ bool endTyping(workCopy& w) {
         return true;
     }
     std::string s = pastedText(w.urlTyping->edit.text);
-    secureWipe(w.urlTyping->edit.text);
-    w.urlTyping.reset();
     std::string url = s.empty() ? std::string(haDefaultURL) : pastedURL(s);
+    const bool changed = url != w.urlTyping->edit.text;
+    editWipe(w.urlTyping->edit);
+    w.urlTyping.reset();
     secureWipe(s);
     w.haURLRefused = !haAddressOK(url);
+    w.haURLAdjusted = changed && !w.haURLRefused;
     if (w.haURLRefused)
         secureWipe(url);  // most likely a token: not shown, not kept
     else
@@ -367,6 +375,7 @@ void typingPaste(workCopy& w, std::string_view clip) {
 
 void clearField(workCopy& w, std::string_view key) {
     if (bool* refused = refusedFlag(w, key)) *refused = false;
+    if (key == "haurl") w.haURLAdjusted = false;
     if (const tokenSlot* t = tokenSlotOf(key))
         setToken(w, *t, "");
     else if (key == "haurl")
@@ -377,7 +386,7 @@ void clearField(workCopy& w, std::string_view key) {
 
 void wipeTokens(workCopy& w) {
     for (const tokenSlot& s : tokenSlots) secureWipe(w.*s.text);
-    if (w.urlTyping) secureWipe(w.urlTyping->edit.text);
+    if (w.urlTyping) editWipe(w.urlTyping->edit);
     w.urlTyping.reset();
 }
 

@@ -38,6 +38,7 @@ struct workCopy {
     bool tokenEdited = false, haTokenEdited = false;
     std::string haURLEdit;
     bool haURLRefused = false;  // the last paste into the address field was no address
+    bool haURLAdjusted = false;  // the rule changed what was typed there (blanks, scheme, slashes)
     bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
     // The field that takes the keyboard, while one does (the address, or
     // the folder); what is typed reaches haURLEdit or configDirEdit only
@@ -101,6 +102,9 @@ const char* refusedNote(const workCopy& w, std::string_view key);
 // A folder as typed or pasted: without blanks at its ends and without the
 // quotes Explorer's "Copy as path" puts around it; blanks inside stay.
 std::string folderText(std::string_view s);
+// What the address field says after typing that the rule changed: the
+// address it became, so that the change is not silent; empty otherwise.
+std::string adjustedNote(const workCopy& w);
 // A field takes the keyboard ("haurl" or "cfgdir"): typing starts from the
 // value kept, all of it selected, the caret at its end.
 void startTyping(workCopy& w, std::string_view key = "haurl");
@@ -108,10 +112,11 @@ void startTyping(workCopy& w, std::string_view key = "haurl");
 // pasted address goes through (no white space, "http://" in front without a
 // scheme, no "/" at its end, an address the field takes); a field left
 // empty stands for the default address, as "Standard" does. What the rule
-// refuses is wiped and marks the field as refused, the address kept stays.
-// In the folder field it goes through folderText; left empty, it stands for
-// Claude Code's own folder. False when refused; true, changing nothing,
-// when no field was being typed in.
+// refuses is wiped and marks the field as refused, the address kept stays;
+// what it changes marks the field as adjusted until it is typed in, pasted
+// into or reset again. In the folder field it goes through folderText; left
+// empty, it stands for Claude Code's own folder. False when refused; true,
+// changing nothing, when no field was being typed in.
 bool endTyping(workCopy& w);
 // Ctrl+V while typing: the clipboard's text at the caret, in the address
 // field without white space, in the folder field by folderText; a text

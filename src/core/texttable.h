@@ -239,6 +239,7 @@ inline constexpr textRow textTable[] = {
     {"kein Token hinterlegt", "no token stored"},
     {"Zu lang für ein Token", "Too long for a token"},
     {"Keine gültige Adresse", "Not a valid address"},
+    {"Angepasst: {1}", "Adjusted: {1}"},
     {"Inoffizielles, privates Tool – keine Verbindung zu Anthropic. Liest die Nutzungswerte deines Claude-Kontos über "
      "die Anmeldung von Claude Code. Die Schnittstelle ist nicht offiziell dokumentiert und kann sich ändern.",
      "Unofficial, private tool – not affiliated with Anthropic. Reads the usage of your Claude account through "

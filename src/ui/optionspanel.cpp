@@ -247,6 +247,9 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     t.state = accReadOnly | (on ? 0u : accDisabled);
     const bool hint = refusedNote(*v.work, r.key) != nullptr;
     const bool blank = isBlank(fieldValue(*v.work, r.key));
+    // An address the rule changed says so in its place; its value stays the
+    // address, the notice is what the field describes.
+    if (r.kind == urlField) t.description = adjustedNote(*v.work);
     t.draw = [hint, on, blank](canvas& c, const elem& e) {
         const area& b = e.box;
         c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
@@ -254,6 +257,8 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         // value kept, so that nothing else in the panel moves.
         if (hint)
             c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
+        else if (!e.description.empty())
+            c.line(b.x + 12, b.y, 166, fieldH, e.description, ui(false, 8.5), colText);
         else
             c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
@@ -511,30 +516,49 @@ std::optional<area> typingCaret(const workCopy& w, const panelHost& h) {
     return area{row.x + std::min(fieldTextW, dx), row.y + fieldDy + caretDy, 1, caretH};
 }
 
-void typingClick(workCopy& w, int x, const panelHost& h) {
-    if (!w.urlTyping) return;
+void typingClick(workCopy& w, int x, const panelHost& h, bool word, std::string_view key) {
+    if (w.urlTyping && w.urlTyping->key != key) endTyping(w);
+    if (!w.urlTyping) {
+        if (!fieldOn(w, key)) return;
+        startTyping(w, key);  // its view from the text's start, where the field showed it
+    }
     typing& t = *w.urlTyping;
     editClick(t.edit, t.first, x - typedRow(w).x, widthOf(h));
+    if (word) editSelectWord(t.edit);
     rescroll(t, h);
 }
 
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend) {
     if (!w.urlTyping) return false;
     typing& t = *w.urlTyping;
-    static constexpr editKey edits[] = {editKey::left, editKey::right,     editKey::home,     editKey::end,
-                                        editKey::backspace, editKey::del, editKey::selectAll};
-    if (k == typedKey::copy) {
+    static constexpr struct {
+        typedKey typed;
+        editKey key;
+    } edits[] = {{typedKey::left, editKey::left},
+                 {typedKey::right, editKey::right},
+                 {typedKey::home, editKey::home},
+                 {typedKey::end, editKey::end},
+                 {typedKey::backspace, editKey::backspace},
+                 {typedKey::del, editKey::del},
+                 {typedKey::selectAll, editKey::selectAll},
+                 {typedKey::wordLeft, editKey::wordLeft},
+                 {typedKey::wordRight, editKey::wordRight},
+                 {typedKey::wordBackspace, editKey::wordBackspace},
+                 {typedKey::wordDel, editKey::wordDel},
+                 {typedKey::undo, editKey::undo}};
+    if (k == typedKey::copy || k == typedKey::cut) {
         // The address is no secret; a token typed in by mistake is only
         // copied when the user selects it and asks for it.
-        if (const std::string sel = editCopy(t.edit); !sel.empty()) h.setClipboardText(sel);
-        return true;
-    }
-    if (k == typedKey::paste) {
+        std::string sel = k == typedKey::cut ? editCut(t.edit) : editCopy(t.edit);
+        if (!sel.empty()) h.setClipboardText(sel);
+        secureWipe(sel);
+    } else if (k == typedKey::paste) {
         std::string clip = h.clipboardText();
         typingPaste(w, clip);
         secureWipe(clip);
     } else {
-        editPress(t.edit, edits[int(k)], extend);
+        for (const auto& e : edits)
+            if (e.typed == k) editPress(t.edit, e.key, extend);
     }
     rescroll(t, h);
     return true;

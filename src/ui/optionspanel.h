@@ -121,23 +121,30 @@ inline constexpr const char* typedFolder = "text:cfgdir";
 const char* typedKeyOf(std::string_view id);
 
 // Typing follows the keyboard focus: the focus on a typed field (Tab, a
-// click) starts it with the whole value selected, the focus elsewhere (or
-// the field off) ends it through the field's rule (endTyping). Called
-// whenever the focus may have moved.
+// screen reader) starts it with the whole value selected, the focus
+// elsewhere (or the field off) ends it through the field's rule
+// (endTyping). Called whenever the focus may have moved; a click starts
+// typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
-// A press at x (layout units from the panel's left) in the field being
-// typed in: the caret to the nearest character boundary.
-void typingClick(workCopy& w, int x, const panelHost& h);
+// A press at x (layout units from the panel's left) in a typed field (key
+// "haurl" or "cfgdir"): the caret to the nearest character boundary of the
+// text as the field shows it, so that a first press starts typing there
+// without moving the view; a double press (word) selects the word there.
+void typingClick(workCopy& w, int x, const panelHost& h, bool word = false, std::string_view key = "haurl");
 // The caret of the field being typed in, in layout units, where the panel
 // draws it; none while no field is. The Windows layer puts the system caret
 // there, for the magnifier and screen readers.
 std::optional<area> typingCaret(const workCopy& w, const panelHost& h);
 
-enum class typedKey { left, right, home, end, backspace, del, selectAll, copy, paste };
+enum class typedKey {
+    left, right, home, end, backspace, del, selectAll, copy, paste,
+    wordLeft, wordRight, wordBackspace, wordDel, cut, undo,
+};
 // A key while a field is being typed in; false when none is, so that the
-// key is the panel's. Ctrl+C copies the selection, Ctrl+V pastes by the
-// address field's paste rule; extend (Shift held) makes the arrows, Home
-// and End select; the field scrolls to keep the caret in view.
+// key is the panel's. Copy puts the selection on the clipboard, cut too and
+// removes it, paste inserts by the address field's paste rule; extend
+// (Shift held) makes the arrows, word steps, Home and End select; the
+// field scrolls to keep the caret in view.
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend = false);
 // Typed characters (UTF-8); false when no field is being typed in.
 bool typingText(workCopy& w, std::string_view s, const panelHost& h);

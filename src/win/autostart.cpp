@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "exepath.h"
 #include "profile.h"
 #include "winstr.h"
 
@@ -58,15 +59,10 @@ std::optional<std::string> autostartValue(std::string_view profile) {
 
 void autostartSet(bool on, std::string_view profile) {
     if (on) {
-        autostartWrite(exePath(), profile);
+        // Without its own path the program has nothing to start at logon.
+        if (const std::wstring exe = exePath(); !exe.empty()) autostartWrite(exe, profile);
         return;
     }
     regKey k = regRun();
     if (k.ok()) RegDeleteValueW(k.h, valueName(profile).c_str());
-}
-
-std::wstring exePath() {
-    wchar_t buf[1024];
-    DWORD n = GetModuleFileNameW(nullptr, buf, 1024);
-    return std::wstring(buf, n);
 }

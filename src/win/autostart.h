@@ -35,8 +35,6 @@ bool autostartOn(std::string_view profile = {});
 std::optional<std::string> autostartValue(std::string_view profile = {});
 // Writes the value for this executable (on) or removes it (off).
 void autostartSet(bool on, std::string_view profile = {});
-// The running executable's full path.
-std::wstring exePath();
 // Writes the value for the executable at exe: "\"<exe>\" --autostart", REG_SZ
 // (and " --profile \"NAME\"" for a named profile).
 void autostartWrite(std::wstring_view exe, std::string_view profile = {});

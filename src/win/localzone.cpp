@@ -8,13 +8,16 @@
 // which the plain conversion functions do what the ...Ex ones do; Wine 8
 // has the ...Ex ones only as stubs. A year's rules come from the registry
 // (some hundred microseconds), so each thread keeps the last year's.
-#include <windows.h>
+#include "localzone.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "timept.h"
 
 namespace {
+
+std::atomic<zoneSource> currentZone{GetDynamicTimeZoneInformation};
 
 constexpr int64_t ticksPerSec = 10000000;       // FILETIME counts 100 ns
 constexpr int64_t epochSec = 11644473600;       // 1601-01-01 to 1970-01-01
@@ -50,7 +53,7 @@ bool rulesFor(WORD year, TIME_ZONE_INFORMATION& out) {
         WORD year = 0;
     } kept;
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) return false;
+    if (currentZone.load()(&zone) == TIME_ZONE_ID_INVALID) return false;
     if (year != kept.year || !sameZone(zone, kept.zone)) {
         kept.year = 0;
         if (!GetTimeZoneInformationForYear(year, &zone, &kept.rules)) return false;
@@ -80,3 +83,5 @@ int64_t winFromLocal(int64_t local) { return convert(local, TzSpecificLocalTimeT
 }  // namespace
 
 localZone systemZone() { return {winToLocal, winFromLocal}; }
+
+zoneSource setZoneSource(zoneSource s) { return currentZone.exchange(s ? s : GetDynamicTimeZoneInformation); }

@@ -14,6 +14,7 @@
 
 #include "datafolder.h"
 #include "dllload.h"
+#include "exepath.h"
 #include "fetchcycle.h"
 #include "ini.h"
 #include "mainwin.h"
@@ -75,17 +76,10 @@ bool isFile(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The program's own path; empty when it does not fit (then it is not portable).
-std::string exePath() {
-    std::wstring buf(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
-    return n == 0 || n >= buf.size() ? std::string() : u8(buf.substr(0, n));
-}
-
 // The default profile's folder: beside the exe in portable mode, else in APPDATA.
 dataPlace usualFolder() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    return dataFolder(exePath(), appdata ? u8(appdata) : "", isFile);
+    return dataFolder(u8(exePath()), appdata ? u8(appdata) : "", isFile);
 }
 
 std::string dataFolderNow(const dataPlace& p) {

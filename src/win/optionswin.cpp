@@ -64,9 +64,11 @@ optView panelView();
 bool caretOff = false;  // the blink of the address field's caret is in its dark half
 
 // The press a mouse message is handling, in layout units: where a click
-// puts the caret in the address field. None for a press by the keyboard or
-// a screen reader.
+// puts the caret in the address field, and whether it is the second of a
+// double click, which takes the word there. None for a press by the
+// keyboard or a screen reader.
 std::optional<POINT> pressAt;
+bool pressDouble = false;
 
 // A press in the address field gives it the keyboard; a press elsewhere
 // takes the keyboard from it to what was pressed, so that typing ends there.
@@ -86,10 +88,12 @@ popup panelWin{
 };
 
 void panelClick(std::string_view id) {
-    if (typedKeyOf(id)) {
+    if (const char* key = typedKeyOf(id)) {
         panelWin.focus = id;
+        // A click starts typing where it lands; the keyboard's or a screen
+        // reader's press selects the whole text.
+        if (pressAt) typingClick(panelWork, pressAt->x, panelActions, pressDouble, key);
         typingFollows(panelWork, panelWin.focus, panelActions);
-        if (pressAt) typingClick(panelWork, pressAt->x, panelActions);
         return;
     }
     if (typedKeyOf(panelWin.focus)) panelWin.focus = id;
@@ -108,42 +112,59 @@ void onKey(WPARAM key) {
 
 // ================================================================ typing
 
-// Keys the address field takes while it is typed in; the rest (Tab,
-// Escape, the arrows up and down) stay the panel's. Space and Enter are not
-// presses there: a space comes as a character, Enter saves.
+// Keys the address field takes while it is typed in, by the modifiers held
+// with them, as Windows' own fields take them: Shift with an arrow, Home or
+// End selects, Ctrl goes word by word, Ctrl+Delete removes a word,
+// Shift+Delete cuts, Shift+Insert pastes and Ctrl+Insert copies. The rest
+// (Tab, Escape, the arrows up and down) stay the panel's. Space and Enter
+// are not presses there: a space comes as a character, Enter saves.
 bool typingDown(HWND hwnd, WPARAM vk) {
+    enum : int { none = 0, ctrl = 1, shift = 2 };
     static const struct {
         WPARAM vk;
+        int mods;  // Ctrl and Shift as they must be held; for a move, Shift selects instead
         typedKey key;
-    } keys[] = {{VK_LEFT, typedKey::left}, {VK_RIGHT, typedKey::right}, {VK_HOME, typedKey::home},
-                {VK_END, typedKey::end},   {VK_DELETE, typedKey::del}};
+    } keys[] = {{VK_LEFT, ctrl, typedKey::wordLeft},   {VK_RIGHT, ctrl, typedKey::wordRight},
+                {VK_LEFT, none, typedKey::left},       {VK_RIGHT, none, typedKey::right},
+                {VK_HOME, none, typedKey::home},       {VK_END, none, typedKey::end},
+                {VK_DELETE, ctrl, typedKey::wordDel},  {VK_DELETE, shift, typedKey::cut},
+                {VK_DELETE, none, typedKey::del},      {VK_INSERT, shift, typedKey::paste},
+                {VK_INSERT, ctrl, typedKey::copy}};
+    auto selects = [](typedKey k) {
+        return k == typedKey::left || k == typedKey::right || k == typedKey::home || k == typedKey::end ||
+               k == typedKey::wordLeft || k == typedKey::wordRight;
+    };
     typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
         return true;
     }
-    for (const auto& k : keys)
-        if (k.vk == vk) {
-            // Shift with an arrow, Home or End selects, as in Windows' own fields.
-            typingKey(panelWork, k.key, panelActions, GetKeyState(VK_SHIFT) < 0);
-            invalidate(hwnd);
-            return true;
-        }
+    const bool shiftDown = GetKeyState(VK_SHIFT) < 0;
+    const int held = (GetKeyState(VK_CONTROL) < 0 ? ctrl : none) | (shiftDown ? shift : none);
+    for (const auto& k : keys) {
+        const int need = selects(k.key) ? held & ~shift : held;
+        if (k.vk != vk || need != k.mods) continue;
+        typingKey(panelWork, k.key, panelActions, selects(k.key) && shiftDown);
+        invalidate(hwnd);
+        return true;
+    }
     return vk == VK_SPACE;
 }
 
 // A character from the keyboard (UTF-16, a pair of surrogates in two
-// messages), or the control characters Windows' edit fields take:
-// Ctrl+A, Ctrl+C, Ctrl+V and Backspace.
+// messages), or the control characters Windows' edit fields take: Ctrl+A,
+// Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Backspace, and Ctrl+Backspace, which
+// Windows turns into DEL and Wine into Backspace with Ctrl held.
 wchar_t highSurrogate = 0;
 
 bool typingChar(HWND hwnd, wchar_t ch) {
     static const struct {
         wchar_t ch;
         typedKey key;
-    } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy}, {0x16, typedKey::paste},
-                    {0x08, typedKey::backspace}};
+    } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy},      {0x16, typedKey::paste},
+                    {0x18, typedKey::cut},       {0x1A, typedKey::undo},      {0x08, typedKey::backspace},
+                    {0x7F, typedKey::wordBackspace}};
     typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     const wchar_t high = std::exchange(highSurrogate, 0);
@@ -153,7 +174,10 @@ bool typingChar(HWND hwnd, wchar_t ch) {
     }
     bool used = false;
     for (const auto& c : controls)
-        if (c.ch == ch) used = typingKey(panelWork, c.key, panelActions);
+        if (c.ch == ch) {
+            const bool word = c.key == typedKey::backspace && GetKeyState(VK_CONTROL) < 0;
+            used = typingKey(panelWork, word ? typedKey::wordBackspace : c.key, panelActions);
+        }
     if (ch >= 0xDC00 && ch < 0xE000) {
         if (high) used = typingText(panelWork, u8(std::wstring{high, ch}), panelActions);
     } else if (ch >= 0x20 && ch != 0x7F) {
@@ -272,9 +296,9 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_KEYDOWN && typingDown(hwnd, wp)) return 0;
     if (msg == WM_CHAR && typingChar(hwnd, wchar_t(wp))) return 0;
     const bool mouse = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
-    if (mouse) pressAt = layoutPoint(lp, panelWin.dpi);
+    if (mouse) pressAt = layoutPoint(lp, panelWin.dpi), pressDouble = msg == WM_LBUTTONDBLCLK;
     const bool handled = popupMessage(panelWin, hwnd, msg, wp, lp, r);
-    if (mouse) pressAt.reset();
+    if (mouse) pressAt.reset(), pressDouble = false;
     // Every change of the field repaints, and every repaint is a new scene.
     if (msg == msgSceneChanged || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_DESTROY)
         syncCaret(hwnd, msg == WM_DESTROY);

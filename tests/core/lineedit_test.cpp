@@ -1,5 +1,6 @@
 // The keyboard's field: caret moves, removal and insertion on whole
-// characters, the selection by Shift and by Ctrl+A, the cap.
+// characters, the selection by Shift and by Ctrl+A, word steps with Ctrl,
+// undo, cut, a double click's word, the cap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,34 +11,53 @@
 namespace {
 
 // A field after a series of steps: "k:<key>" presses a key, "s:<key>" the
-// key with Shift held, anything else is typed.
+// key with Shift held, "k:cut" is Ctrl+X, "k:word" a double click at the
+// caret, anything else is typed.
 lineEdit run(std::string start, const std::vector<std::string>& steps, size_t cap = 2048) {
     lineEdit e = editOf(std::move(start), cap);
     const struct {
         const char* name;
         editKey k;
-    } keys[] = {{"k:left", editKey::left}, {"k:right", editKey::right},         {"k:home", editKey::home},
-                {"k:end", editKey::end},   {"k:bs", editKey::backspace},        {"k:del", editKey::del},
-                {"k:all", editKey::selectAll}};
+    } keys[] = {{"k:left", editKey::left},      {"k:right", editKey::right},       {"k:home", editKey::home},
+                {"k:end", editKey::end},        {"k:bs", editKey::backspace},      {"k:del", editKey::del},
+                {"k:all", editKey::selectAll},  {"k:wl", editKey::wordLeft},       {"k:wr", editKey::wordRight},
+                {"k:wbs", editKey::wordBackspace}, {"k:wdel", editKey::wordDel}, {"k:undo", editKey::undo}};
     for (const std::string& s : steps) {
         bool pressed = false;
         const bool shift = s.starts_with("s:");
         for (const auto& k : keys)
             if ((shift ? "k:" + s.substr(2) : s) == k.name) editPress(e, k.k, shift), pressed = true;
+        if (s == "k:cut") editCut(e), pressed = true;
+        if (s == "k:word") editSelectWord(e), pressed = true;
         if (!pressed) editInsert(e, s);
     }
     return e;
 }
 
+// A field, the steps on it, and the text, caret and selection (what
+// Ctrl+C copies) they leave.
+struct stepRow {
+    std::string start;
+    std::vector<std::string> steps;
+    std::string text;
+    size_t caret;
+    std::string selected;
+};
+
+void expectSteps(const std::vector<stepRow>& rows) {
+    for (const stepRow& r : rows) {
+        std::string said = "\"" + r.start + "\"";
+        for (const std::string& st : r.steps) said += " " + st;
+        const lineEdit e = run(r.start, r.steps);
+        EXPECT_EQ(e.text, r.text) << said;
+        EXPECT_EQ(e.caret, r.caret) << said;
+        EXPECT_EQ(editCopy(e), r.selected) << said;
+    }
+}
+
 TEST(LineEdit, StepsAndTheirResult) {
     const std::string umlaut = "\xC3\xBC", face = "\xF0\x9F\x98\x80";
-    const struct {
-        std::string start;
-        std::vector<std::string> steps;
-        std::string text;
-        size_t caret;
-        std::string selected;  // what Ctrl+C copies afterwards
-    } rows[] = {
+    expectSteps({
         {"", {"h", "a", ".", "l", "a", "n"}, "ha.lan", 6, ""},
         {"ha.lan", {"k:home", "http://"}, "http://ha.lan", 7, ""},
         {"ha.lan", {"k:left", "k:left", "k:left", ":"}, "ha.:lan", 4, ""},
@@ -71,13 +91,76 @@ TEST(LineEdit, StepsAndTheirResult) {
         {"ha.lan", {"k:home", "s:right", "s:right", "http://"}, "http://.lan", 7, ""},
         {"ha.lan", {"k:all", "s:left"}, "ha.lan", 5, "ha.la"},               // Ctrl+A, then Shift narrows it
         {"m" + umlaut + "nchen", {"k:home", "k:right", "s:right"}, "m" + umlaut + "nchen", 3, umlaut},
-    };
-    for (const auto& r : rows) {
-        const lineEdit e = run(r.start, r.steps);
-        EXPECT_EQ(e.text, r.text) << r.start << " / " << r.steps.size();
-        EXPECT_EQ(e.caret, r.caret) << r.start << " / " << r.text;
-        EXPECT_EQ(editCopy(e), r.selected) << r.start << " / " << r.text;
-    }
+        // A selection made leftwards goes whole, anchor and all: the keys
+        // after it act at its start, nothing to its right stays selected.
+        {"abcdef", {"k:left", "k:left", "s:left", "s:left", "k:del", "X"}, "abXef", 3, ""},
+        {"abcdef", {"k:left", "k:left", "s:left", "s:left", "k:bs"}, "abef", 2, ""},
+        {"abcdef", {"k:left", "k:left", "s:left", "s:left", "X"}, "abXef", 3, ""},
+        {"abcdef", {"k:left", "k:left", "s:home", "k:del", "X"}, "Xef", 1, ""},
+        {"abcdef", {"k:left", "k:left", "s:left", "s:left", "k:cut", "s:right"}, "abef", 3, "e"},
+        {"abcdef", {"k:left", "k:left", "s:left", "s:left", "k:wdel"}, "abef", 2, ""},
+    });
+}
+
+// Ctrl with the arrows, Backspace and Delete over an address, blanks and
+// characters beyond ASCII; and a double click's word.
+TEST(LineEdit, WordByWord) {
+    const std::string url = "http://ha.lan", dom = "http://\u0434\u043e\u043c.local";
+    expectSteps({
+        {url, {"k:wl"}, url, 10, ""},
+        {url, {"k:wl", "k:wl", "k:wl"}, url, 7, ""},
+        {url, {"k:wl", "k:wl", "k:wl", "k:wl", "k:wl", "k:wl"}, url, 0, ""},  // stops at the start
+        {url, {"k:home", "k:wr"}, url, 4, ""},
+        {url, {"k:home", "k:wr", "k:wr"}, url, 7, ""},
+        {url, {"k:wr"}, url, 13, ""},                                          // and at the end
+        {url, {"s:wl"}, url, 10, "lan"},
+        {url, {"s:wl", "s:wl", "s:wl"}, url, 7, "ha.lan"},
+        {url, {"k:home", "s:wr", "s:wr"}, url, 7, "http://"},
+        {url, {"k:all", "k:wl"}, url, 0, ""},                                  // from the selection's start
+        {url, {"k:home", "k:right", "s:right", "k:wr"}, url, 4, ""},           // from its end
+        {"ab  cd ef", {"k:home", "k:wr"}, "ab  cd ef", 4, ""},                 // the blanks go with the word
+        {"ab  cd ef", {"k:wl", "k:wl"}, "ab  cd ef", 4, ""},
+        {"ab cd  ", {"k:wl"}, "ab cd  ", 3, ""},
+        {dom, {"k:wl", "k:wl", "k:wl"}, dom, 7, ""},                           // "дом" is one word
+        {url, {"k:wbs"}, "http://ha.", 10, ""},
+        {url, {"k:wbs", "k:wbs", "k:wbs"}, "http://", 7, ""},
+        {url, {"k:home", "k:wdel"}, "://ha.lan", 0, ""},
+        {url, {"k:home", "k:wr", "k:wdel"}, "httpha.lan", 4, ""},
+        {url, {"k:wdel"}, url, 13, ""},                                        // nothing right of the end
+        {url, {"k:home", "k:wbs"}, url, 0, ""},
+        {url, {"s:left", "k:wbs"}, "http://ha.la", 12, ""},                    // a selection goes first
+        {url, {"k:home", "k:right", "k:word"}, url, 4, "http"},
+        {url, {"k:home", "k:wr", "k:right", "k:word"}, url, 7, "://"},
+        {url, {"k:word"}, url, 13, "lan"},                                     // at the end: the last word
+        {dom, {"k:home", "k:wr", "k:wr", "k:word"}, dom, 13, "\u0434\u043e\u043c"},
+        {"", {"k:word"}, "", 0, ""},
+    });
+}
+
+// Ctrl+Z: a run of typed characters goes back as one edit, every other edit
+// by itself, with the selection it had; a second Ctrl+Z takes it back.
+TEST(LineEdit, UndoTheLastEdit) {
+    expectSteps({
+        {"ha.lan", {"k:undo"}, "ha.lan", 6, ""},                                   // nothing to undo
+        {"ha.lan", {"x", "y", "z", "k:undo"}, "ha.lan", 6, ""},                    // a typed run as one
+        {"ha.lan", {"x", "k:left", "y", "k:undo"}, "ha.lanx", 6, ""},              // a move ends the run
+        {"ha", {"x", ".lan", "k:undo"}, "hax", 3, ""},                             // a paste by itself
+        {"ha.lan", {"k:bs", "k:undo", "k:undo"}, "ha.la", 5, ""},                  // twice takes it back
+        {"ha.lan", {"k:all", "k:del", "k:undo"}, "ha.lan", 6, "ha.lan"},           // with its selection
+        {"ha.lan", {"k:all", "x", "y", "k:undo"}, "ha.lan", 6, "ha.lan"},          // typed over a selection
+        {"http://ha.lan", {"k:wbs", "k:undo"}, "http://ha.lan", 13, ""},
+        {"ha.lan", {"s:left", "s:left", "s:left", "k:cut", "k:undo"}, "ha.lan", 3, "lan"},
+        {"ha", {"x", "k:home", "k:bs", "k:undo"}, "ha", 2, ""},  // a key that changes nothing is no edit
+    });
+}
+
+TEST(LineEdit, CutGivesTheSelection) {
+    lineEdit e = editOf("http://ha.lan");
+    EXPECT_EQ(editCut(e), "") << "nothing without a selection";
+    EXPECT_EQ(e.text, "http://ha.lan");
+    editPress(e, editKey::wordLeft, true);
+    EXPECT_EQ(editCut(e), "lan");
+    EXPECT_EQ(e.text, "http://ha.");
 }
 
 TEST(LineEdit, CapCutsAtACharacter) {

@@ -121,6 +121,46 @@ def test_the_home_assistant_address_is_typed_and_saved(zw, login):
     assert zw.settings.get("Optionen", "HAUrl") == "http://127.0.0.1:8123/ha"
 
 
+def test_the_address_field_takes_the_editing_keys_of_windows_fields(zw, login):
+    """The keys as the keyboard sends them through Wine's TranslateMessage:
+    Ctrl+Backspace (a DEL character) removes a word and Ctrl+Z brings it
+    back, Ctrl+Shift+Left selects a word, Shift+Delete cuts it and
+    Shift+Insert pastes it back, Ctrl+X cuts everything; a typed address
+    the rule completes says so in the field once it is left."""
+    zw.settings.set("Optionen", {"Quelle": "ha", "HAUrl": "http://127.0.0.1:9/eins/zwei"})
+    main = zw.start(login)
+    panel = open_panel(zw, main)
+    panel.click("Home Assistant: Adresse", role="field")
+    env = dict(zw.prefix.env)
+
+    def field():
+        return panel.element("Home Assistant: Adresse", role="field")
+
+    def clipboard():
+        return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=env, timeout=2,
+                              stdout=subprocess.PIPE).stdout.decode()
+
+    for keys, value, clip in [
+        ("End", "http://127.0.0.1:9/eins/zwei", None),
+        ("ctrl+BackSpace", "http://127.0.0.1:9/eins/", None),
+        ("ctrl+z", "http://127.0.0.1:9/eins/zwei", None),
+        ("ctrl+shift+Left shift+Delete", "http://127.0.0.1:9/eins/", "zwei"),
+        ("shift+Insert", "http://127.0.0.1:9/eins/zwei", None),
+        ("ctrl+a ctrl+x", "", "http://127.0.0.1:9/eins/zwei"),
+    ]:
+        for k in keys.split():
+            panel.key(k)
+        got = until(field, 10, lambda e: e.value == value)
+        assert got.value == value, keys
+        if clip is not None:
+            assert until_eq(clipboard, clip, 10) == clip, keys + " puts it on the clipboard"
+    panel.type("127.0.0.1:8123")
+    panel.key("Tab")
+    said = until(field, 10, lambda e: e.description.startswith("Angepasst"))
+    assert said.value == "http://127.0.0.1:8123", "the scheme added"
+    assert said.description == "Angepasst: http://127.0.0.1:8123", "and the field says so"
+
+
 def test_mit_windows_starten_writes_the_run_value_for_this_program(zw, login, autostart, exe):
     main = zw.start(login)
     panel = open_panel(zw, main)

@@ -102,6 +102,10 @@ def main(exe, build):
                 check(f.get(key, "") != "", f"winget {loc}: {key} present")
         check(files.get("locale", {}).get("ShortDescription") != files.get("defaultLocale", {}).get("ShortDescription"),
               "winget de-DE has a description of its own")
+        # The program speaks both languages; a description that names only one misleads.
+        for kind, words in (("defaultLocale", ("German", "English")), ("locale", ("Deutsch", "Englisch"))):
+            desc = files.get(kind, {}).get("Description", "")
+            check(all(w in desc for w in words), f"winget {kind}: Description names {' and '.join(words)}")
 
         # ---- Scoop
         scoop = json.load(open(os.path.join(out, "scoop", "zeigwerk.json"), encoding="utf-8"))
@@ -110,6 +114,8 @@ def main(exe, build):
         check(scoop.get("version") == version, "scoop version is the exe's")
         check(scoop.get("hash") == sha, "scoop hash is the exe's")
         check(scoop.get("bin") == "Zeigwerk.exe", "scoop bin is the exe")
+        check(all(w in scoop.get("description", "") for w in ("German", "English")),
+              "scoop description names German and English")
         m = url_re.fullmatch(scoop.get("url", ""))
         check(m is not None, f"scoop url follows the release naming ({scoop.get('url')})")
         check(m is not None and scoop.get("url") == item.get("InstallerUrl"), "scoop and winget download the same file")

@@ -526,6 +526,154 @@ TEST(typing, TheCaretIsDrawnWhereItIs) {
     EXPECT_FALSE(typingCaret(t.w, t.h)) << "no caret once the field is left";
 }
 
+// A selection made leftwards: the caret, drawn and for the system, stands
+// at the end the keys act at (the one the arrows moved), the selection
+// runs from there to the anchor, and what is typed next lands there.
+TEST(typing, ALeftwardSelectionDrawsTheCaretWhereTheKeysAct) {
+    const struct {
+        const char* what;
+        std::vector<typedKey> keys;  // with Shift, from the end of "http://ha.lan"
+        size_t caret;                // bytes of the text before the caret
+        const char* typedThen;       // the text after typing "X"
+    } rows[] = {
+        {"Shift+Left twice", {typedKey::left, typedKey::left}, 11, "http://ha.lX"},
+        {"Shift+Home", {typedKey::home}, 0, "X"},
+        {"Shift+Ctrl+Left", {typedKey::wordLeft}, 10, "http://ha.X"},
+        {"Shift+Home, Shift+Right", {typedKey::home, typedKey::right}, 1, "hX"},
+    };
+    const std::string text = "http://ha.lan";
+    for (const auto& r : rows) {
+        typingRig t;
+        t.w.haURLEdit = text;
+        t.focus(typedField);
+        t.key(typedKey::end);
+        for (typedKey k : r.keys) EXPECT_TRUE(typingKey(t.w, k, t.h, true));
+        const canvas c = painted(t.view());
+        const float at = float(typedLeft + consolasWidth(text.substr(0, r.caret)));
+        ASSERT_TRUE(caretOf(c)) << r.what;
+        EXPECT_EQ(caretOf(c)->x, at) << r.what;
+        const std::optional<area> sys = typingCaret(t.w, t.h);
+        ASSERT_TRUE(sys) << r.what;
+        EXPECT_EQ(float(sys->x), at) << r.what << ": the system caret on the drawn one";
+        const float far = float(typedLeft + consolasWidth(text));
+        const float from = std::min(at, far), to = std::max(at, far);
+        bool selection = false;
+        for (const drawCmd* d : allOf(c, op::rect))
+            selection |= d->color == colAccent && sameBox(*d, {from, typedTop + 7, to - from, 16});
+        EXPECT_TRUE(selection) << r.what << ": from the caret to the anchor";
+        t.type("X");
+        EXPECT_EQ(t.w.urlTyping->edit.text, r.typedThen) << r.what;
+    }
+}
+
+// The keys a Windows field has beyond the arrows: cut and copy through the
+// host's clipboard, undo, word steps and word removal.
+TEST(typing, CutUndoAndWordKeys) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<typedKey, bool>> keys;  // key, Shift held
+        std::string text;
+        std::vector<std::string> copied;
+    } rows[] = {
+        {"Shift+Ctrl+Left, cut", {{typedKey::wordLeft, true}, {typedKey::cut, false}}, "http://ha.", {"lan"}},
+        {"cut without a selection", {{typedKey::cut, false}}, "http://ha.lan", {}},
+        {"cut, undo", {{typedKey::selectAll, false}, {typedKey::cut, false}, {typedKey::undo, false}}, "http://ha.lan",
+         {"http://ha.lan"}},
+        {"Ctrl+Backspace twice", {{typedKey::wordBackspace, false}, {typedKey::wordBackspace, false}}, "http://ha", {}},
+        {"Home, Ctrl+Right, Ctrl+Delete", {{typedKey::home, false}, {typedKey::wordRight, false}, {typedKey::wordDel, false}},
+         "httpha.lan", {}},
+        {"Backspace, undo", {{typedKey::backspace, false}, {typedKey::undo, false}}, "http://ha.lan", {}},
+    };
+    for (const auto& r : rows) {
+        typingRig t;
+        t.w.haURLEdit = "http://ha.lan";
+        t.focus(typedField);
+        t.key(typedKey::end);
+        for (const auto& [k, shift] : r.keys) EXPECT_TRUE(typingKey(t.w, k, t.h, shift)) << r.what;
+        EXPECT_EQ(t.w.urlTyping->edit.text, r.text) << r.what;
+        EXPECT_EQ(t.copied, r.copied) << r.what;
+    }
+}
+
+// A press into the address field starts typing where it lands in the text
+// as the field shows it (from the start): a long address does not jump to
+// its end under the mouse. A double press selects the word there.
+TEST(typing, APressKeepsTheViewAndADoublePressTakesAWord) {
+    const std::string url = "http://homeassistant.example.org:8123/api/lovelace/dashboard";
+    typingRig t;
+    t.w.haURLEdit = url;
+    typingClick(t.w, typedLeft + consolasWidth("http://ho") + 1, t.h);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->first, 0u) << "the view stays at the text's start";
+    EXPECT_EQ(t.w.urlTyping->edit.caret, 9u);
+    EXPECT_FALSE(hasSelection(t.w.urlTyping->edit)) << "a press places the caret, it selects nothing";
+    t.type("X");
+    EXPECT_EQ(t.w.urlTyping->edit.text.substr(0, 12), "http://hoXme");
+
+    typingRig d;
+    d.w.haURLEdit = url;
+    typingClick(d.w, typedLeft + consolasWidth("http://home") + 1, d.h, true);
+    ASSERT_TRUE(d.w.urlTyping);
+    EXPECT_EQ(editCopy(d.w.urlTyping->edit), "homeassistant");
+    d.key(typedKey::end);
+    const size_t first = d.w.urlTyping->first;
+    EXPECT_GT(first, 0u) << "the end of a long address scrolls into view";
+    typingClick(d.w, typedLeft + 2, d.h, true);
+    EXPECT_EQ(d.w.urlTyping->first, first) << "a press while typing keeps the view";
+    EXPECT_TRUE(hasSelection(d.w.urlTyping->edit));
+
+    typingRig off;
+    off.w.optInts["src"] = 0;
+    typingClick(off.w, typedLeft + 2, off.h);
+    EXPECT_FALSE(off.w.urlTyping) << "a field that is off takes no press";
+}
+
+// What the address rule changes in a typed address shows in the field, the
+// address it became with it, until the field is typed in again; an address
+// the rule leaves alone shows as it is.
+TEST(typing, AnAddressTheRuleChangedSaysSo) {
+    const struct {
+        const char* typed;  // nullptr: the field only focused and left
+        std::string kept;
+        bool notice;
+    } rows[] = {
+        {"ha.lan", "http://ha.lan", true},                       // a scheme added
+        {"http://ha .lan", "http://ha.lan", true},               // a blank removed
+        {"http://ha.lan/", "http://ha.lan", true},               // the slash at the end
+        {"", "http://homeassistant.local:8123", true},           // emptied: the default
+        {"http://ha.lan", "http://ha.lan", false},
+        {nullptr, "http://old.lan", false},
+    };
+    for (const auto& r : rows) {
+        typingRig t;
+        t.w.haURLEdit = "http://old.lan";
+        t.focus(typedField);
+        if (r.typed) {
+            t.key(typedKey::backspace);
+            t.type(r.typed);
+        }
+        t.focus("");
+        EXPECT_EQ(t.w.haURLEdit, r.kept);
+        const scene s = t.view();
+        expectSound(s, r.typed ? r.typed : "left alone");
+        const elem* field = sceneFind(s, typedField);
+        EXPECT_EQ(field->value, r.kept) << "the value stays the address";
+        const std::string notice = "Angepasst: " + r.kept;
+        EXPECT_EQ(field->description, r.notice ? notice : "") << (r.typed ? r.typed : "-");
+        EXPECT_EQ(findText(painted(s), notice) != nullptr, r.notice) << (r.typed ? r.typed : "-");
+        t.focus(typedField);
+        EXPECT_EQ(sceneFind(t.view(), typedField)->description, "") << "typing again shows the text";
+    }
+    typingRig t;
+    t.w.haURLEdit = "http://old.lan";
+    t.focus(typedField);
+    t.type("ha.lan");
+    t.focus("");
+    ASSERT_FALSE(adjustedNote(t.w).empty());
+    optClick("clear:haurl", t.w, t.h);
+    EXPECT_TRUE(adjustedNote(t.w).empty()) << "\"Standard\" ends the notice";
+}
+
 // Ctrl+A, Ctrl+C and Ctrl+V in the address field: the selection copied,
 // nothing without one; a paste without its white space, by the cap of
 // "Einfügen"; Backspace and Delete on whole characters.

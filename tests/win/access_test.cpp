@@ -32,6 +32,7 @@
 #include "testwindow.h"
 #include "tray.h"
 #include "programrig.h"
+#include "render.h"
 #include "winstr.h"
 
 namespace {
@@ -827,6 +828,38 @@ TEST(AccessOptions, SpaceOnASwitchRaisesItsStateChange) {
     a->Release();
 }
 
+// The options panel open over Home Assistant at "http://old.lan", and its
+// address field as a screen reader finds it; characters reach the panel as
+// WM_CHAR does.
+struct addressPanel {
+    largeRig rig;
+    popup* p = nullptr;
+    IAccessible* client = nullptr;
+    IAccessible* group = nullptr;
+    long id = 0;
+    addressPanel() {
+        opt.sourceOpt = 2;
+        opt.haURL = "http://old.lan";
+        optionsOpen();
+        if (!panelHwnd) return;
+        p = popupOf(panelHwnd);
+        AccessibleObjectFromWindow(panelHwnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&client));
+        if (client && !findNamed(client, "Home Assistant: Adresse", group, id)) group = nullptr;
+    }
+    ~addressPanel() {
+        if (group) group->Release();
+        if (client) client->Release();
+    }
+    addressPanel(const addressPanel&) = delete;
+    bool ready() const { return p && group; }
+    std::string value() const { return bstrText(group, id, &IAccessible::get_accValue); }
+    std::string description() const { return bstrText(group, id, &IAccessible::get_accDescription); }
+    static void chars(const std::wstring& w) {
+        for (wchar_t c : w) SendMessageW(panelHwnd, WM_CHAR, c, 0);
+    }
+};
+
 // The address field by keyboard, as Windows delivers it: Tab's focus
 // selects the address, characters (a surrogate pair too) replace it, the
 // accessible field is editable and its value is the typed text; Backspace
@@ -835,24 +868,14 @@ TEST(AccessOptions, SpaceOnASwitchRaisesItsStateChange) {
 // typed there is refused, shown as the field's notice, and never saved. A
 // screen reader's value goes through the same rule.
 TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
-    largeRig rig;
-    opt.sourceOpt = 2;
-    opt.haURL = "http://old.lan";
-    optionsOpen();
-    ASSERT_NE(panelHwnd, nullptr);
-    popup* p = popupOf(panelHwnd);
-    ASSERT_NE(p, nullptr);
-    auto chars = [](const std::wstring& w) {
-        for (wchar_t c : w) SendMessageW(panelHwnd, WM_CHAR, c, 0);
-    };
-    IAccessible* client = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(panelHwnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&client)),
-              S_OK);
-    IAccessible* group = nullptr;
-    long id = 0;
-    ASSERT_TRUE(findNamed(client, "Home Assistant: Adresse", group, id));
-    auto value = [&] { return bstrText(group, id, &IAccessible::get_accValue); };
+    addressPanel f;
+    ASSERT_TRUE(f.ready());
+    popup* p = f.p;
+    IAccessible* client = f.client;
+    IAccessible* group = f.group;
+    const long id = f.id;
+    auto chars = addressPanel::chars;
+    auto value = [&] { return f.value(); };
 
     popupFocus(*p, panelHwnd, "text:haurl");
     pump(100);
@@ -955,8 +978,105 @@ TEST(AccessOptions, TheAddressFieldTakesTheKeyboard) {
     EXPECT_EQ(panelHwnd, nullptr) << "Enter saves and closes";
     EXPECT_EQ(iniRead(iniPath, secOptions, "HAUrl", ""), "http://192.168.1.5:8123");
     EXPECT_EQ(opt.haURL, "http://192.168.1.5:8123");
-    group->Release();
-    client->Release();
+}
+
+// The editing keys of Windows' own fields reach the address field as
+// Windows delivers them: Ctrl and Shift in the thread's key state (what
+// GetKeyState reads) with WM_KEYDOWN, Ctrl+X, Ctrl+Z and Ctrl+Backspace as
+// the control characters TranslateMessage makes of them; a press starts
+// typing where it lands, a double press takes a word; a typed address the
+// rule changes is described as changed.
+TEST(AccessOptions, TheAddressFieldTakesWindowsEditingKeys) {
+    addressPanel f;
+    ASSERT_TRUE(f.ready());
+    popup* p = f.p;
+    auto chars = addressPanel::chars;
+    auto value = [&] { return f.value(); };
+    // What runs with Ctrl and Shift held or not, as the keyboard leaves the thread's state.
+    auto held = [](bool ctrl, auto run, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        run();
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    auto key = [&](WPARAM vk, bool ctrl, bool shift) {
+        held(ctrl, [vk] { SendMessageW(panelHwnd, WM_KEYDOWN, vk, 0); }, shift);
+    };
+    const struct {
+        const char* what;
+        WPARAM vk;  // 0: the character ch instead
+        bool ctrl, shift;
+        wchar_t ch;
+        const char* value;
+        const char* clip;  // nullptr: as before
+    } steps[] = {
+        {"End", VK_END, false, false, 0, "http://old.lan", nullptr},
+        {"Ctrl+Shift+Left, Shift+Delete cuts", VK_LEFT, true, true, 0, "http://old.lan", nullptr},
+        {"", VK_DELETE, false, true, 0, "http://old.", "lan"},
+        {"Ctrl+Z", 0, false, false, 0x1A, "http://old.lan", nullptr},
+        {"Ctrl+Backspace", 0, false, false, 0x7F, "http://old.", nullptr},
+        {"Ctrl+Z again", 0, false, false, 0x1A, "http://old.lan", nullptr},
+        {"Ctrl+Backspace as Wine sends it", 0, true, false, 0x08, "http://old.", nullptr},
+        {"", 0, false, false, 0x1A, "http://old.lan", nullptr},
+        {"Home, Ctrl+Right, Ctrl+Delete", VK_HOME, false, false, 0, "http://old.lan", nullptr},
+        {"", VK_RIGHT, true, false, 0, "http://old.lan", nullptr},
+        {"", VK_DELETE, true, false, 0, "httpold.lan", nullptr},
+        {"", 0, false, false, 0x1A, "http://old.lan", nullptr},
+        {"Ctrl+A, Ctrl+Insert copies", 0, false, false, 0x01, "http://old.lan", nullptr},
+        {"", VK_INSERT, true, false, 0, "http://old.lan", "http://old.lan"},
+        {"Ctrl+X cuts", 0, false, false, 0x18, "", "http://old.lan"},
+        {"Shift+Insert pastes", VK_INSERT, false, true, 0, "http://old.lan", nullptr},
+    };
+    popupFocus(*p, panelHwnd, "text:haurl");
+    pump(100);
+    ASSERT_TRUE(setClipboardText(hwndMain, "before"));
+    std::string clip = "before";
+    for (const auto& st : steps) {
+        if (st.vk)
+            key(st.vk, st.ctrl, st.shift);
+        else if (st.ctrl)
+            held(true, [&] { chars(std::wstring(1, st.ch)); });
+        else
+            chars(std::wstring(1, st.ch));
+        if (st.clip) clip = st.clip;
+        EXPECT_EQ(value(), st.value) << st.what;
+        EXPECT_EQ(clipboardText(), clip) << st.what;
+    }
+
+    // A press on "old", then the double press: the word is selected.
+    const double k = scaleOf(p->dpi);
+    HDC dc = GetDC(panelHwnd);
+    const int toOld = dcMeasure(dc, p->dpi)("http://o", font(false, "Consolas", 8.5));
+    ReleaseDC(panelHwnd, dc);
+    const LPARAM onOld = MAKELPARAM(S(414 + 12 + toOld, k), S(255 + 15, k));
+    SendMessageW(panelHwnd, WM_LBUTTONDOWN, MK_LBUTTON, onOld);
+    SendMessageW(panelHwnd, WM_LBUTTONUP, 0, onOld);
+    SendMessageW(panelHwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, onOld);
+    chars(L"\x03");
+    EXPECT_EQ(clipboardText(), "old") << "a double click selects the word";
+    chars(L"ha");
+    EXPECT_EQ(value(), "http://ha.lan");
+
+    // Leaving the field: the rule changes nothing here. A long address
+    // typed without its scheme gets one, and the field says so.
+    const std::string longURL = "homeassistant.example.org:8123/lovelace";
+    chars(L"\x01" + u16(longURL));
+    popupFocus(*p, panelHwnd, "paste:hatok");
+    pump(50);
+    EXPECT_EQ(value(), "http://" + longURL);
+    EXPECT_EQ(f.description(), "Angepasst: http://" + longURL);
+
+    // A press into the field, not yet typed in, lands in the text as shown
+    // (from its start), not in a view scrolled to its end.
+    const LPARAM afterHttp = MAKELPARAM(S(414 + 12 + 1, k) + 1, S(255 + 15, k));
+    SendMessageW(panelHwnd, WM_LBUTTONDOWN, MK_LBUTTON, afterHttp);
+    chars(L"x");
+    EXPECT_EQ(value().substr(0, 2), "xh") << value();
+    EXPECT_EQ(f.description(), "") << "typing again ends the notice";
 }
 
 // The whole tree of the statistics window, read from a second process, is

@@ -4,6 +4,7 @@
 // reads it, and what saving the options panel does to an entry that is
 // missing, this executable's, another existing copy's or a moved executable's.
 #include "autostart.h"
+#include "exepath.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
@@ -238,4 +239,39 @@ TEST(Autostart, ValueTextAsTheShellReadsIt) {
     }
     EXPECT_EQ(autostartValue(), "");
     EXPECT_TRUE(autostartOn());
+}
+
+// The program's own path in full, however deep its folder: a module loaded
+// from a folder more than 1,024 units deep reports its whole path, and the
+// autostart value written from it names that path, not a cut-off one. (The
+// test program itself cannot move, so a DLL stands in for it.)
+TEST(Autostart, ADeepPathIsWrittenWhole) {
+    keepRunValue keep;
+    winTempDir td;
+    const std::wstring longForm = L"\\\\?\\";  // lifts the 260-unit limit for making the folders
+    std::vector<std::wstring> folders{u16(td.path)};
+    while (folders.back().size() < 1300) {
+        folders.push_back(folders.back() + L"\\" + std::wstring(120, wchar_t(L'a' + folders.size())));
+        ASSERT_TRUE(CreateDirectoryW((longForm + folders.back()).c_str(), nullptr)) << folders.size();
+    }
+    const std::wstring self = exePath();
+    const std::wstring source = self.substr(0, self.find_last_of(L"\\/") + 1) + L"planted\\zwplanted.dll";
+    const std::wstring deep = folders.back() + L"\\deep.dll";
+    ASSERT_TRUE(CopyFileW(source.c_str(), (longForm + deep).c_str(), FALSE));
+
+    HMODULE h = LoadLibraryW((longForm + deep).c_str());
+    EXPECT_NE(h, nullptr);
+    std::wstring got = h ? modulePath(h) : std::wstring();
+    if (h) FreeLibrary(h);
+    if (got.starts_with(longForm)) got.erase(0, longForm.size());
+    EXPECT_EQ(got, deep);
+    if (!got.empty()) {
+        autostartWrite(got);
+        const std::optional<regValue> v = readRunValue();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->text, L"\"" + deep + L"\" --autostart");
+    }
+
+    DeleteFileW((longForm + deep).c_str());
+    for (size_t i = folders.size() - 1; i > 0; --i) RemoveDirectoryW((longForm + folders[i]).c_str());
 }

@@ -19,6 +19,7 @@
 
 #include "anthropic.h"
 #include "autostart.h"
+#include "exepath.h"
 #include "dpapi.h"
 #include "errors.h"
 #include "fake.h"

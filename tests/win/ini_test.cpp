@@ -63,3 +63,27 @@ TEST(INI, ReadsAndExtendsFilesWrittenElsewhere) {
         EXPECT_EQ(iniRead(f, "Optionen", "HAUrl", ""), "http://küche.local:8123") << name;
     }
 }
+
+// Portable mode is switched on by an empty settings file beside the exe: the
+// first write must make it UTF-16 as it does a missing one, or every
+// character outside the ANSI code page comes back as "?".
+TEST(INI, EmptyFileTakesTextOutsideTheCodePage) {
+    winTempDir d;
+    const std::string f = d.file("Zeigwerk.ini");
+    std::ofstream(std::filesystem::path(u16(f)), std::ios::binary).flush();
+    ASSERT_EQ(std::filesystem::file_size(std::filesystem::path(u16(f))), 0u);
+    const struct {
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"HAUrl", "http://дом.local:8123"},
+        {"Neueste", "東京 · Grüße 😀"},
+        {"Quelle", "ha"},
+    };
+    for (const auto& r : rows) iniWrite(f, "Optionen", r.key, r.value);
+    for (const auto& r : rows) EXPECT_EQ(iniRead(f, "Optionen", r.key, "fehlt"), r.value) << r.key;
+    std::ifstream in(std::filesystem::path(u16(f)), std::ios::binary);
+    char bom[2] = {};
+    in.read(bom, 2);
+    EXPECT_EQ(std::string(bom, 2), "\xFF\xFE") << "the file became UTF-16LE";
+}

@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "localzone.h"
 #include "texts.h"
 #include "timept.h"
 
@@ -52,7 +54,49 @@ std::string shown(const std::tm& tm) {
     return shown(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_wday);
 }
 
+// A zone from the system's list of zones, as the system reports it once the
+// user has picked it.
+DYNAMIC_TIME_ZONE_INFORMATION zoneNamed(const wchar_t* key) {
+    DYNAMIC_TIME_ZONE_INFORMATION z{};
+    std::wcsncpy(z.TimeZoneKeyName, key, std::size(z.TimeZoneKeyName) - 1);
+    TIME_ZONE_INFORMATION rules{};
+    EXPECT_TRUE(GetTimeZoneInformationForYear(2025, &z, &rules)) << "no zone " << key << " in the prefix";
+    z.Bias = rules.Bias;
+    z.StandardBias = rules.StandardBias;
+    z.DaylightBias = rules.DaylightBias;
+    z.StandardDate = rules.StandardDate;
+    z.DaylightDate = rules.DaylightDate;
+    std::wcsncpy(z.StandardName, rules.StandardName, std::size(z.StandardName) - 1);
+    std::wcsncpy(z.DaylightName, rules.DaylightName, std::size(z.DaylightName) - 1);
+    return z;
+}
+
+DYNAMIC_TIME_ZONE_INFORMATION picked{};
+DWORD WINAPI pickedZone(DYNAMIC_TIME_ZONE_INFORMATION* z) {
+    *z = picked;
+    return TIME_ZONE_ID_UNKNOWN;
+}
+
 }  // namespace
+
+// The user picks another zone while the program runs: the next conversion,
+// in the same year, follows it, and so does the way back from a clock time.
+TEST(LocalZone, FollowsAChangeOfZoneWhileRunning) {
+    const int64_t noonUtc = year2025 + 14 * 24 * hour + 12 * hour;  // 2025-01-15T12:00Z
+    const zoneSource before = setZoneSource(pickedZone);
+    const struct {
+        const wchar_t* key;
+        int hour;  // of noonUtc there
+    } rows[] = {{L"Tokyo Standard Time", 21}, {L"Pacific Standard Time", 4}, {L"Tokyo Standard Time", 21}};
+    for (const auto& r : rows) {
+        picked = zoneNamed(r.key);
+        const std::tm tm = localTm(unixLocal(noonUtc));
+        EXPECT_EQ(tm.tm_hour, r.hour) << "the time 12:00 UTC shows in the zone picked last";
+        EXPECT_EQ(unixSec(fromLocalTm(tm)), noonUtc) << "and is taken back in it";
+    }
+    setZoneSource(before);
+    EXPECT_EQ(shown(localTm(unixLocal(noonUtc))), shown(wineLocal(noonUtc))) << "the system's zone again";
+}
 
 TEST(LocalZone, IsTheZoneWineReports) {
     // Every hour of 2025, and the offsets Wine gives over it.
