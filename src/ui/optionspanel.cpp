@@ -116,8 +116,8 @@ constexpr int fieldBoxW = 190, updTextW = 196, fieldH = 30, fieldDy = 3;
 // A field's text: fieldPad in from the box's left, fieldTextW wide; the
 // caret and the selection of a field being typed in, caretDy below the
 // box's top, caretH high.
-constexpr int fieldPad = 12, fieldTextW = 166, caretDy = 7, caretH = 16;
-fontKey fieldFont() { return font(false, "Consolas", 8.5); }
+constexpr int fieldPad = typedPad, fieldTextW = 166;
+fontKey fieldFont() { return typedFont(); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
@@ -203,19 +203,7 @@ void typedElement(elem& t, std::string_view key, const workCopy& w, bool caretOf
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
     t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit),
-              caretOff](canvas& c, const elem& e) {
-        const area& b = e.box;
-        const std::string_view shown = std::string_view(e.value).substr(std::min(first, e.value.size()));
-        const int x = b.x + fieldPad;
-        // Units from where the view starts to byte i of the text, within the field.
-        auto xOf = [&](size_t i) {
-            return std::min(fieldTextW, c.textWidth(shown.substr(0, i > first ? i - first : 0), fieldFont()));
-        };
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
-        if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
-        if (!shown.empty()) c.text(x, b.y, fieldTextW, fieldH, shown, fieldFont(), colText, dtLineClip);
-        if (!caretOff) c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
-    };
+              caretOff](canvas& c, const elem& e) { drawTyped(c, e.box, e.value, first, caret, from, to, caretOff); };
 }
 
 // A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1); the
@@ -508,12 +496,8 @@ void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
 
 std::optional<area> typingCaret(const workCopy& w, const panelHost& h) {
     if (!w.urlTyping) return std::nullopt;
-    const typing& t = *w.urlTyping;
     const area row = typedRow(w);
-    const std::string_view text = t.edit.text;
-    const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
-    const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
-    return area{row.x + std::min(fieldTextW, dx), row.y + fieldDy + caretDy, 1, caretH};
+    return typedCaretAt({row.x - fieldPad, row.y + fieldDy, fieldBoxW, fieldH}, *w.urlTyping, h.measure);
 }
 
 void typingClick(workCopy& w, int x, const panelHost& h, bool word, std::string_view key) {
@@ -531,35 +515,11 @@ void typingClick(workCopy& w, int x, const panelHost& h, bool word, std::string_
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend) {
     if (!w.urlTyping) return false;
     typing& t = *w.urlTyping;
-    static constexpr struct {
-        typedKey typed;
-        editKey key;
-    } edits[] = {{typedKey::left, editKey::left},
-                 {typedKey::right, editKey::right},
-                 {typedKey::home, editKey::home},
-                 {typedKey::end, editKey::end},
-                 {typedKey::backspace, editKey::backspace},
-                 {typedKey::del, editKey::del},
-                 {typedKey::selectAll, editKey::selectAll},
-                 {typedKey::wordLeft, editKey::wordLeft},
-                 {typedKey::wordRight, editKey::wordRight},
-                 {typedKey::wordBackspace, editKey::wordBackspace},
-                 {typedKey::wordDel, editKey::wordDel},
-                 {typedKey::undo, editKey::undo}};
-    if (k == typedKey::copy || k == typedKey::cut) {
-        // The address is no secret; a token typed in by mistake is only
-        // copied when the user selects it and asks for it.
-        std::string sel = k == typedKey::cut ? editCut(t.edit) : editCopy(t.edit);
-        if (!sel.empty()) h.setClipboardText(sel);
-        secureWipe(sel);
-    } else if (k == typedKey::paste) {
+    typedPress(t.edit, k, extend, h.setClipboardText, [&] {
         std::string clip = h.clipboardText();
         typingPaste(w, clip);
         secureWipe(clip);
-    } else {
-        for (const auto& e : edits)
-            if (e.typed == k) editPress(t.edit, e.key, extend);
-    }
+    });
     rescroll(t, h);
     return true;
 }

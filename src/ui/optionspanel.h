@@ -16,6 +16,7 @@
 #include "lang.h"
 #include "optionsedit.h"
 #include "scene.h"
+#include "typedfield.h"
 
 // ================================================================ layout
 
@@ -136,10 +137,6 @@ void typingClick(workCopy& w, int x, const panelHost& h, bool word = false, std:
 // there, for the magnifier and screen readers.
 std::optional<area> typingCaret(const workCopy& w, const panelHost& h);
 
-enum class typedKey {
-    left, right, home, end, backspace, del, selectAll, copy, paste,
-    wordLeft, wordRight, wordBackspace, wordDel, cut, undo,
-};
 // A key while a field is being typed in; false when none is, so that the
 // key is the panel's. Copy puts the selection on the clipboard, cut too and
 // removes it, paste inserts by the address field's paste rule; extend

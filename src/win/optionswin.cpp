@@ -21,6 +21,7 @@
 #include "releasewin.h"
 #include "statswin.h"
 #include "theme.h"
+#include "typedinput.h"
 #include "winstr.h"
 
 HWND panelHwnd = nullptr;
@@ -61,7 +62,10 @@ saveHost savingHost() {
 
 optView panelView();
 
-bool caretOff = false;  // the blink of the address field's caret is in its dark half
+// The typed fields' caret; its blink has a timer of its own.
+constexpr UINT_PTR blinkTimer = 0x7A12;
+typedCaret caret{blinkTimer};
+
 
 // The press a mouse message is handling, in layout units: where a click
 // puts the caret in the address field, and whether it is the second of a
@@ -102,7 +106,7 @@ void panelClick(std::string_view id) {
 
 optView panelView() {
     return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
-            panelWin.tip, caretOff};
+            panelWin.tip, caret.off};
 }
 
 void onKey(WPARAM key) {
@@ -112,125 +116,42 @@ void onKey(WPARAM key) {
 
 // ================================================================ typing
 
-// Keys the address field takes while it is typed in, by the modifiers held
-// with them, as Windows' own fields take them: Shift with an arrow, Home or
-// End selects, Ctrl goes word by word, Ctrl+Delete removes a word,
-// Shift+Delete cuts, Shift+Insert pastes and Ctrl+Insert copies. The rest
-// (Tab, Escape, the arrows up and down) stay the panel's. Space and Enter
-// are not presses there: a space comes as a character, Enter saves.
+// The keys and characters a typed field takes while it is typed in; the
+// rest (Tab, Escape, the arrows up and down) stay the panel's. Space and
+// Enter are not presses there: a space comes as a character, Enter saves.
+typedTarget panelTyping(HWND hwnd) {
+    return {[hwnd](typedKey k, bool extend) {
+                typingKey(panelWork, k, panelActions, extend);
+                invalidate(hwnd);
+            },
+            [hwnd](const std::string& s) {
+                typingText(panelWork, s, panelActions);
+                invalidate(hwnd);
+            }};
+}
+
 bool typingDown(HWND hwnd, WPARAM vk) {
-    enum : int { none = 0, ctrl = 1, shift = 2 };
-    static const struct {
-        WPARAM vk;
-        int mods;  // Ctrl and Shift as they must be held; for a move, Shift selects instead
-        typedKey key;
-    } keys[] = {{VK_LEFT, ctrl, typedKey::wordLeft},   {VK_RIGHT, ctrl, typedKey::wordRight},
-                {VK_LEFT, none, typedKey::left},       {VK_RIGHT, none, typedKey::right},
-                {VK_HOME, none, typedKey::home},       {VK_END, none, typedKey::end},
-                {VK_DELETE, ctrl, typedKey::wordDel},  {VK_DELETE, shift, typedKey::cut},
-                {VK_DELETE, none, typedKey::del},      {VK_INSERT, shift, typedKey::paste},
-                {VK_INSERT, ctrl, typedKey::copy}};
-    auto selects = [](typedKey k) {
-        return k == typedKey::left || k == typedKey::right || k == typedKey::home || k == typedKey::end ||
-               k == typedKey::wordLeft || k == typedKey::wordRight;
-    };
     typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
         return true;
     }
-    const bool shiftDown = GetKeyState(VK_SHIFT) < 0;
-    const int held = (GetKeyState(VK_CONTROL) < 0 ? ctrl : none) | (shiftDown ? shift : none);
-    for (const auto& k : keys) {
-        const int need = selects(k.key) ? held & ~shift : held;
-        if (k.vk != vk || need != k.mods) continue;
-        typingKey(panelWork, k.key, panelActions, selects(k.key) && shiftDown);
-        invalidate(hwnd);
-        return true;
-    }
-    return vk == VK_SPACE;
+    return typedKeyDown(vk, panelTyping(hwnd)) || vk == VK_SPACE;
 }
 
-// A character from the keyboard (UTF-16, a pair of surrogates in two
-// messages), or the control characters Windows' edit fields take: Ctrl+A,
-// Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Backspace, and Ctrl+Backspace, which
-// Windows turns into DEL and Wine into Backspace with Ctrl held.
 wchar_t highSurrogate = 0;
 
 bool typingChar(HWND hwnd, wchar_t ch) {
-    static const struct {
-        wchar_t ch;
-        typedKey key;
-    } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy},      {0x16, typedKey::paste},
-                    {0x18, typedKey::cut},       {0x1A, typedKey::undo},      {0x08, typedKey::backspace},
-                    {0x7F, typedKey::wordBackspace}};
     typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
-    const wchar_t high = std::exchange(highSurrogate, 0);
-    if (ch >= 0xD800 && ch < 0xDC00) {
-        highSurrogate = ch;
-        return true;
-    }
-    bool used = false;
-    for (const auto& c : controls)
-        if (c.ch == ch) {
-            const bool word = c.key == typedKey::backspace && GetKeyState(VK_CONTROL) < 0;
-            used = typingKey(panelWork, word ? typedKey::wordBackspace : c.key, panelActions);
-        }
-    if (ch >= 0xDC00 && ch < 0xE000) {
-        if (high) used = typingText(panelWork, u8(std::wstring{high, ch}), panelActions);
-    } else if (ch >= 0x20 && ch != 0x7F) {
-        used = typingText(panelWork, u8(std::wstring(1, ch)), panelActions);
-    }
-    if (used) invalidate(hwnd);
+    typedChar(ch, highSurrogate, panelTyping(hwnd));
     return true;
 }
 
-// A system caret where the panel draws its own, never shown: the magnifier
-// and screen readers find the insertion point through it, as they do in
-// Windows' own fields. It lives while the panel has the focus and a field
-// is typed in.
-bool caretMade = false;
-
-// The drawn caret blinks at the user's rate (none when set to not blink);
-// each change of the text or of the caret's place shows it again at once,
-// as typing does in Windows' own fields.
-constexpr UINT_PTR blinkTimer = 0x7A12;
-// What every change of the field moves: the caret, the selection's anchor or
-// the text's length. None while no caret is made.
-struct caretMark {
-    size_t caret, anchor, size;
-    bool operator==(const caretMark&) const = default;
-};
-std::optional<caretMark> caretWas;
-
 void syncCaret(HWND hwnd, bool gone) {
-    const std::optional<area> at =
-        !gone && GetFocus() == hwnd ? typingCaret(panelWork, panelActions) : std::optional<area>();
-    if (!at) {
-        if (caretMade) DestroyCaret();
-        caretMade = caretOff = false;
-        KillTimer(hwnd, blinkTimer);
-        caretWas.reset();
-        return;
-    }
-    const double k = scaleOf(panelWin.dpi);
-    if (!caretMade) caretMade = CreateCaret(hwnd, nullptr, std::max(1, S(at->w, k)), S(at->h, k)) != FALSE;
-    if (caretMade) SetCaretPos(S(at->x, k), S(at->y, k));
-    const lineEdit& e = panelWork.urlTyping->edit;
-    const caretMark now{e.caret, e.anchor, e.text.size()};
-    if (now == caretWas) return;
-    caretWas = now;
-    const UINT rate = GetCaretBlinkTime();
-    if (caretOff) {
-        caretOff = false;
-        invalidate(hwnd);
-    }
-    if (rate > 0 && rate != INFINITE)
-        SetTimer(hwnd, blinkTimer, rate, nullptr);
-    else
-        KillTimer(hwnd, blinkTimer);
+    typedCaretSync(caret, hwnd, panelWin.dpi, typingCaret(panelWork, panelActions),
+                   panelWork.urlTyping ? &panelWork.urlTyping->edit : nullptr, gone);
 }
 
 // The field's text measured as the panel paints it: on the window's DC, at its DPI.
@@ -308,9 +229,7 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         onKey(wp);
         return 0;
     case WM_TIMER:
-        if (wp != blinkTimer) break;
-        caretOff = !caretOff;
-        invalidate(hwnd);
+        if (!typedBlink(caret, hwnd, wp)) break;
         return 0;
     case WM_CLOSE:
         optClose();
