@@ -102,3 +102,7 @@ std::string runCommand(std::string_view exe, std::string_view profile) {
     if (!profile.empty()) cmd += " --profile \"" + std::string(profile) + "\"";
     return cmd;
 }
+
+std::string startCommand(std::string_view exe, std::string_view profile) {
+    return "\"" + std::string(exe) + "\" --profile \"" + std::string(profile) + "\"";
+}

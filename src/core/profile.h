@@ -63,3 +63,6 @@ std::string runValueName(std::string_view profile);
 // Its command line: the exe quoted, "--autostart", and for a named profile
 // "--profile" with the name quoted (the name rule leaves no quote in it).
 std::string runCommand(std::string_view exe, std::string_view profile);
+// The command line that starts a named profile's copy: the exe and
+// "--profile" with the name, both quoted.
+std::string startCommand(std::string_view exe, std::string_view profile);

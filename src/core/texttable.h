@@ -116,6 +116,11 @@ inline constexpr textRow textTable[] = {
      "end. Windows' device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) are not allowed."},
     {"„{1}“ taugt nicht als Profilname.", "“{1}” cannot be a profile name."},
     {"Nach „--profile“ fehlt der Name des Profils.", "The profile's name is missing after “--profile”."},
+    {"Neues Profil …", "New profile …"},
+    {"Neues Profil", "New profile"},
+    {"Neues Profil – Zeigwerk", "New profile – Zeigwerk"},
+    {"Name des Profils", "Profile name"},
+    {"Starten", "Start"},
 
     // ============================================================ main window
     {"Statusleiste", "Status bar"},

@@ -22,6 +22,7 @@
 #include "optionswin.h"
 #include "popup.h"
 #include "profile.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
@@ -166,6 +167,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     SetClassLongPtrW(hwndMain, GCLP_HICON, LONG_PTR(appIcon));
     registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
     registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
+    registerClass(L"ZeigwerkPrompt", promptProc, appIcon, nullptr);
     loadHistory();
     syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);

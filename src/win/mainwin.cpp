@@ -19,6 +19,7 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
@@ -53,6 +54,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
         {"stats", [](HWND) { statsOpen(); }},
+        {"newprofile", [](HWND) { promptOpen(); }},
         {"update", [](HWND) { updOpenPage(); }},
         {"refresh", [](HWND) { startFetch(fetchCycle); }},
     };
@@ -294,8 +296,9 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             fetchCycle.poppedUp = false;  // a window the user asked for stays open
             bringUp(hwnd);
         } else if (!id.empty()) {
-            // The panel and the statistics open beside the window, so it comes first.
-            if (id == "opt" || id == "stats") bringUp(hwnd);
+            // The panel, the statistics and the name window open beside the
+            // window, so it comes first.
+            if (id == "opt" || id == "stats" || id == "newprofile") bringUp(hwnd);
             clickAction(hwnd, id);
         }
         return 0;

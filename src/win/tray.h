@@ -61,7 +61,7 @@ struct trayItem {
     txt<0> text;
     const char* action;
 };
-extern const trayItem trayItems[5];
+extern const trayItem trayItems[6];
 // Runs a popup menu and answers the chosen item's id (0: none); the real one
 // is TrackPopupMenu, tests choose without a modal loop.
 using trayTrackFn = std::function<UINT(HMENU menu, HWND owner, POINT at)>;

@@ -170,6 +170,8 @@ TEST(ProfileName, RunValue) {
         // What Windows starts from it is this exe, so the keep-or-write rule holds per value.
         EXPECT_EQ(runCandidates(runCommand(exe, r.profile)), std::vector<std::string>{exe});
     }
+    // „Neues Profil …“ starts the new profile's copy the same way, without "--autostart".
+    EXPECT_EQ(startCommand(exe, "Kunde 2"), R"("C:\Program Files\Zeigwerk\Zeigwerk.exe" --profile "Kunde 2")");
 }
 
 }  // namespace

@@ -6,10 +6,13 @@ of one profile raises that one only; a name the rule refuses is told and
 nothing is made."""
 import pytest
 
+from test_desktop import choose, open_icon_menu
+
 from harness import (USAGE_PATH, Settings, Window, history_rows, headers_of, route, until, until_eq, usage_answer,
                      write_login)
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
+PROMPT_TITLE = "Neues Profil \u2013 Zeigwerk"
 
 
 def account(token, session, week, resets):
@@ -105,6 +108,34 @@ def test_a_profile_reads_the_login_in_its_own_claude_code_folder(zw, nologin, us
     assert Settings(folder / "Zeigwerk.ini").get("Optionen", "ClaudeConfigDir") == ""
     # Claude Code's own folder again: the environment's, without a login.
     assert until_eq(a.title, "Zeigwerk \u00b7 Arbeit", 20) == "Zeigwerk \u00b7 Arbeit"
+
+
+def test_a_new_profile_from_the_icons_menu(zw, login):
+    zw.settings.set("Optionen", {"Hinweise": 1})
+    main = zw.start(login)
+    assert until_eq(main.title, NUMBERS, 20) == NUMBERS
+    choose(zw, open_icon_menu(zw), "Neues Profil \u2026")
+    prompt = until(lambda: zw.find_titled(PROMPT_TITLE, "ZeigwerkPrompt"), 10)
+    assert prompt, "the menu asks for the name in a window of its own"
+    prompt.type("con")
+    prompt.key("Return")
+    refused = "\u201econ\u201c taugt nicht als Profilname."
+
+    def said():
+        tree = prompt.tree()
+        return tree and [e for e in tree.elements if e.name.startswith(refused)]
+    assert until(said, 10), "a refused name is said in the window, which stays"
+    assert not zw.profile_dir("con").exists(), "a refused name starts nothing"
+    for _ in range(3):
+        prompt.key("BackSpace")
+    prompt.type("Kunde 2")
+    prompt.key("Return")
+    w = until(lambda: zw.find_profile("Kunde 2"), 30)
+    assert w, "Enter starts the new profile's copy"
+    assert until(prompt.gone, 5), "and the name window closes"
+    want = NUMBERS + " \u00b7 Kunde 2"
+    assert until_eq(w.title, want, 20) == want
+    assert main.title() == NUMBERS, "the default profile's window runs on as it was"
 
 
 @pytest.mark.parametrize("args", [["--profile", "nul"], ["--profile", "a\\b"], ["--profile", " x"], ["--profile"]])
