@@ -169,7 +169,8 @@ uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim;
 
 void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
-    s.elems.push_back(titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
+    s.elems.push_back(
+        titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
     for (const titleButton& b : titleButtons) {
         elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";

@@ -22,7 +22,8 @@ area promptFieldBox() { return {pad, fieldTop, promptW - 2 * pad, typedH}; }
 scene promptScene(const promptView& v) {
     const int w = promptW, h = promptH;
     scene s{w, h, {}};
-    s.elems.push_back(titleBar(std::string(tr("Neues Profil")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
+    const bandStyle band{42, 12, 11, 20, {40, 0, w - 100, 42}, 11};
+    s.elems.push_back(titleBar(std::string(tr("Neues Profil")), w, h, v.icon, band));
     s.elems.push_back(closeButton({w - 38, 7, 30, 28}, w, h));
 
     elem label = element("label", accRole::staticText, std::string(tr(fieldName)), {pad, 56, w - 2 * pad, 24});

@@ -43,9 +43,12 @@ void drawTyped(canvas& c, const area& b, std::string_view text, size_t first, si
     const std::string_view shown = text.substr(std::min(first, text.size()));
     const int x = b.x + typedPad, tw = typedTextW(b.w);
     // Units from where the view starts to byte i of the text, within the field.
-    auto xOf = [&](size_t i) { return std::min(tw, c.textWidth(shown.substr(0, i > first ? i - first : 0), typedFont())); };
+    auto xOf = [&](size_t i) {
+        return std::min(tw, c.textWidth(shown.substr(0, i > first ? i - first : 0), typedFont()));
+    };
     c.round(b.x, b.y, b.w, typedH, 8, colSurface);
-    if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + typedCaretDy, xOf(to) - xOf(from), typedCaretH, colAccent);
+    if (from < to && xOf(to) > xOf(from))
+        c.rect(x + xOf(from), b.y + typedCaretDy, xOf(to) - xOf(from), typedCaretH, colAccent);
     if (!shown.empty()) c.text(x, b.y, tw, typedH, shown, typedFont(), colText, dtLineClip);
     if (!caretOff) c.rect(x + xOf(caret), b.y + typedCaretDy, 1, typedCaretH, colText);
 }

@@ -163,8 +163,9 @@ winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k
     if (d != mains.end()) {
         at = boxOf(d->r);
     } else {
-        const winPos p = startPos(iniRead(defaultIni, secWindow, "X", posUnset), iniRead(defaultIni, secWindow, "Y", posUnset),
-                                  w, GetSystemMetrics(SM_CXSCREEN), k, onScreen);
+        const winPos p = startPos(iniRead(defaultIni, secWindow, "X", posUnset),
+                                  iniRead(defaultIni, secWindow, "Y", posUnset), w, GetSystemMetrics(SM_CXSCREEN), k,
+                                  onScreen);
         at = {p.x, p.y, p.x + w, p.y + h};
     }
     // Beside it, and beside each other profile's window found standing
@@ -231,9 +232,10 @@ void applyLanguage() {
         relabel(*u);
         fetchCycle.lastUsage = std::move(u);
     }
-    for (const auto& [hwnd, title] : {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}})
+    for (const auto& [hwnd, title] :
+         {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}, std::pair{promptHwnd, promptTitle}})
         if (hwnd) SetWindowTextW(hwnd, u16(profiled(tr(title))).c_str());
-    for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+    for (HWND w : {hwndMain, panelHwnd, statsHwnd, promptHwnd})
         if (w) invalidate(w);
 }
 

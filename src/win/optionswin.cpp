@@ -17,6 +17,7 @@
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "statswin.h"
@@ -40,7 +41,7 @@ saveHost savingHost() {
         if (opt.language != before) applyLanguage();
         // "Design" applies to every window at once, frames included.
         if (themeRefresh())
-            for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+            for (HWND w : {hwndMain, panelHwnd, statsHwnd, promptHwnd})
                 if (w) {
                     themeFrame(w);
                     invalidate(w);

@@ -102,6 +102,12 @@ TEST(Tray, AddModifyNoteAndDeleteThroughTheSeam) {
     EXPECT_EQ(note.info, "Session bei 82 %");
     EXPECT_EQ(log.calls[4].hwnd, w);
     EXPECT_EQ(t.hwnd, nullptr);
+    // A named profile's balloons say which profile they come from.
+    t.title = "Zeigwerk \u00b7 Arbeit";
+    trayShow(t, w, a, "Claude 40 % \u00b7 Arbeit");
+    trayNote(t, "Session bei 82 %");
+    EXPECT_EQ(log.calls.back().title, "Zeigwerk \u00b7 Arbeit");
+    trayHide(t);
     DestroyIcon(a);
     DestroyIcon(b);
     DestroyWindow(w);
