@@ -182,19 +182,19 @@ class Prefix:
         self.appdir.mkdir(parents=True)
         self.opened.unlink(missing_ok=True)
 
-    def run_value(self):
-        """The autostart value in the registry, or None."""
-        for line in self.wine(["reg", "query", RUN_KEY, "/v", "Zeigwerk"]).splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) == 3 and parts[0] == "Zeigwerk" and parts[1] == "REG_SZ":
+    def run_value(self, name="Zeigwerk"):
+        """The autostart value in the registry ("Zeigwerk NAME": a profile's), or None."""
+        for line in self.wine(["reg", "query", RUN_KEY, "/v", name]).splitlines():
+            parts = line.strip().split("    ")
+            if len(parts) == 3 and parts[0] == name and parts[1] == "REG_SZ":
                 return parts[2]
         return None
 
-    def set_run_value(self, data):
-        self.wine(["reg", "add", RUN_KEY, "/v", "Zeigwerk", "/t", "REG_SZ", "/d", data, "/f"], check=True)
+    def set_run_value(self, data, name="Zeigwerk"):
+        self.wine(["reg", "add", RUN_KEY, "/v", name, "/t", "REG_SZ", "/d", data, "/f"], check=True)
 
-    def delete_run_value(self):
-        self.wine(["reg", "delete", RUN_KEY, "/v", "Zeigwerk", "/f"])
+    def delete_run_value(self, name="Zeigwerk"):
+        self.wine(["reg", "delete", RUN_KEY, "/v", name, "/f"])
 
     def stop(self):
         """Ends this prefix's Wine server, and only this one's."""

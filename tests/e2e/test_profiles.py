@@ -2,8 +2,12 @@
 logins run at once against one fake server, each showing and recording its
 own account's numbers in its own folder, neither on top of the other, while
 the default profile's files stay as they were, byte for byte; a second start
-of one profile raises that one only; a name the rule refuses is told and
-nothing is made."""
+of one profile raises that one only; a profile's own Claude Code folder, its
+own autostart value, its folder beside the exe in portable mode; a new
+profile from the icon's menu; a name the rule refuses is told and nothing is
+made."""
+import shutil
+
 import pytest
 
 from test_desktop import choose, open_icon_menu
@@ -108,6 +112,46 @@ def test_a_profile_reads_the_login_in_its_own_claude_code_folder(zw, nologin, us
     assert Settings(folder / "Zeigwerk.ini").get("Optionen", "ClaudeConfigDir") == ""
     # Claude Code's own folder again: the environment's, without a login.
     assert until_eq(a.title, "Zeigwerk \u00b7 Arbeit", 20) == "Zeigwerk \u00b7 Arbeit"
+
+
+@pytest.fixture
+def run_values(prefix):
+    """No autostart values, the default's and the profile's, before the case, and none left after it."""
+    names = ("Zeigwerk", "Zeigwerk Arbeit")
+    for n in names:
+        prefix.delete_run_value(n)
+    yield prefix
+    for n in names:
+        prefix.delete_run_value(n)
+
+
+def test_mit_windows_starten_in_a_profile_writes_its_own_value(zw, login, run_values, exe):
+    _, a = zw.start_profile(login, "Arbeit")
+    assert until_eq(a.title, NUMBERS + " \u00b7 Arbeit", 20)
+    a.click("Optionen")
+    panel = zw.panel(title="Optionen \u2013 Zeigwerk \u00b7 Arbeit")
+    panel.click("Mit Windows starten")
+    panel.click("Speichern")
+    assert until(panel.gone, 5)
+    want = '"%s" --autostart --profile "Arbeit"' % run_values.winpath(exe)
+    assert until_eq(lambda: run_values.run_value("Zeigwerk Arbeit"), want, 10) == want
+    assert run_values.run_value() is None, "the default profile's autostart stays as it was"
+
+
+def test_a_profile_beside_the_exe_in_portable_mode(zw, login, tmp_path):
+    stick = tmp_path / "stick"
+    stick.mkdir()
+    shutil.copy(zw.exe, stick)
+    (stick / "Zeigwerk.ini").write_bytes(b"")
+    zw.exe = stick / "Zeigwerk.exe"
+    _, a = zw.start_profile(login, "Arbeit")
+    assert until_eq(a.title, NUMBERS + " \u00b7 Arbeit", 20)
+    assert until(lambda: history_rows(stick / "Profile" / "Arbeit" / "verlauf.csv"), 10), \
+        "the profile's folder lies beside the exe"
+    zw.close()
+    assert Settings(stick / "Profile" / "Arbeit" / "Zeigwerk.ini").get("Fenster", "X")
+    assert (stick / "Zeigwerk.ini").read_bytes() == b"", "the default profile's settings are untouched"
+    assert not any(zw.prefix.appdir.iterdir()), "nothing is written under %APPDATA%"
 
 
 def test_a_new_profile_from_the_icons_menu(zw, login):
