@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "datafolder.h"
@@ -49,26 +48,13 @@ std::vector<std::string> commandArgs() {
     return out;
 }
 
-// The main window of this profile, whichever profiles run beside it.
-BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
-    auto* found = reinterpret_cast<std::pair<std::wstring, HWND>*>(lp);
-    wchar_t cls[16] = {};
-    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" && GetPropW(w, found->first.c_str())) {
-        found->second = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A second copy of the same profile raises that profile's window and ends;
 // another profile's copy runs beside it. The first copy keeps its mutex
 // handle until the process ends.
 bool secondInstance() {
     CreateMutexW(nullptr, FALSE, u16(profileMutex(profileName)).c_str());
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    std::pair<std::wstring, HWND> found{u16(profileWindowTag(profileName)), nullptr};
-    EnumWindows(eachMain, LPARAM(&found));
-    if (found.second) bringUp(found.second);
+    if (HWND first = profileMain(profileName)) bringUp(first);
     return true;
 }
 

@@ -133,30 +133,43 @@ mainView mainViewNow() {
 
 namespace {
 
-// The main windows of every profile running, this one's not yet among them:
-// each one's rectangle, and whether it is the default profile's.
+BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
+    wchar_t cls[16] = {};
+    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain")
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+// Where a main window stands (not minimised), and whether it is the default profile's.
 struct mainSeen {
     RECT r;
     bool isDefault;
 };
 
-BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
-    wchar_t cls[16] = {};
-    RECT r;
-    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" && !IsIconic(w) &&
-        GetWindowRect(w, &r))
-        reinterpret_cast<std::vector<mainSeen>*>(lp)->push_back(
-            {r, GetPropW(w, u16(profileWindowTag("")).c_str()) != nullptr});
-    return TRUE;
-}
-
 pxbox boxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
+std::vector<HWND> mainWindows() {
+    std::vector<HWND> out;
+    EnumWindows(eachMain, LPARAM(&out));
+    return out;
+}
+
+HWND profileMain(std::string_view profile) {
+    const std::wstring tag = u16(profileWindowTag(profile));
+    for (HWND w : mainWindows())
+        if (GetPropW(w, tag.c_str())) return w;
+    return nullptr;
+}
+
 winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k) {
+    const std::wstring defaultTag = u16(profileWindowTag(""));
     std::vector<mainSeen> mains;
-    EnumWindows(eachMain, LPARAM(&mains));
+    for (HWND m : mainWindows()) {
+        RECT r;
+        if (!IsIconic(m) && GetWindowRect(m, &r)) mains.push_back({r, GetPropW(m, defaultTag.c_str()) != nullptr});
+    }
     // The default window where it stands, or where it opens next.
     pxbox at;
     auto d = std::find_if(mains.begin(), mains.end(), [](const mainSeen& m) { return m.isDefault; });

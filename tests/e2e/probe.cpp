@@ -45,7 +45,7 @@
 #include <string_view>
 
 #include "credentials.h"
-#include "profile.h"
+#include "mainwin.h"
 #include "winstr.h"
 
 namespace {
@@ -213,29 +213,11 @@ void walk(IAccessible* a, std::vector<long>& path) {
     }
 }
 
-// The main windows of every profile, with the tag of one of them (empty: any).
-struct mainsOf {
-    std::wstring tag;
-    std::vector<HWND> found = {};
-};
-
-BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
-    auto* m = reinterpret_cast<mainsOf*>(lp);
-    wchar_t cls[16] = {};
-    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain" &&
-        (m->tag.empty() || GetPropW(w, m->tag.c_str())))
-        m->found.push_back(w);
-    return TRUE;
-}
-
-// A window by class, else by title; "ZeigwerkMain@NAME" by profile.
+// A window by class, else by title; "ZeigwerkMain@NAME" by profile, as a
+// second start of that profile finds it.
 HWND windowOf(const std::wstring& spec) {
     const size_t at = spec.find(L'@');
-    if (at != std::wstring::npos) {
-        mainsOf m{u16(profileWindowTag(u8(spec.substr(at + 1))))};
-        EnumWindows(eachMain, LPARAM(&m));
-        return m.found.empty() ? nullptr : m.found.front();
-    }
+    if (at != std::wstring::npos) return profileMain(u8(spec.substr(at + 1)));
     HWND w = FindWindowW(spec.c_str(), nullptr);
     return w ? w : FindWindowW(nullptr, spec.c_str());
 }
@@ -292,10 +274,9 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc == 2 && std::wstring(argv[1]) == L"close") {
-        mainsOf m;
-        EnumWindows(eachMain, LPARAM(&m));
-        bool posted = !m.found.empty();
-        for (HWND w : m.found) posted &= PostMessageW(w, WM_CLOSE, 0, 0) != FALSE;
+        const std::vector<HWND> mains = mainWindows();
+        bool posted = !mains.empty();
+        for (HWND w : mains) posted &= PostMessageW(w, WM_CLOSE, 0, 0) != FALSE;
         return posted ? 0 : 1;
     }
     HWND w = argc == 3 && std::wstring(argv[1]) == L"state" ? windowOf(argv[2]) : FindWindowW(L"ZeigwerkMain", nullptr);
