@@ -114,6 +114,28 @@ def test_a_profile_reads_the_login_in_its_own_claude_code_folder(zw, nologin, us
     assert until_eq(a.title, "Zeigwerk \u00b7 Arbeit", 20) == "Zeigwerk \u00b7 Arbeit"
 
 
+def test_the_folder_picker_chooses_a_profiles_login(zw, nologin, usage, resets, tmp_path):
+    usage.routes([account("tok-a", 21, 11, resets)])
+    work = write_login(tmp_path / "konto a", "tok-a")
+    _, a = zw.start_profile(nologin, "Arbeit")
+    assert until_eq(a.title, "Zeigwerk \u00b7 Arbeit", 10) == "Zeigwerk \u00b7 Arbeit", "no login yet"
+    a.click("Optionen")
+    panel = zw.panel(title="Optionen \u2013 Zeigwerk \u00b7 Arbeit")
+    before = set(zw.windows())
+    panel.click("W\u00e4hlen \u2026", within="Claude Code: Ordner")
+    picker = until(lambda: [w for w in zw.windows() if w not in before], 20)
+    assert picker, "the system's folder picker opens"
+    dialog = Window(zw, picker[0], "picker")
+    dialog.type(zw.prefix.winpath(work))
+    dialog.key("Return")
+    assert until(lambda: picker[0] not in zw.windows(), 10), "and closes with the folder chosen"
+    assert until_eq(lambda: panel.element("Claude Code: Ordner", role="field").value, zw.prefix.winpath(work), 5) \
+        == zw.prefix.winpath(work)
+    panel.click("Speichern")
+    want = "Claude 21 % \u00b7 Woche 11 % \u00b7 Arbeit"
+    assert until_eq(a.title, want, 20) == want, "another folder is another login, fetched at once"
+
+
 @pytest.fixture
 def run_values(prefix):
     """No autostart values, the default's and the profile's, before the case, and none left after it."""
