@@ -238,7 +238,7 @@ inline constexpr textRow textTable[] = {
     {"Einfügen", "Paste"},
     {"Standard", "Default"},
     {"Wählen …", "Browse…"},
-    {"Standardordner", "default folder"},
+    {"Claude Code: Standard", "Claude Code: default"},
     {"Claude Code: Ordner", "Claude Code: folder"},
     {"Leeren", "Clear"},
     {"kein Token hinterlegt", "no token stored"},

@@ -183,12 +183,13 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     }
 }
 
-// What a field shows: the address as it is, a token only masked; a field
-// names a refused paste instead.
+// What a field shows: the address as it is, a token only masked, the
+// folder as it is or, while it is empty, that Claude Code's own counts
+// (the row has no label of its own); a field names a refused paste instead.
 std::string shownText(const optRow& r, const workCopy& w) {
     if (const char* note = refusedNote(w, r.key)) return note;
     const std::string_view value = fieldValue(w, r.key);
-    if (r.kind == folderField) return value.empty() ? std::string(tr("Standardordner")) : std::string(value);
+    if (r.kind == folderField) return value.empty() ? std::string(tr("Claude Code: Standard")) : std::string(value);
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
 

@@ -888,7 +888,7 @@ TEST(namedPanel, TheFolderRow) {
     EXPECT_EQ(sceneFind(s, "choice:interval")->box.y, sceneFind(plain, "choice:interval")->box.y) << "the other column stays";
 
     w.configDirEdit.clear();
-    EXPECT_EQ(sceneFind(optScene(v), typedFolder)->value, "Standardordner");
+    EXPECT_EQ(sceneFind(optScene(v), typedFolder)->value, "Claude Code: Standard");
     for (int src : {1, 2}) {
         w.optInts["src"] = src;
         const scene off = optScene(v);
