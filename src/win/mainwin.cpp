@@ -181,18 +181,12 @@ winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k
                                   onScreen);
         at = {p.x, p.y, p.x + w, p.y + h};
     }
-    // Beside it, and beside each other profile's window found standing
-    // there, so that no new profile opens on top of another.
-    winPos p{};
-    for (size_t step = 0; step <= mains.size(); ++step) {
-        const RECT ar{at.left, at.top, at.right, at.bottom};
-        p = besideMain(at, w, h, S(12, k), workAreaOf(ar));
-        auto taken = std::find_if(mains.begin(), mains.end(),
-                                  [&](const mainSeen& m) { return m.r.left == p.x && m.r.top == p.y; });
-        if (taken == mains.end()) break;
-        at = boxOf(taken->r);
-    }
-    return p;
+    std::vector<pxbox> others;
+    for (const mainSeen& m : mains) others.push_back(boxOf(m.r));
+    return besideOthers(at, others, w, h, S(12, k), [](const pxbox& b) {
+        const RECT r{b.left, b.top, b.right, b.bottom};
+        return workAreaOf(r);
+    });
 }
 
 void savePos() {

@@ -45,14 +45,16 @@ def test_two_profiles_side_by_side_each_with_its_own_account(zw, login, usage, r
     zw.close()
     before = files_of(zw.prefix.appdir)
     assert "Zeigwerk.ini" in before and "verlauf.csv" in before
-
+    zw.profile_dir("Arbeit").mkdir(parents=True)
+    Settings(zw.profile_dir("Arbeit") / "Zeigwerk.ini").set("Optionen", {"Kompakt": 0})  # wider than the others
     _, a = zw.start_profile(write_login(tmp_path / "a", "tok-a"), "Arbeit")
     _, b = zw.start_profile(write_login(tmp_path / "b", "tok-b"), "Kunde 2")
     want_a, want_b = "Claude 21 % \u00b7 Woche 11 % \u00b7 Arbeit", "Claude 64 % \u00b7 Woche 33 % \u00b7 Kunde 2"
     assert until_eq(a.title, want_a, 20) == want_a
     assert until_eq(b.title, want_b, 20) == want_b
-    # The compact band names the profile; screen readers hear it with the window's name.
-    assert a.element("Claude \u00b7 Arbeit")
+    # The band names the profile, beside „Zeigwerk“ or in the compact one alone;
+    # screen readers hear it with the window's name.
+    assert a.element("Zeigwerk \u00b7 Arbeit")
     assert b.element("Claude \u00b7 Kunde 2")
 
     ra = until(lambda: history_rows(zw.profile_dir("Arbeit") / "verlauf.csv"), 10)

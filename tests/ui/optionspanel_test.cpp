@@ -852,6 +852,35 @@ TEST(besideMain, KeepsATallPopupInAWorkAreaBelowTheTop) {
     }
 }
 
+// A new profile's window beside the default one, and beside each other
+// profile's window in the way there, whatever their sizes; a screen too
+// narrow for another leaves the last place after a step per window.
+TEST(besideOthers, NoNewProfileOnTopOfAnother) {
+    const pxbox work{0, 0, 1280, 760};
+    const auto workOf = [&](const pxbox&) { return work; };
+    const pxbox deflt{1056, 60, 1240, 238};  // the compact default window at its default place
+    const struct {
+        const char* what;
+        std::vector<pxbox> others;
+        int w;
+        winPos want;
+    } rows[] = {
+        {"only the default", {deflt}, 184, {860, 60}},
+        {"a large profile left of it", {deflt, {704, 60, 1044, 360}}, 184, {508, 60}},
+        {"a compact one left of it, a large one further left", {deflt, {860, 60, 1044, 238}, {508, 60, 848, 360}}, 340,
+         {156, 60}},
+        {"one elsewhere is not in the way", {deflt, {100, 500, 284, 678}}, 184, {860, 60}},
+    };
+    for (const auto& r : rows) {
+        const winPos p = besideOthers(deflt, r.others, r.w, 178, 12, workOf);
+        EXPECT_EQ(p, r.want) << r.what << ": " << p.x << "," << p.y;
+    }
+    // No room left: it ends after a step per window instead of looping.
+    const std::vector<pxbox> full = {deflt, {0, 0, 1280, 760}};
+    const winPos p = besideOthers(deflt, full, 184, 178, 12, workOf);
+    EXPECT_GE(p.x, 0);
+}
+
 // ================================================================ a named profile's panel
 
 // A named profile's panel: under „DATENQUELLE“, right below the source, the
