@@ -113,10 +113,9 @@ constexpr int fieldBtnW = 78;
 // A field's box and the update row's status text, from the row's left; all
 // of a field row's parts are fieldH high, from 3 below the row's top.
 constexpr int fieldBoxW = 190, updTextW = 196, fieldH = 30, fieldDy = 3;
-// A field's text: fieldPad in from the box's left, fieldTextW wide; the
-// caret and the selection of a field being typed in, caretDy below the
-// box's top, caretH high.
-constexpr int fieldPad = typedPad, fieldTextW = 166;
+// A field's text: fieldPad in from the box's left, fieldTextW wide, as a
+// typed field draws it (typedfield.h).
+constexpr int fieldPad = typedPad, fieldTextW = typedTextW(fieldBoxW);
 fontKey fieldFont() { return typedFont(); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;

@@ -28,7 +28,7 @@ void typedPress(lineEdit& e, typedKey k, bool extend, const std::function<void(c
 inline constexpr int typedH = 30, typedPad = 12, typedCaretDy = 7, typedCaretH = 16;
 fontKey typedFont();
 // The width the text of a field w wide shows.
-inline int typedTextW(int w) { return w - 2 * typedPad; }
+constexpr int typedTextW(int w) { return w - 2 * typedPad; }
 // Draws the field at box while it is typed in: its surface, the selection
 // behind the text, the text from where its view starts (t.first), and the
 // caret unless its blink is dark.

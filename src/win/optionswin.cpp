@@ -9,9 +9,9 @@
 #include "app.h"
 #include "autostart.h"
 #include "clipboard.h"
-#include "folderpick.h"
 #include "credentials.h"
 #include "fetchcycle.h"
+#include "folderpick.h"
 #include "hahistcycle.h"
 #include "ini.h"
 #include "mainwin.h"
@@ -66,7 +66,6 @@ optView panelView();
 // The typed fields' caret; its blink has a timer of its own.
 constexpr UINT_PTR blinkTimer = 0x7A12;
 typedCaret caret{blinkTimer};
-
 
 // The press a mouse message is handling, in layout units: where a click
 // puts the caret in the address field, and whether it is the second of a
