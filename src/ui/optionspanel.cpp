@@ -364,7 +364,8 @@ scene optScene(const optView& v) {
     const bool named = v.work->named;
     const int w = optWidth, h = optPanelH(named);
     scene s{w, h, {}};
-    s.elems.push_back(titleBar(std::string(tr("Optionen")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}));
+    s.elems.push_back(
+        titleBar(std::string(tr("Optionen")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}, v.profile));
     s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); }, named);

@@ -67,6 +67,7 @@ struct optView {
     bool cues = false;               // focus cues shown: the keyboard was used
     std::string tip;                 // id of the button whose tooltip shows, once the mouse rested on it
     bool caretOff = false;           // the caret's blink is in its dark half
+    std::string profile = {};        // a named profile's name, beside the title; empty for the default
 };
 
 // ================================================================ scene

@@ -335,7 +335,8 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(titleBar(std::string(tr("Statistik")), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}));
+    s.elems.push_back(
+        titleBar(std::string(tr("Statistik")), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}, v.profile));
     s.elems.push_back(closeButton(closeArea(W), W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);

@@ -106,7 +106,7 @@ void panelClick(std::string_view id) {
 
 optView panelView() {
     return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
-            panelWin.tip, caret.off};
+            panelWin.tip, caret.off, profileName};
 }
 
 void onKey(WPARAM key) {

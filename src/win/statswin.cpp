@@ -48,6 +48,7 @@ statsView statsViewNow() {
     v.focus = statsWin.focus;
     v.cues = statsWin.cues;
     v.tip = statsWin.tip;
+    v.profile = profileName;
     return v;
 }
 

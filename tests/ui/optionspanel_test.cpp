@@ -898,7 +898,9 @@ TEST(namedPanel, TheFolderRow) {
 
     w.named = true;
     w.configDirEdit = "D:\\Konten\\Arbeit";
+    v.profile = "Arbeit";
     const scene s = optScene(v);
+    EXPECT_EQ(sceneFind(s, "title")->name, "Optionen \u00b7 Arbeit");
     expectSound(s, "named profile");
     EXPECT_EQ(s.h, optPanelH() + 38);
     EXPECT_EQ(optPanelH(true), optPanelH() + 38);
