@@ -16,6 +16,7 @@
 #include "mainwindow.h"
 #include "scenecheck.h"
 #include "texts.h"
+#include "textstyle.h"
 
 namespace {
 
@@ -920,6 +921,17 @@ TEST(namedPanel, TheFolderRow) {
 
     w.configDirEdit.clear();
     EXPECT_EQ(sceneFind(optScene(v), typedFolder)->value, "Claude Code: Standard");
+    {
+        scopedStyle en(enUS);
+        optView ev = v;
+        ev.upd = {tr("Installiert: v{1}", "1.5.1"), colDim, false};
+        const scene e = optScene(ev);
+        expectEnglish(e, "named profile");
+        EXPECT_EQ(idsOf(e), idsOf(s));
+        EXPECT_EQ(sceneFind(e, "title")->name, "Options \u00b7 Arbeit");
+        EXPECT_EQ(sceneFind(e, typedFolder)->value, "Claude Code: default");
+        EXPECT_EQ(sceneFind(e, "pick:cfgdir")->name, "Browse\u2026");
+    }
     for (int src : {1, 2}) {
         w.optInts["src"] = src;
         const scene off = optScene(v);

@@ -44,6 +44,23 @@ TEST(profilePrompt, SceneWithTheFieldFocused) {
     EXPECT_EQ(sceneFind(e, "start")->name, "Start");
 }
 
+// In English the window says and draws English only, the refusal too, and
+// its ids are those of the German window.
+TEST(profilePrompt, EnglishWithTheSameIds) {
+    promptState st;
+    editInsert(st.name.edit, "LPT1");
+    const scene de = promptScene(viewOf(st));
+    ASSERT_FALSE(promptName(st));
+    scopedStyle en(enUS);
+    for (const scene& s : {promptScene(viewOf(promptState{})), promptScene(viewOf(st))}) {
+        expectEnglish(s, "name window");
+        expectSound(s, "name window");
+        EXPECT_EQ(idsOf(s), idsOf(de));
+    }
+    EXPECT_EQ(sceneFind(promptScene(viewOf(st)), "rule")->name.rfind("\u201cLPT1\u201d cannot be a profile name. A profile name", 0),
+              0u);
+}
+
 TEST(profilePrompt, StartTakesOnlyANameTheRuleTakes) {
     const struct {
         const char* typed;
