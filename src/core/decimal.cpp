@@ -1,8 +1,9 @@
-// Strict decimal reading, independent of the C locale.
+// Strict decimal reading and fixed-point writing, independent of the C locale.
 #include "decimal.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -57,4 +58,18 @@ std::optional<int64_t> parseWhole(std::string_view s) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+std::string fixedDecimal(double x, int decimals) {
+    char buf[400];  // enough for any double in fixed notation
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    if (n < 0 || size_t(n) >= sizeof buf) return {};
+    std::string s(buf, size_t(n));
+    if (decimals <= 0 || !std::isfinite(x)) return s;
+    // A locale's decimal mark, which a host might have set, stands between
+    // the whole digits and the decimals.
+    const size_t mark = skipDigits(s, s[0] == '-' ? 1 : 0);
+    size_t after = mark;
+    while (after < s.size() && !isDigit(s[after])) ++after;
+    return s.replace(mark, after - mark, ".");
 }

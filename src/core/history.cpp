@@ -21,8 +21,8 @@ constexpr double maxUnix = 1e12;
 char* putInt(char* p, char* end, int64_t v) { return std::to_chars(p, end, v).ptr; }
 
 char* putFixed2(char* p, char* end, double v) {
-    auto r = std::to_chars(p, end, v, std::chars_format::fixed, 2);
-    return r.ec == std::errc() ? r.ptr : p;
+    const std::string s = fixedDecimal(v, 2);
+    return s.size() <= size_t(end - p) ? std::copy(s.begin(), s.end(), p) : p;
 }
 
 timept resetOf(double v) { return v >= 1 ? fromUnix(int64_t(v)) : zeroTime(); }

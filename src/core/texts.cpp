@@ -2,9 +2,9 @@
 // and the status line, in the current language and style.
 #include "texts.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "decimal.h"
 #include "lang.h"
 
 namespace {
@@ -14,9 +14,7 @@ constexpr int64_t usPerMin = 60 * usPerSec;
 // Fixed-point with the given decimals, rounded from the exact binary value
 // (exact ties to even), with the language's decimal mark and no grouping.
 std::string fixedPoint(double x, int decimals) {
-    char buf[400];  // enough for any double in fixed notation
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+    std::string s = fixedDecimal(x, decimals);
     if (size_t dot = s.find('.'); dot != std::string::npos && language() == lang::de) s[dot] = ',';
     return s;
 }
