@@ -1,18 +1,16 @@
 // What the harnesses share: the invariants of the program's records, checked
 // so that a broken one names itself and aborts (libFuzzer then keeps the
-// input as a crash), a fixed clock, and a private temporary folder and a
-// plain file write for harnesses that read files.
+// input as a crash), and a fixed clock. Harnesses that read files find them
+// in memory (memfs.h).
 #pragma once
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "errors.h"
 #include "history.h"
@@ -29,6 +27,35 @@
 inline std::string_view fuzzText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// The input's bytes read from the front as numbers, missing ones as 0, so
+// that a harness builds a record of any input.
+struct fuzzReader {
+    const uint8_t* p;
+    size_t n;
+    bool empty() const { return n == 0; }
+    uint8_t u8() {
+        if (!n) return 0;
+        --n;
+        return *p++;
+    }
+    uint16_t u16() {
+        const uint8_t lo = u8();
+        return uint16_t(lo | u8() << 8);
+    }
+    int16_t i16() { return int16_t(u16()); }
+    uint64_t u64() {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(u8()) << (8 * i);
+        return v;
+    }
+    double f64() {
+        uint64_t b = u64();
+        double d;
+        std::memcpy(&d, &b, sizeof d);
+        return d;
+    }
+};
 
 // Every harness runs in one time zone with daylight saving (set up in
 // setup.cpp), at one "now".
@@ -82,36 +109,4 @@ inline void checkSourceSample(const sample& s) {
     checkPct(s.sess);
     checkPct(s.week);
     FUZZ_CHECK(s.extra == -1 || (s.extra >= 0 && s.extra <= 100));
-}
-
-// A file path in a folder of this process's own, removed when it ends
-// normally (after a crash it stays in TMPDIR for a look).
-inline std::string fuzzTempPath(const char* name) {
-    // Kept for the whole run, so the clean-up at exit never meets a
-    // destroyed path.
-    static const std::filesystem::path* dir = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zwfuzz-XXXXXX";
-        if (!mkdtemp(tmpl.data())) fuzzFail("mkdtemp", __FILE__, __LINE__);
-        auto* p = new std::filesystem::path(tmpl);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(*dir, ec);
-        });
-        return p;
-    }();
-    return (*dir / name).string();
-}
-
-// Replaces the file at path with data: plain system calls, no stream buffer
-// to allocate per input, which would otherwise set the harness's pace.
-inline void fuzzWriteFile(const std::string& path, std::string_view data) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) fuzzFail("open", __FILE__, __LINE__);
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n <= 0) fuzzFail("write", __FILE__, __LINE__);
-        data.remove_prefix(size_t(n));
-    }
-    close(fd);
 }

@@ -1,18 +1,13 @@
 // The local history file: historyLoad over any file image, at a fixed "now"
 // and again 30 days later. The list comes out sorted and within 100 days;
 // the file is left alone unless something was cut, and then holds exactly
-// the lines of the list, which read back as the same list.
-#include "fileio.h"
+// the lines of the list, which read back as the same list. A machine that
+// stops at any step of that rewrite finds the old file or the new one.
 #include "fuzzcheck.h"
 #include "history.h"
+#include "memfs.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::string out;
-    if (!fileRead(path, out)) fuzzFail("fileRead", __FILE__, __LINE__);
-    return out;
-}
 
 std::string lines(const std::vector<sample>& list) {
     std::string out;
@@ -43,30 +38,41 @@ void checkLoaded(const std::vector<sample>& list, const timept& now) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = fuzzTempPath("verlauf.csv");
+    static const std::string path = "/daten/verlauf.csv";
+    const memfs::emptyAfter disk;
     std::string_view image = fuzzText(data, size);
-    fuzzWriteFile(path, image);
+    memfs::put(path, image);
 
     // 1. First load: untouched file unless samples were cut.
     const timept now = fuzzNow();
     std::vector<sample> first = historyLoad(path, now);
     checkLoaded(first, now);
-    std::string after = readAll(path);
-    if (first.size() == validLines(image))
-        FUZZ_CHECK(after == image);
-    else
-        FUZZ_CHECK(after == lines(first));
+    const std::string after = memfs::contents(path), all = lines(first);
+    FUZZ_CHECK(after == (first.size() == validLines(image) ? image : all));
 
-    // 2. Reading the result again gives the same list and leaves it alone.
-    std::vector<sample> again = historyLoad(path, now);
-    FUZZ_CHECK(lines(again) == lines(first));
-    FUZZ_CHECK(readAll(path) == after);
+    // 2. Reading the rewritten file again gives the same list and leaves it
+    //    alone (an untouched file would only repeat step 1).
+    if (after != image) {
+        FUZZ_CHECK(lines(historyLoad(path, now)) == all);
+        FUZZ_CHECK(memfs::contents(path) == after);
+    }
 
     // 3. Later, a trim keeps the tail of the list.
     const timept later = addDays(now, 30);
     std::vector<sample> trimmed = historyLoad(path, later);
     checkLoaded(trimmed, later);
-    std::string all = lines(first), tail = lines(trimmed);
-    FUZZ_CHECK(all.ends_with(tail));
+    FUZZ_CHECK(all.ends_with(lines(trimmed)));
+
+    // 4. A stop at one of the first rewrite's steps (making the new file,
+    //    writing, flushing it to the disk, replacing), then a restart: the
+    //    old file or the new one, whole.
+    if (after != image) {
+        memfs::put(path, image);
+        memfs::stopAt(1 + long(size % 4));
+        historyLoad(path, now);
+        memfs::restart();
+        const std::string& found = memfs::contents(path);
+        FUZZ_CHECK(found == image || found == after);
+    }
     return 0;
 }

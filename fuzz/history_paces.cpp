@@ -4,9 +4,15 @@
 // Home Assistant list after densify. A forecast is for the window of the
 // newest sample at or before now, comes between now and that window's
 // reset at a rate above 0, and its texts speak of a moment ahead, also in
-// the notification of the fetch that brought the newest sample.
+// the notification of the fetch that brought the newest sample. The
+// session's moment is where its own rate takes the newest sample to 100 %.
+// And a session window that rose steadily from its start, fetched a few
+// minutes apart up to now, among any samples of other windows, has a
+// forecast: its pace reaches the limit well before the reset.
 #include <algorithm>
+#include <iterator>
 
+#include "analysis.h"
 #include "forecast.h"
 #include "notify.h"
 #include "samples.h"
@@ -22,6 +28,12 @@ void checkPace(const std::optional<forecast>& f, limitWindow w, std::span<const 
     FUZZ_CHECK(end != list.begin());
     const sample& last = *(end - 1);
     FUZZ_CHECK(f->resets == (w == limitWindow::session ? last.sReset : last.wReset));
+    if (w == limitWindow::session) {
+        // At once when that moment has passed since the newest sample.
+        const double leftSec = (100 - last.sess) / f->rate * 3600;
+        const double aheadSec = double(f->at.us - last.t.us) / usPerSec;
+        FUZZ_CHECK(f->at == now ? leftSec <= aheadSec + 1 : std::abs(aheadSec - leftSec) <= 1 + 1e-9 * leftSec);
+    }
     const std::string at = paceAtText(*f, now), margin = paceMarginText(*f);
     if (w == limitWindow::session)
         FUZZ_CHECK(at.starts_with("um ") || at.starts_with("morgen um ") || at.starts_with("am "));
@@ -55,10 +67,45 @@ void checkPaces(std::span<const sample> list, const timept& now) {
     checkNote(list, p, now);
 }
 
+// A session window that began at 0 % and rises by `perHour` points an hour
+// (21 to 200: the limit comes before the five hours are out), fetched every
+// `stepMin` minutes from its start up to now, below the limit and at least
+// 20 minutes long; the input's last two bytes choose. The list's samples of
+// other windows before now stay in it.
+std::vector<sample> withSteadyWindow(std::span<const sample> list, const timept& now, const uint8_t* data,
+                                     size_t size) {
+    const uint8_t a = size > 0 ? data[size - 1] : 0, b = size > 1 ? data[size - 2] : 0;
+    const int perHour = 21 + a % 180;
+    const int maxMin = 99 * 60 / perHour;  // still below 99.5 %
+    const int stepMin = 1 + b % std::clamp((maxMin - 20) / 2, 1, 10);
+    const int lastMin = stepMin * ((20 + stepMin + (a ^ b) % (maxMin - 20 - stepMin + 1)) / stepMin);
+    const timept start = addSeconds(now, -int64_t(lastMin) * 60), reset = addSeconds(start, 5 * 3600);
+    std::vector<sample> others, steady, out;
+    others.reserve(list.size());
+    steady.reserve(size_t(lastMin / stepMin) + 1);
+    for (const sample& s : list)
+        if (s.t < now && !sameWindow(s.sReset, reset)) others.push_back(s);
+    for (int m = 0; m <= lastMin; m += stepMin) {
+        sample s;
+        s.t = addSeconds(start, int64_t(m) * 60);
+        s.sess = perHour * m / 60.0;
+        s.sReset = reset;
+        steady.push_back(s);
+    }
+    out.reserve(others.size() + steady.size());
+    std::merge(others.begin(), others.end(), steady.begin(), steady.end(), std::back_inserter(out),
+               [](const sample& x, const sample& y) { return x.t < y.t; });
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzzsamples::input in = fuzzsamples::read(data, size);
     checkPaces(in.list, in.now);
+    const std::vector<sample> steady = withSteadyWindow(in.list, in.now, data, size);
+    const std::optional<forecast> f = paceForecast(steady, limitWindow::session, in.now);
+    FUZZ_CHECK(f);
+    checkPace(f, limitWindow::session, steady, in.now);
     return 0;
 }

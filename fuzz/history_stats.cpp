@@ -3,9 +3,13 @@
 // for each range with the tiles' texts, the line chart's points
 // (downsample, as the chart asks for them) and the bar charts' axis. The
 // figures count the range's samples, are never below 0 nor NaN, and are
-// finite unless the file holds percentages near the ends of a double; the
-// points lie in the range, in order, one per slot at most.
+// finite unless the file holds percentages near the ends of a double, and
+// then equal those of a plain walk over the range's samples and increments
+// with the C library's local time for each; the points lie in the range,
+// in order, one per slot at most.
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include "analysis.h"
 #include "chartdata.h"
@@ -32,7 +36,91 @@ void checkBar(double v, bool finite) {
     FUZZ_CHECK(niceMax(v * 1.12) >= v);
 }
 
-void checkAnalysis(std::span<const sample> list, const timept& since, const timept& now) {
+// ---------------------------------------------------------------- the reference
+
+// Each sample's local calendar day, weekday (Monday 0) and clock hour, read
+// once per input for all three ranges; only from the earliest start on,
+// which is all the ranges read.
+struct localPlace {
+    int64_t day = 0;
+    int weekday = 0, hour = 0;
+};
+std::vector<localPlace> placesOf(std::span<const sample> list, const timept& since) {
+    std::vector<localPlace> out(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].t < since) continue;
+        const std::tm tm = localTm(list[i].t);
+        out[i] = {dayNumber(tm), (tm.tm_wday + 6) % 7, tm.tm_hour};
+    }
+    return out;
+}
+
+// The figures as the analysis defines them, by the rule's own steps: the
+// observed days, the increments booked by their local day and hour, the
+// peak and the windows at the limit, in one walk each. Sums, not averages.
+struct reference {
+    int days = 0;
+    std::array<int, 7> weekdayDays{};
+    double total = 0, today = 0, peak = 0;
+    timept peakAt;
+    int limitHits = 0;
+    std::array<double, 7> byWeekday{};
+    std::array<double, 24> byHour{};
+};
+
+reference referenceOf(std::span<const sample> list, const std::vector<localPlace>& at, const timept& since,
+                      const timept& now) {
+    reference r;
+    size_t start = 0;
+    while (start < list.size() && list[start].t < since) ++start;
+    std::map<int64_t, int> days;  // day → weekday
+    for (size_t i = start; i < list.size(); ++i) days[at[i].day] = at[i].weekday;
+    r.days = int(days.size());
+    for (const auto& [day, weekday] : days) ++r.weekdayDays[size_t(weekday)];
+    // The increments come in the order of their samples; equal times share a place.
+    const int64_t today = dayNumber(localTm(now));
+    size_t i = 0;
+    for (const use& u : usages(list)) {
+        if (u.t < since) continue;
+        while (list[i].t < u.t) ++i;
+        r.total += u.v;
+        r.byWeekday[size_t(at[i].weekday)] += u.v;
+        r.byHour[size_t(at[i].hour)] += u.v;
+        if (at[i].day == today) r.today += u.v;
+    }
+    bool counted = false;
+    for (size_t k = start; k < list.size(); ++k) {
+        const sample& s = list[k];
+        if (s.sess > r.peak) {
+            r.peak = s.sess;
+            r.peakAt = s.t;
+        }
+        if (k > start && !sameWindow(list[k - 1].sReset, s.sReset)) counted = false;
+        if (s.sess >= limitPct && !counted) {
+            ++r.limitHits;
+            counted = true;
+        }
+    }
+    return r;
+}
+
+// The same sum added up in another order.
+bool near(double got, double want) { return std::abs(got - want) <= 1e-9 * std::max(std::abs(want), 1.0); }
+
+void checkAgainstReference(const analysis& a, const reference& r) {
+    FUZZ_CHECK(a.days == r.days && a.weekdayDays == r.weekdayDays);
+    FUZZ_CHECK(a.peak == r.peak && a.peakAt == r.peakAt && a.limitHits == r.limitHits);
+    if (a.days == 0) return;
+    FUZZ_CHECK(near(a.perDay * a.days, r.total) && near(a.today, r.today));
+    FUZZ_CHECK(a.today <= a.perDay * a.days * (1 + 1e-9));
+    for (size_t h = 0; h < 24; ++h) FUZZ_CHECK(near(a.byHour[h] * a.days, r.byHour[h]));
+    for (size_t w = 0; w < 7; ++w) FUZZ_CHECK(near(a.byWeekday[w] * std::max(a.weekdayDays[w], 1), r.byWeekday[w]));
+}
+
+// ---------------------------------------------------------------- the checks
+
+void checkAnalysis(std::span<const sample> list, const std::vector<localPlace>& at, const timept& since,
+                   const timept& now) {
     const analysis a = analyse(list, since, now);
     const auto from = std::lower_bound(list.begin(), list.end(), since,
                                        [](const sample& s, const timept& t) { return s.t < t; });
@@ -49,6 +137,7 @@ void checkAnalysis(std::span<const sample> list, const timept& since, const time
     for (double v : a.byHour) checkBar(v, finite);
     FUZZ_CHECK(!num1(a.today).empty() && !num1(a.perDay).empty() && !pctText(a.peak).empty());
     FUZZ_CHECK(a.peakAt.zero() || !whenText(a.peakAt, now).empty());
+    if (finite) checkAgainstReference(a, referenceOf(list, at, since, now));
 }
 
 void checkPoints(std::span<const sample> list, const timept& since, const timept& now, int n, int64_t gapSec) {
@@ -64,9 +153,10 @@ void checkPoints(std::span<const sample> list, const timept& since, const timept
 }
 
 void checkStats(std::span<const sample> list, const timept& now) {
+    const std::vector<localPlace> at = placesOf(list, std::min({rangeSince(now, 0), rangeSince(now, 1), rangeSince(now, 2)}));
     for (int range : {0, 1, 2}) {
         const timept since = rangeSince(now, range);
-        checkAnalysis(list, since, now);
+        checkAnalysis(list, at, since, now);
         const int64_t spanSec = (now.us - since.us) / usPerSec;
         checkPoints(list, since, now, chartPoints, std::max<int64_t>(40 * 60, 2 * spanSec / (chartPoints - 1)));
     }

@@ -1,9 +1,30 @@
 // parseTime over any text: the zero time, or a point in time with a sane
 // offset that reads back the same from its UTC form; blanks around the text
-// change nothing.
+// change nothing. And a moment made of the input, written as RFC 3339 with
+// any offset and fraction, or as Unix seconds or milliseconds, reads back
+// as that moment.
+#include <cinttypes>
+
 #include "fuzzcheck.h"
+#include "writers.h"
+
+namespace {
+
+void checkRoundTrip(const uint8_t* data, size_t size) {
+    fuzzReader in{data, size};
+    const fuzzStamp st = fuzzRfc3339(in);
+    FUZZ_CHECK(sameInstant(parseTime(st.text), st.at));
+    // Seconds up to 10^12, milliseconds above, up to 9 * 10^15.
+    const int64_t n = 1 + int64_t(in.u64() % uint64_t(9e15));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%" PRId64, n);
+    FUZZ_CHECK(sameInstant(parseTime(buf), n > int64_t(1e12) ? microsLocal(n * 1000) : unixLocal(n)));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    checkRoundTrip(data, size);
     std::string_view text = fuzzText(data, size);
     timept t = parseTime(text);
     timept padded = parseTime(" \t" + std::string(text) + "\r\n");

@@ -35,32 +35,7 @@ constexpr int64_t sessionSec = 5 * 3600, weekSec = 7 * 86400, slackSec = 600;
 // The times the history file holds: whole seconds from 1 to below 10^12.
 constexpr int64_t firstSec = 1, lastSec = 999999999999;
 
-struct reader {
-    const uint8_t* p;
-    size_t n;
-    bool empty() const { return n == 0; }
-    uint8_t u8() {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-    uint16_t u16() {
-        const uint8_t lo = u8();
-        return uint16_t(lo | u8() << 8);
-    }
-    int16_t i16() { return int16_t(u16()); }
-    uint64_t u64() {
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= uint64_t(u8()) << (8 * i);
-        return v;
-    }
-    double f64() {
-        uint64_t b = u64();
-        double d;
-        std::memcpy(&d, &b, sizeof d);
-        return d;
-    }
-};
+using reader = fuzzReader;
 
 inline timept fileTime(int64_t sec) { return unixLocal(std::clamp(sec, firstSec, lastSec)); }
 

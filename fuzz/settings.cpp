@@ -2,11 +2,13 @@
 // (Windows-1252), UTF-8 with or without BOM, UTF-16LE with BOM, as the
 // image's first bytes say. Values read are NUL-free and within the
 // platform's 4095 UTF-16 units; writing one key reads back as written and
-// changes no other key's value. The stored states read at start (the
-// announced thresholds, the release check's) come out of any file within
-// their bounds.
+// changes no other key's value, and a machine that stops at any step of the
+// write finds the file as it was or as written. The stored states read at
+// start (the announced thresholds, the release check's) come out of any file
+// within their bounds.
 #include "fuzzcheck.h"
 #include "ini.h"
+#include "memfs.h"
 #include "notify.h"
 #include "release.h"
 
@@ -46,8 +48,10 @@ std::vector<std::string> readProbes(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = fuzzTempPath("Zeigwerk.ini");
-    fuzzWriteFile(path, fuzzText(data, size));
+    static const std::string path = "/daten/Zeigwerk.ini";
+    const memfs::emptyAfter disk;
+    const std::string_view image = fuzzText(data, size);
+    memfs::put(path, image);
     std::vector<std::string> before = readProbes(path);
     announcedLoad(path);  // any stored time, however large, without overflow
     updState st;
@@ -58,7 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The value ends in a character that is not plain ASCII, so a Windows-1252
     // file cannot turn into valid UTF-8 by the write and change its reading.
     const std::string value = "wert-\u00e4";
+
+    // 1. A write stopped at one of its steps (making the new file, writing,
+    //    flushing it to the disk, replacing), then a restart: the file as it
+    //    was, or as the write below makes it.
+    memfs::stopAt(1 + long(size % 4));
     iniWrite(path, "Optionen", "FuzzSchluessel", value);
+    memfs::restart();
+    const std::string found = memfs::contents(path);
+    if (found != image) memfs::put(path, image);
+
+    // 2. The write, after the stopped one as after a crash: the value reads
+    //    back, every other key as before.
+    iniWrite(path, "Optionen", "FuzzSchluessel", value);
+    FUZZ_CHECK(found == image || found == memfs::contents(path));
     FUZZ_CHECK(iniRead(path, "Optionen", "FuzzSchluessel", "") == value);
     FUZZ_CHECK(readProbes(path) == before);
     return 0;

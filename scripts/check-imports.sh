@@ -3,7 +3,7 @@
 # i.e. when the static link left a MinGW runtime DLL behind.
 set -euo pipefail
 exe=$1
-allowed='^(KERNEL32|USER32|GDI32|gdiplus|ADVAPI32|WINHTTP|CRYPT32|dwmapi|ole32|OLEAUT32|OLEACC|SHELL32|msvcrt|COMCTL32|UxTheme|VERSION|api-ms-win-[a-z0-9-]+)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|gdiplus|ADVAPI32|WINHTTP|CRYPT32|dwmapi|ole32|OLEAUT32|OLEACC|SHELL32|msvcrt|COMCTL32|UxTheme|VERSION|IPHLPAPI|WTSAPI32|api-ms-win-[a-z0-9-]+)\.dll$'
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
 [ -n "$dlls" ] || { echo "no imports found in $exe"; exit 1; }
 bad=0

@@ -7,21 +7,27 @@
 # Between runs each program ends cleanly (Zeigwerk is asked to close, as its
 # close button does): under Wine a killed program's notification icon would
 # slow every later start.
-# Usage: scripts/startup.sh [Zeigwerk.exe [zw_probe.exe]]   (default: build-win/)
+# With --numbers Zeigwerk's time runs to its first numbers in the title
+# instead: it has a login, and a fake server on 127.0.0.1 answers at once.
+# Usage: scripts/startup.sh [--numbers] [Zeigwerk.exe [zw_probe.exe]]   (default: build-win/)
+# ZW_STARTUP_RUNS=N runs each program N times instead of 9 (on a busy machine).
 set -uo pipefail
+numbers=
+[ "${1:-}" = --numbers ] && { numbers=1; shift; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:-$root/build-win/Zeigwerk.exe}")
 probe=$(realpath "${2:-$root/build-win/zw_probe.exe}")
-runs=9
+runs=${ZW_STARTUP_RUNS:-9}
 source "$root/scripts/wine-env.sh"
 
 # A folder, an X display and a prefix of its own, all ended on exit; the
 # outside services lie on a port where nobody listens.
 tmp=$(mktemp -d /tmp/zw-startup.XXXXXX)
-pids=() xvfb=
+pids=() xvfb= fake=
 cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "$fake" ] && { kill "$fake" 2>/dev/null; wait "$fake" 2>/dev/null; }
   [ -n "${WINEPREFIX:-}" ] && zw_wine_stop
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$tmp"
@@ -37,6 +43,18 @@ export DISPLAY=:$(head -1 "$tmp/display")
 zw_wine_prefix "$tmp/prefix" >/dev/null
 dead=http://127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export ANTHROPIC_BASE_URL=$dead ZEIGWERK_RELEASE_URL=$dead ZEIGWERK_GITHUB_API_URL=$dead CLAUDE_CONFIG_DIR=$tmp
+if [ -n "$numbers" ]; then
+  later=$(($(date +%s) + 7200))
+  mkdir -p "$tmp/login"
+  echo '{"claudeAiOauth": {"accessToken": "startup", "expiresAt": '$((later * 1000))'}}' >"$tmp/login/.credentials.json"
+  at=\"$(date -u -d "@$later" +%Y-%m-%dT%H:%M:%SZ)\"
+  answer='{"path": "/api/oauth/usage", "answers": [{"json": {"five_hour": {"utilization": 38, "resets_at": '$at'},
+          "seven_day": {"utilization": 62, "resets_at": '$at'}}}]}'
+  exec 6< <(exec python3 "$root/tests/fakeserver.py" --route "$answer" --max-seconds 3600)
+  fake=$!
+  read -r -t 10 port <&6 || { echo "the fake server did not start"; exit 1; }
+  export ANTHROPIC_BASE_URL=http://127.0.0.1:$port CLAUDE_CONFIG_DIR=$tmp/login
+fi
 x86_64-w64-mingw32-gcc -Os -municode -mwindows -static -o "$tmp/minwin.exe" "$root/tools/minwin.c" ||
   { echo "the minimal program did not build"; exit 1; }
 
@@ -49,7 +67,9 @@ once() {
   pid=$!
   pids+=("$pid")
   local end=$((SECONDS + 30))
-  until xdotool search --onlyvisible --classname "^$class\$" >/dev/null 2>&1; do
+  local how=(--classname "^$class\$")
+  [ "$name" = zeigwerk ] && [ -n "$numbers" ] && how=(--name '^Claude [0-9]')
+  until xdotool search --onlyvisible "${how[@]}" >/dev/null 2>&1; do
     [ $SECONDS -ge $end ] && { echo "$name showed no window" >&2; return 1; }
   done
   t1=$(date +%s%N)
@@ -77,4 +97,5 @@ for ((i = 1; i <= runs; i++)); do
   echo "run $i: minimal $m ms, Zeigwerk $z ms"
 done
 mm=$(median "${mins[@]}") mz=$(median "${zws[@]}")
+[ -n "$numbers" ] && echo "(Zeigwerk: to its first numbers in the title)"
 echo "median: minimal $mm ms, Zeigwerk $mz ms, ratio $(awk -v a="$mz" -v b="$mm" 'BEGIN { printf "%.2f", a / b }')"

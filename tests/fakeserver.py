@@ -30,6 +30,8 @@ repeats. Requests matching no route get 404. An answer:
   drip         seconds between single body bytes (after the headers)
   drip_headers seconds between single bytes of the status line and headers
   cut          send only this many bytes of the body, then close the connection
+  close        true: close the connection without answering at all (a
+               network that is not up yet: a failure in transport, no status)
 Content-Length is always sent unless the answer's headers carry it (with
 "cut" it still gives the whole body's length).
 
@@ -149,6 +151,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def answer(self, a):
         time.sleep(float(a.get("silent", 0)))
+        if a.get("close"):
+            self.close_connection = True
+            return
         body = body_of(a)
         status = int(a.get("status", 200))
         headers = [(k, self.expand(v)) for k, v in a.get("headers", [])]

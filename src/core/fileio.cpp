@@ -5,12 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct fileCloser {
@@ -19,15 +13,6 @@ struct fileCloser {
 using filePtr = std::unique_ptr<FILE, fileCloser>;
 
 filePtr openFile(const std::string& path, const char* mode) { return filePtr(fileOpen(path, mode)); }
-
-bool syncToDisk(FILE* f) {
-    if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
 
 }  // namespace
 
@@ -75,7 +60,7 @@ bool fileWriteAtomic(const std::string& path, std::string_view data) {
     {
         filePtr f = openFile(tmp, "wb");
         if (!f) return false;
-        bool ok = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size() && syncToDisk(f.get());
+        bool ok = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size() && fileSync(f.get());
         if (!ok || std::fclose(f.release()) != 0) {
             fileRemove(tmp);
             return false;

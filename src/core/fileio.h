@@ -3,14 +3,17 @@
 // everywhere in the core; on Windows they become wide paths.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // ---------------------------------------------------------------- per platform
 // fileio.native.cpp here, the Windows layer's fsys.cpp there: wide paths and
 // Windows calls stay out of the core, and so does std::filesystem, which
-// would bring its own copy of the locale machinery into the exe.
+// would bring its own copy of the locale machinery into the exe. The fuzz
+// harnesses put an in-memory file system in their place (fuzz/memfs.cpp).
 
 // Opens a file by its UTF-8 path; null when it cannot be opened.
 FILE* fileOpen(const std::string& path, const char* mode);
@@ -22,6 +25,21 @@ bool fileExists(const std::string& path);
 std::string envText(const char* name);
 // The folder separator: '\\' on Windows, '/' elsewhere.
 extern const char pathSep;
+// Flushes the stream and then the file's data to the disk; false when either fails.
+bool fileSync(FILE* f);
+
+// What tells one state of a file from another without reading it, so that a
+// decoded copy can be kept while the file is unchanged: equal stamps, equal
+// contents. None for a missing file, and for one changed so lately that a
+// further change within the file system's time granularity could keep its
+// size and times. The native build's (its settings stand-in); Windows reads
+// the settings through the platform and has no use for it.
+struct fileStamp {
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const fileStamp&) const = default;
+};
+std::optional<fileStamp> fileStampOf(const std::string& path);
 
 // ---------------------------------------------------------------- portable
 

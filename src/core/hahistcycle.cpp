@@ -77,7 +77,7 @@ void haHistoryApply(haHistState& st) {
     st.loaded = true;
     st.err = r->err;
     if (!r->err) st.hist = densify(r->list, stepSec, st.host.now());
-    if (st.host.statsOpen()) st.host.invalidateStats();
+    st.host.historyChanged();
 }
 
 bool haHistFetching(haHistState& st) { return taskRunning(st.shared->stateMu, st.shared->haHist); }
@@ -91,7 +91,7 @@ void haHistoryForget(haHistState& st) {
         std::lock_guard<std::mutex> lk(st.shared->stateMu);
         if (st.shared->haHist.running) st.staleNo = st.shared->haHist.pendingNo + 1;  // the running task's result
     }
-    if (st.host.statsOpen()) st.host.invalidateStats();  // it now draws another list
+    st.host.historyChanged();
 }
 
 std::span<const sample> statHist(const haHistState& st, const options& o, std::span<const sample> localHist) {

@@ -42,6 +42,9 @@ struct haHistHost {
     std::function<const options&()> opts;  // the live option values
     std::function<bool()> statsOpen;       // the statistics window is open
     std::function<void()> invalidateStats; // repaint it (only called while it is open)
+    // The list statHist gives changed: every window whose scene reads it is
+    // made again, the main window's forecast as well as the statistics.
+    std::function<void()> historyChanged;
     std::function<void()> postDone;        // WM_APP + 2 to the main window
 };
 
@@ -68,12 +71,13 @@ extern haHistState haHistCycle;
 // statistics window open; without force only when 600 seconds have passed
 // since the last start; never while one runs.
 void haHistoryRefresh(haHistState& st, bool force);
-// On the history-done message: the result becomes what the window shows
-// (a failure keeps the list shown before and records the error).
+// On the history-done message: the result becomes what the windows show
+// (a failure keeps the list shown before and records the error), whether
+// the statistics window is still open or not.
 void haHistoryApply(haHistState& st);
 bool haHistFetching(haHistState& st);  // reads the flag under stateMu
 // The options now name another source or address: the history of the old
-// one is forgotten (an open statistics window is repainted), and a task
+// one is forgotten (the windows reading it are made again), and a task
 // still asking it is dropped when it ends.
 void haHistoryForget(haHistState& st);
 

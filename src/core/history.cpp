@@ -121,11 +121,21 @@ std::vector<sample> historyLoad(const std::string& path, timept now) {
     if (keep == list.begin()) return list;  // nothing cut: the file stays as it is
     // 5. Rewrite what remains; a failed rewrite leaves the old file whole.
     list.erase(list.begin(), keep);
+    historyWrite(path, list);
+    return list;
+}
+
+void historyWrite(const std::string& path, const std::vector<sample>& list) {
     std::string out;
     out.reserve(list.size() * 48);
     for (const sample& s : list) out += line(s);
     fileWriteAtomic(path, out);
-    return list;
+}
+
+void historyClockSet(std::vector<sample>& list, const timept& since, int64_t us) {
+    for (sample& s : list)
+        if (!(s.t < since)) s.t.us += us;
+    std::stable_sort(list.begin(), list.end(), [](const sample& a, const sample& b) { return a.t < b.t; });
 }
 
 void historyAppend(const std::string& path, const sample& s) { fileAppendLine(path, line(s)); }

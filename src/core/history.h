@@ -40,6 +40,15 @@ void historyAppend(const std::string& path, const sample& s);
 // Adds a sample to a list sorted by t, after any of the same time, so the
 // list stays sorted when the clock was set back. Appending is the cheap case.
 void historyInsert(std::vector<sample>& list, const sample& s);
+// Replaces the file with the lines of the list, in one step.
+void historyWrite(const std::string& path, const std::vector<sample>& list);
+// The wall clock was set by us microseconds. The samples from since on were
+// stamped by the clock before it was set: they move with it, so that they
+// keep their order with the samples to come and no stretch of time holds
+// two runs of rising values (the statistics would count each fall between
+// them as a new window). The list stays sorted; the reset times, which the
+// server gave, stay.
+void historyClockSet(std::vector<sample>& list, const timept& since, int64_t us);
 
 // The sample of a successful fetch.
 sample sampleOf(const usage& u);

@@ -13,8 +13,15 @@
 // encoding, re-encodes nothing but the changed line and goes through a file
 // beside it that replaces the old one in one step, so a stop half-way never
 // loses the settings.
+//
+// Loading the options reads every key one by one: the decoded file is kept
+// while its stamp (fileStampOf) says it is unchanged, and read anew as soon
+// as anything, this writer or another program, has changed it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "fileio.h"
@@ -36,9 +43,19 @@ constexpr std::array<char16_t, 32> cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Settings files are mostly ASCII: the conversions below pass each run of
+// it on in one piece.
+bool ascii(char c) { return uint8_t(c) < 0x80; }
+
+// The end of the run of ASCII that starts at i.
+size_t asciiEnd(std::string_view s, size_t i) {
+    while (i < s.size() && ascii(s[i])) ++i;
+    return i;
+}
+
 bool validUtf8(std::string_view s) {
     bool valid = true;
-    for (size_t i = 0; i < s.size() && valid;) nextCodePoint(s, i, valid);
+    for (size_t i = asciiEnd(s, 0); i < s.size() && valid; i = asciiEnd(s, i)) nextCodePoint(s, i, valid);
     return valid;
 }
 
@@ -68,6 +85,13 @@ std::string toUtf16(std::string_view s) {
     };
     bool valid = true;
     for (size_t i = 0; i < s.size();) {
+        const size_t end = asciiEnd(s, i);
+        if (end > i) {
+            size_t at = out.size();
+            out.resize(at + 2 * (end - i));  // the high bytes stay 0
+            for (; i < end; ++i, at += 2) out[at] = s[i];
+            continue;
+        }
         uint32_t cp = nextCodePoint(s, i, valid);
         if (cp >= 0x10000) {
             put(0xD800 + ((cp - 0x10000) >> 10));
@@ -82,23 +106,51 @@ std::string toUtf16(std::string_view s) {
 std::string fromCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) {
-        uint8_t c = uint8_t(ch);
-        putUtf8(out, c >= 0x80 && c < 0xA0 ? cp1252High[c - 0x80] : c);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const size_t end = asciiEnd(bytes, i);
+        out.append(bytes, i, end - i);
+        if (end == bytes.size()) break;
+        const uint8_t c = uint8_t(bytes[end]);
+        putUtf8(out, c < 0xA0 ? cp1252High[c - 0x80] : c);
+        i = end;
     }
     return out;
+}
+
+// The bytes 0x80…0x9F by the character they stand for.
+struct cpByte {
+    char16_t cp;
+    uint8_t byte;
+};
+const std::array<cpByte, 32>& cp1252Back() {
+    static const std::array<cpByte, 32> back = [] {
+        std::array<cpByte, 32> a{};
+        for (size_t k = 0; k < a.size(); ++k) a[k] = {cp1252High[k], uint8_t(0x80 + k)};
+        std::sort(a.begin(), a.end(), [](cpByte x, cpByte y) { return x.cp < y.cp; });
+        return a;
+    }();
+    return back;
 }
 
 // Characters Windows-1252 cannot hold become "?", as WideCharToMultiByte does.
 std::string toCp1252(std::string_view s) {
     std::string out;
+    out.reserve(s.size());
     bool valid = true;
     for (size_t i = 0; i < s.size();) {
-        uint32_t cp = nextCodePoint(s, i, valid);
+        const size_t end = asciiEnd(s, i);
+        out.append(s, i, end - i);
+        if (end == s.size()) break;
+        i = end;
+        const uint32_t cp = nextCodePoint(s, i, valid);
         char c = '?';
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) c = char(cp);
-        for (size_t k = 0; k < cp1252High.size(); ++k)
-            if (cp1252High[k] == cp) c = char(0x80 + k);
+        if (cp >= 0xA0 && cp <= 0xFF) {
+            c = char(cp);
+        } else {
+            const auto& back = cp1252Back();
+            auto at = std::lower_bound(back.begin(), back.end(), cp, [](cpByte e, uint32_t v) { return e.cp < v; });
+            if (at != back.end() && at->cp == cp) c = char(at->byte);
+        }
         out += c;
     }
     return out;
@@ -194,6 +246,8 @@ found locate(const std::vector<iniLine>& lines, std::string_view section, std::s
 // text ends at the first NUL.
 std::string limitValue(std::string_view v) {
     v = v.substr(0, v.find('\0'));
+    // No character takes more UTF-16 units than UTF-8 bytes.
+    if (v.size() <= 4095) return std::string(v);
     size_t units = 0, i = 0;
     bool valid = true;
     while (i < v.size()) {
@@ -213,16 +267,48 @@ std::string_view unquote(std::string_view v) {
 
 std::string_view cutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
+// ============================================================ the decoded file
+
+// One state of a file, never changed once made: its lines point into its text.
+struct iniFile {
+    std::string path;
+    fileStamp stamp;
+    iniText file;
+    std::vector<iniLine> lines;
+};
+
+std::mutex keptMu;
+std::shared_ptr<const iniFile> kept;  // the last file read that had a stamp
+
+// The file decoded, or null when it cannot be read. The stamp is taken before
+// the read, so a change during the read makes the next call read again.
+std::shared_ptr<const iniFile> loadIni(const std::string& path) {
+    const std::optional<fileStamp> stamp = fileStampOf(path);
+    if (stamp) {
+        std::lock_guard<std::mutex> lock(keptMu);
+        if (kept && kept->stamp == *stamp && kept->path == path) return kept;
+    }
+    std::string bytes;
+    if (!fileRead(path, bytes)) return nullptr;
+    auto f = std::make_shared<iniFile>();
+    f->path = path;
+    f->file = decode(bytes);
+    f->lines = splitLines(f->file.text);
+    if (stamp) {
+        f->stamp = *stamp;
+        std::lock_guard<std::mutex> lock(keptMu);
+        kept = f;
+    }
+    return f;
+}
+
 }  // namespace
 
 std::string iniRead(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& def) {
-    std::string bytes;
-    if (fileRead(path, bytes)) {
-        iniText f = decode(bytes);
-        std::vector<iniLine> lines = splitLines(f.text);
-        found at = locate(lines, cutAtNul(section), cutAtNul(key));
-        if (at.keyLine >= 0) return limitValue(unquote(lines[size_t(at.keyLine)].value));
+    if (const std::shared_ptr<const iniFile> f = loadIni(path)) {
+        found at = locate(f->lines, cutAtNul(section), cutAtNul(key));
+        if (at.keyLine >= 0) return limitValue(unquote(f->lines[size_t(at.keyLine)].value));
     }
     // The platform strips trailing blanks from the default.
     std::string_view d = def;
@@ -232,12 +318,12 @@ std::string iniRead(const std::string& path, const std::string& section, const s
 
 void iniWrite(const std::string& path, const std::string& section, const std::string& key,
               const std::string& value) {
-    std::string bytes;
-    iniText f;
-    if (fileRead(path, bytes)) f = decode(bytes);
+    static const iniFile none;
+    const std::shared_ptr<const iniFile> loaded = loadIni(path);
+    const iniFile& f = loaded ? *loaded : none;
     std::string_view sec = cutAtNul(section), k = cutAtNul(key), v = cutAtNul(value);
-    const std::string& text = f.text;
-    std::vector<iniLine> lines = splitLines(text);
+    const std::string& text = f.file.text;
+    const std::vector<iniLine>& lines = f.lines;
     found at = locate(lines, sec, k);
     size_t crlf = text.find('\n');
     std::string nl = crlf == std::string::npos || (crlf > 0 && text[crlf - 1] == '\r') ? "\r\n" : "\n";
@@ -264,5 +350,5 @@ void iniWrite(const std::string& path, const std::string& section, const std::st
         out.append("[").append(sec).append("]").append(nl);
         out.append(k).append("=").append(v).append(nl);
     }
-    fileWriteAtomic(path, encode(f.encoding, out));
+    fileWriteAtomic(path, encode(f.file.encoding, out));
 }

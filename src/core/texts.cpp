@@ -79,6 +79,7 @@ std::string creditSub(const credits& c, bool compact) {
 
 statusLine statusText(const statusIn& in) {
     if (in.fetching) return {std::string(tr("Aktualisiere …")), colStatus};
+    if (in.waitingNet) return {std::string(tr("Warte auf Netzwerk …")), colStatus};
     // Without any data the main window explains an error in its body instead.
     if (!in.lastUsage) return {"", colStatus};
     const usage& u = *in.lastUsage;

@@ -53,6 +53,7 @@ struct statusIn {
     const usage* lastUsage = nullptr;   // none yet: nullptr
     error lastErr;
     std::string_view lastPlan;
+    bool waitingNet = false;            // a failure in transport that only means the network is not up yet
 };
 
 struct statusLine {

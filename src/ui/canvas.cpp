@@ -122,7 +122,7 @@ const lightRow lightTable[] = {
     {lighter(colAccent), 0x8A3A1F, 0x8A3A1F},
     {colHover, 0xDDE1E6, 0xDDE1E6},
     {colClose, 0xC42B1C, 0xC42B1C},
-    {colGreen, 0x2DA44E, 0x1A7F37},
+    {colGreen, 0x1F883D, 0x1A7F37},  // a switch that is on stands out at 3 : 1, its white knob too
     {colAmber, 0xD4A72C, 0x8A5A00},
     {colRed, 0xE5534B, 0xC0202B},
     {colSession, 0x0A5FC2, 0x0A5FC2},
@@ -192,13 +192,20 @@ void canvas::add(drawCmd c) {
                 if (d->color == sys->grayText) c.color = sys->window;
             }
     } else if (light) {
+        const bool knob = c.kind != op::text && c.color == colText;
         c.color = lightColor(c.color, c.kind == op::text);
-        if (c.kind == op::text) {
-            const drawCmd* d = shapeUnder(c);
-            c.color = readableOn(c.color, d ? d->color : lightColor(colBg, false));
-        }
+        if (c.kind == op::text) c.color = readableOn(c.color, groundAt(c.x + c.w / 2, c.y + c.h / 2));
+        if (knob && contrastRatio(c.color, groundAt(c.x + c.w / 2, c.y + c.h / 2)) < minUiContrast)
+            c.color = lightColor(colText, true);
     }
     cmds.push_back(std::move(c));
+}
+
+uint32_t canvas::groundAt(float x, float y) const {
+    drawCmd at;
+    at.x = x, at.y = y;
+    if (const drawCmd* d = shapeUnder(at)) return d->color;
+    return sys ? sys->window : light ? lightColor(colBg, false) : colBg;
 }
 
 // ================================================================ simple commands
@@ -276,21 +283,69 @@ void canvas::bar(int x, int y, int w, int h, uint32_t color, double pct) {
 }
 
 void canvas::pill(int x, int y, int w, int h, std::string_view label, uint32_t color, bool hover) {
-    round(x, y, w, h, h / 2, hover ? lighter(color) : color);
+    control(x, y, w, h, h / 2, hover ? lighter(color) : color);
     line(x, y, w, h, label, ui(true, 9), colText, align::center);
+}
+
+void canvas::control(int x, int y, int w, int h, int r, uint32_t fill, bool usable) {
+    const bool faint = light && !sys && usable && w > 2 && h > 2 &&
+                       contrastRatio(lightColor(fill, false), groundAt(x + w / 2.f, y + h / 2.f)) < minUiContrast;
+    if (!faint) return round(x, y, w, h, r, fill);
+    round(x, y, w, h, r, lightEdge);  // no dark colour maps to it, so it stays as it is
+    round(x + 1, y + 1, w - 2, h - 2, std::max(0, r - 1), fill);
+}
+
+uint32_t canvas::ringOn(uint32_t ground) const {
+    if (!sys) return light ? lightRing : colRing;
+    // A theme's own pairs: what stands out from highlight and from grayText
+    // where the ring crosses them (a hovered neighbour, a separator line).
+    if (ground == sys->highlight) return sys->highlightText;
+    if (ground == sys->grayText) return sys->window;
+    return sys->windowText;
+}
+
+void canvas::ring(int x, int y, int w, int h) {
+    constexpr int t = 2;
+    const area sides[] = {{x, y, w, t}, {x, y + h - t, w, t}, {x, y + t, t, h - 2 * t}, {x + w - t, y + t, t, h - 2 * t}};
+    // Under high contrast the colour follows what the ring crosses: the
+    // shapes drawn so far that reach into its box, topmost last.
+    std::vector<drawCmd> near;
+    if (sys)
+        for (const drawCmd& d : cmds)
+            if (isShape(d.kind) && d.x < x + w && d.x + d.w > x && d.y < y + h && d.y + d.h > y) near.push_back(d);
+    auto groundNear = [&](float px, float py) {
+        for (auto d = near.rbegin(); d != near.rend(); ++d)
+            if (px >= d->x && px < d->x + d->w && py >= d->y && py < d->y + d->h) return d->color;
+        return sys->window;
+    };
+    for (const area& side : sides) {
+        // Unit by unit along the side, appended in runs of one colour. Its
+        // colour is its own role, so it is not mapped as a palette colour.
+        const bool across = side.w >= side.h;
+        const int n = across ? side.w : side.h;
+        std::vector<uint32_t> unit(size_t(std::max(n, 0)), ringOn(0));  // without sys one colour all along
+        if (sys)
+            for (int k = 0; k < n; ++k)
+                unit[size_t(k)] = ringOn(across ? groundNear(side.x + k + 0.5f, side.y + t / 2.f)
+                                                : groundNear(side.x + t / 2.f, side.y + k + 0.5f));
+        for (int from = 0, k = 1; from < n; ++k) {
+            const uint32_t colour = unit[size_t(from)];
+            if (k < n && unit[size_t(k)] == colour) continue;
+            drawCmd c;
+            c.kind = op::rect;
+            c.x = float(across ? side.x + from : side.x), c.y = float(across ? side.y : side.y + from);
+            c.w = float(across ? k - from : t), c.h = float(across ? t : k - from);
+            c.color = colour;
+            cmds.push_back(std::move(c));
+            from = k;
+        }
+    }
 }
 
 void canvas::chartGlyph(int x, int y, uint32_t color) {
     round(x, y + 6, 3, 6, 1, color);
     round(x + 5, y + 2, 3, 10, 1, color);
     round(x + 10, y + 4, 3, 8, 1, color);
-}
-
-void canvas::outline(int x, int y, int w, int h, int t, uint32_t color) {
-    rect(x, y, w, t, color);
-    rect(x, y + h - t, w, t, color);
-    rect(x, y + t, t, h - 2 * t, color);
-    rect(x + w - t, y + t, t, h - 2 * t, color);
 }
 
 // ================================================================ chart primitives

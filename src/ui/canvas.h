@@ -1,7 +1,7 @@
 // The portable canvas. Painters append draw commands in layout units
 // (device-independent pixels); the Windows renderer (src/win/render.h) replays
 // the list in order with GDI and GDI+. Composite primitives (bar, pill,
-// chartGlyph, line, colBar, tooltip, outline) expand here into simple
+// chartGlyph, line, colBar, tooltip, control, ring) expand here into simple
 // commands, so native tests see exactly what will be drawn.
 //
 // Every coordinate in a draw command, polyline points and pen width
@@ -71,6 +71,7 @@ constexpr uint32_t colGreen = 0x3FB950;    // low level, switch on, current vers
 constexpr uint32_t colAmber = 0xE3B341;    // middle level, release check failed
 constexpr uint32_t colRed = 0xF85149;      // high level
 constexpr uint32_t colClose = 0xC42B1C;    // hovered close button
+constexpr uint32_t colRing = 0xF2F3F5;     // the focus ring (canvas::ring): the main text's white
 constexpr uint32_t colTooltip = 0x0E1012;  // chart tooltip box
 // The statistics charts.
 constexpr uint32_t colSession = 0x3987E5;  // session line, bars
@@ -112,6 +113,9 @@ struct sysColors {
 //   out from it: on highlight (the selected choice or tab, the primary
 //   button, a switch that is on, a hovered button) -> highlightText; on
 //   grayText (a switch that is off, a hovered range) -> window
+//   the focus ring (canvas::ring)             -> windowText, and where it
+//                                                crosses a highlight or
+//                                                grayText shape as marks do
 //
 // A colour outside the palette maps to windowText (text) or highlight (shapes).
 uint32_t hcColor(const sysColors& s, uint32_t c, bool isText);
@@ -125,12 +129,25 @@ uint32_t hcColor(const sysColors& s, uint32_t c, bool isText);
 // that would then stand at less than 4.5 : 1 against the shape under it
 // (or the window background) is darkened, or lightened on a dark fill,
 // until it reaches that, so level colours stay their hue and stay legible.
-// Colours outside the palette keep their value.
+// Shapes in the main text colour (a switch's knob, the caret, a lit glyph)
+// stay white where white stands out at 3 : 1 from the shape under them (a
+// switch that is on) and take the text's ink elsewhere (a switch that is
+// off, a field). Colours outside the palette keep their value.
 uint32_t lightColor(uint32_t c, bool isText);
 
 // The contrast ratio of two colours as WCAG defines it, from 1 to 21.
 double contrastRatio(uint32_t a, uint32_t b);
 constexpr double minContrast = 4.5;
+// What WCAG asks of the parts that show a control and its state (its
+// outline, a switch's track and knob, the caret) and of the focus ring.
+constexpr double minUiContrast = 3.0;
+// The light theme's outline of a control whose own fill would not stand
+// out from what it lies on (white fields and choices, a switch that is
+// off); no dark colour maps to it.
+constexpr uint32_t lightEdge = 0x7D848C;
+// The focus ring of the light theme: black, which stands out from every
+// light surface and from the red and the accent it may lie beside.
+constexpr uint32_t lightRing = 0x000000;
 // text itself when it reaches minContrast on under, else the colour nearest
 // to it on the way to black (or white, whichever stands out more from under)
 // that does.
@@ -219,11 +236,22 @@ struct canvas {
     int textWidth(std::string_view s, const fontKey& f) const;
     void bar(int x, int y, int w, int h, uint32_t color, double pct);
     void pill(int x, int y, int w, int h, std::string_view label, uint32_t color, bool hover);
+    // The surface of a control (a field, a choice, a button, a switch's
+    // track): round(x, y, w, h, r, fill). In the light theme a usable
+    // control whose fill would stand at less than minUiContrast from what
+    // it lies on is outlined 1 unit wide in lightEdge; a disabled one never
+    // is, so the outline tells the two apart as their labels do.
+    void control(int x, int y, int w, int h, int r, uint32_t fill, bool usable = true);
+    // The focus ring around x, y, w, h: a frame of 2 units inside it (four
+    // rectangles: top, bottom, left, right) in the ring colour of the
+    // palette on show (colRing, lightRing), a role of its own whatever the
+    // colour of the text. Under a high-contrast theme it is windowText, and
+    // where it crosses a highlight or grayText shape it takes the colour
+    // that stands out from that, as marks on those shapes do, in pieces.
+    void ring(int x, int y, int w, int h);
     void pin(int x, int y, uint32_t color);
     void icon(uintptr_t handle, int x, int y, int size);  // nothing without a handle
     void chartGlyph(int x, int y, uint32_t color);
-    // A frame of thickness t inside x, y, w, h: four rects, top, bottom, left, right.
-    void outline(int x, int y, int w, int h, int t, uint32_t color);
 
     // Charts. A polyline of fewer than two points draws nothing.
     void polyline(std::vector<pointf> pts, uint32_t color, float width);
@@ -239,6 +267,11 @@ struct canvas {
 private:
     // Appends a command, its colour mapped while sys or light is set.
     void add(drawCmd c);
+    // The colour of the shape under (x, y) as drawn so far: the last shape
+    // there, else the window background of the palette on show.
+    uint32_t groundAt(float x, float y) const;
+    // The focus ring's colour where it lies over that colour.
+    uint32_t ringOn(uint32_t ground) const;
     // The shape a command's centre lies on: the last one drawn there, if any.
     const drawCmd* shapeUnder(const drawCmd& c) const;
 };

@@ -41,10 +41,10 @@ area refreshButton(const mainView& v, int w, int h) {
 }
 
 statusLine mainStatus(const mainView& v) {
-    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan});
+    statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan, v.waitingNet});
     const bool small = compact(v);
     // The short footer names only the time; the error and fetch notices stay.
-    if (small && v.lastUsage && !v.lastErr && !v.fetching) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
+    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
     if (v.updAvail)
         st = {"\u2b06 " + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)), colAccent};
     return st;
@@ -146,9 +146,13 @@ void drawTitleButton(canvas& c, const elem& e, const layoutGeo& g) {
     const int left = e.box.x;
     const double k = g.glyphK;
     const bool hot = e.state & stHot;
+    // Lit under the mouse, it is the glyph that shows the button; kept on
+    // top, the surface shows the pin's state as well.
     if (e.id == "close" && hot)
         c.round(left, g.btnTop, g.btnW, g.btnH, 6, colClose);
-    else if (hot || (e.state & accChecked))
+    else if (e.state & accChecked)
+        c.control(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
+    else if (hot)
         c.round(left, g.btnTop, g.btnW, g.btnH, 6, colHover);
 
     if (e.id == "min")

@@ -30,6 +30,7 @@ struct mainView {
     error lastErr;
     std::string lastPlan;
     bool fetching = false;     // as read under stateMu
+    bool waitingNet = false;   // the last fetch found no network just after a wake or a network change
     std::string hover;         // id of the element under the mouse; empty elsewhere
     bool onTop = false;        // "Vordergrund"
     bool compactOpt = false;   // "Kompakt"

@@ -28,9 +28,11 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "UPDATES"},
         {toggle, 0, "Automatisch pr\u00fcfen (beim Start, dann t\u00e4glich)", "upd"},
         {updateRow, 0, {}, "updnow"},
-        // Below the last rows, each column one row longer: the panel grows
-        // and nothing above moves. Each language is named in its own.
-        {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
+        // Below the last rows, so that nothing above moves; here rather than
+        // in the right column, so that the panel grows by as little as it
+        // can and still fits a screen 800 high.
+        {heading, 0, "HINWEISE"},
+        {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
     },
     {
         {heading, 0, "START"},
@@ -48,9 +50,10 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "EIGENER TOKEN"},
         {tokenField, 0, {}, "tok"},
         {note, 0, "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."},
-        // In the 66 units this column had free, so that the panel keeps its size.
-        {heading, 0, "HINWEISE"},
-        {toggle, 0, "Benachrichtigen bei 80 %, 95 % und Limit", "notify"},
+        // How the program looks and speaks, together under a heading of
+        // their own below the last rows. Each language is named in its own.
+        {heading, 0, "DARSTELLUNG"},
+        {choice, 0, "Sprache", "lang", {0, 1}, {"Deutsch", "English"}},
         {choice, 0, "Design", "design", {0, 1, 2}, {"Dunkel", "Hell", "System"}},
     },
 };
@@ -156,7 +159,7 @@ void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         const bool on = t.state & accChecked;
         const int tx = t.box.x, ty = t.box.y;
         c.line(tx, ty, 300, 34, t.name, ui(false, 9), colText);
-        c.round(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
+        c.control(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
         c.circle(on ? tx + 339 : tx + 317, ty + 9, 16, colText);
     };
     s.elems.push_back(std::move(e));
@@ -175,7 +178,7 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         e.draw = [](canvas& c, const elem& o) {
             const bool sel = o.state & accSelected;
             const area& b = o.box;
-            c.round(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
+            c.control(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
             c.line(b.x, b.y, b.w, b.h, o.name, ui(sel, 8.5), sel ? colText : colDim, align::center);
         };
         s.elems.push_back(std::move(e));
@@ -240,7 +243,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     if (r.kind == urlField) t.description = adjustedNote(*v.work);
     t.draw = [hint, on, blank](canvas& c, const elem& e) {
         const area& b = e.box;
-        c.round(b.x, b.y, fieldBoxW, fieldH, 8, colSurface);
+        c.control(b.x, b.y, fieldBoxW, fieldH, 8, colSurface, on);
         // A refused paste is named in the field itself, in place of the
         // value kept, so that nothing else in the panel moves.
         if (hint)
@@ -261,7 +264,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         b.state = on ? 0u : accDisabled;
         b.draw = [on](canvas& c, const elem& e) {
             const area& a = e.box;
-            c.round(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface);
+            c.control(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface, on);
             c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), on ? colText : colMuted, align::center);
         };
         s.elems.push_back(std::move(b));
@@ -284,7 +287,7 @@ void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
         // The hovered neutral button takes the hover grey, not the lighter shade.
         if (e.state & stHot) surface = avail ? lighter(colAccent) : colHover;
         const area& a = e.box;
-        c.round(a.x, a.y, a.w, a.h, 15, surface);
+        c.control(a.x, a.y, a.w, a.h, 15, surface);
         c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), colText, align::center);
     };
     s.elems.push_back(std::move(b));

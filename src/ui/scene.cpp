@@ -133,7 +133,7 @@ void focusRing(canvas& c, const scene& s, const elem& e) {
     const area& b = e.box;
     const int l = std::max(0, b.x - 3), t = std::max(0, b.y - 3);
     const int r = std::min(s.w, b.x + b.w + 3), btm = std::min(s.h, b.y + b.h + 3);
-    c.outline(l, t, r - l, btm - t, 2, colRing);
+    c.ring(l, t, r - l, btm - t);
 }
 
 void nameTip(canvas& c, const elem& e, int windowW, int windowH) {

@@ -140,11 +140,9 @@ elem closeButton(const area& box, int w, int h);
 void paintScene(canvas& c, const scene& s);
 
 // The focus ring: a frame of 2 units, 1 unit outside the element all round,
-// kept inside the window, in the main text colour, which stands out from the
-// accent, the surfaces and the backgrounds alike (and, mapped to windowText,
-// from a high-contrast theme's window and highlight colours).
+// kept inside the window, in the ring colour of the palette on show
+// (canvas::ring), which stands out at 3 : 1 from all it is drawn over.
 void focusRing(canvas& c, const scene& s, const elem& e);
-constexpr uint32_t colRing = colText;
 
 // The tooltip of an icon-only button: its name, below the button or above
 // it where the window ends first, shown once the mouse rests on it.

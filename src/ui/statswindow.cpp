@@ -308,7 +308,7 @@ void choiceElems(scene& s, const statsState& st) {
             e.draw = [sel = r.sel, hot = r.hot](canvas& c, const elem& x) {
                 const bool on = x.state & accSelected;
                 const area& b = x.box;
-                c.round(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
+                c.control(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
                 c.line(b.x, b.y, b.w, b.h, x.name, ui(on, 8.5), on ? colText : colDim, align::center);
             };
             s.elems.push_back(std::move(e));

@@ -46,7 +46,7 @@ void drawTyped(canvas& c, const area& b, std::string_view text, size_t first, si
     auto xOf = [&](size_t i) {
         return std::min(tw, c.textWidth(shown.substr(0, i > first ? i - first : 0), typedFont()));
     };
-    c.round(b.x, b.y, b.w, typedH, 8, colSurface);
+    c.control(b.x, b.y, b.w, typedH, 8, colSurface);
     if (from < to && xOf(to) > xOf(from))
         c.rect(x + xOf(from), b.y + typedCaretDy, xOf(to) - xOf(from), typedCaretH, colAccent);
     if (!shown.empty()) c.text(x, b.y, tw, typedH, shown, typedFont(), colText, dtLineClip);

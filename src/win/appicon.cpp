@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accserver.h"
+#include "popup.h"
 #include "render.h"
 #include "taskbar.h"
 #include "winstr.h"
@@ -121,6 +122,11 @@ void replaceIcons(appIcons& icons, HICON big, HICON small) {
         old[i] = s.current;
         s.current = s.next;
     }
+    // A window keeps its scene, and with it the icon it was made with, until
+    // its snapshot changes; the icon is part of that snapshot, so each one
+    // makes its scene again before it could draw the icon destroyed here.
+    if (slots[0].next)
+        for (HWND w : icons.windows) invalidate(w);
     for (HICON o : old)
         if (o) DestroyIcon(o);
 }
@@ -141,11 +147,12 @@ void setTitle(HWND hwnd, std::string_view title) {
 }  // namespace
 
 void updateIcon(appIcons& icons, HWND hwndMain, const iconInput& in, int dpi) {
+    // The title first: it is the numbers' quickest way to the screen.
+    setTitle(hwndMain, iconTitle(in));
     shownPct p = shown(in.last);
     HICON big = makeIcon(metricForDpi(SM_CXICON, dpi), in.iconMode, p.ok, p.session, p.week);
     HICON small = makeIcon(metricForDpi(SM_CXSMICON, dpi), in.iconMode, p.ok, p.session, p.week);
     attachIcons(icons, hwndMain);
     replaceIcons(icons, big, small);
-    setTitle(hwndMain, iconTitle(in));
     updateTaskbar(hwndMain, in);
 }

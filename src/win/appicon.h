@@ -8,9 +8,9 @@
 // they are destroyed (detachIcons in their WM_DESTROY). A replacement sends
 // WM_SETICON with the new icons to every attached window first and destroys
 // the old icons only afterwards, so no window ever holds a destroyed icon.
-// Painters that draw the icon (the headers of the main window and the
-// options panel) read appIcons::big at paint time, so they too always draw
-// the current one.
+// The scenes that draw the big icon in their title bars are made from a
+// snapshot holding its handle; a new big icon marks every attached window's
+// scene stale, so none draws a destroyed one.
 #pragma once
 #include <windows.h>
 

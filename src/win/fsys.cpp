@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <io.h>
 
 #include "fileio.h"
 #include "winstr.h"
@@ -25,6 +26,8 @@ FILE* fileOpen(const std::string& path, const char* mode) {
     if (p.empty()) return nullptr;  // not valid UTF-8
     return _wfopen(p.c_str(), u16(mode).c_str());
 }
+
+bool fileSync(FILE* f) { return std::fflush(f) == 0 && _commit(_fileno(f)) == 0; }
 
 bool fileRemove(const std::string& path) { return DeleteFileW(u16(path).c_str()) != 0; }
 

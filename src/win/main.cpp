@@ -1,14 +1,15 @@
 // Entry point of Zeigwerk.exe: where DLLs come from, single instance, data
-// folder and settings, DPI and GDI+, window classes, the main window at its
-// remembered place and its first paint, then COM for the shell, the history,
-// the notification icon, the one-second timer, the first fetch and the
-// message loop.
+// folder and settings, DPI and GDI+, the first fetch, the main window at its
+// remembered place and its first paint, the history and the first answer,
+// then COM for the shell, the window classes, the notification icon, the
+// one-second timer, the system's news and the message loop.
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datafolder.h"
@@ -26,6 +27,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "sysnews.h"
 #include "theme.h"
 #include "userlocale.h"
 #include "winstr.h"
@@ -39,6 +41,8 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 namespace {
+
+constexpr DWORD firstAnswerWaitMs = 100;
 
 // The C runtime's split of the command line, as UTF-8, so that the shell's
 // DLL is not needed before the window shows.
@@ -131,17 +135,45 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
         pos = besideOtherProfiles(usual.dir + "Zeigwerk.ini", w, h, k);
     wireFetchCycle();
     wireHAHistory();
+    // The first fetch runs while the window is made and painted, so that its
+    // answer is there when the window stands. A Home Assistant token would
+    // be unprotected here, bringing DPAPI in before the window: that source
+    // is asked once the window shows.
+    const bool fetchFirst = !haSource(opt);
+    if (fetchFirst) startFetch(fetchCycle);
     hwndMain = createPopup(L"ZeigwerkMain", profiled("Zeigwerk"), opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
+    mainStands();
     if (mainDpi() != dpi) resizeMain();
-    updateWindowIcon();
+    // An answer that came while the window was made is in its first paint,
+    // at no cost to it: the icons and the title it makes are the ones the
+    // window wears anyway. The notification icon still waits for the
+    // window; the history read after the paint holds the answer's line.
+    MSG msg;
+    if (PeekMessageW(&msg, hwndMain, msgFetchDone, msgFetchDone, PM_REMOVE)) {
+        auto withTray = std::exchange(fetchCycle.host.updateIcon, updateWindowIcon);
+        applyFetch(fetchCycle);
+        fetchCycle.host.updateIcon = std::move(withTray);
+    } else {
+        updateWindowIcon();
+    }
     ShowWindow(hwndMain, autostarted && opt.startMin ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     // Start-up order: the window shows and paints first; what its first paint
-    // does not draw from comes after. Before any fetch there is nothing the
-    // history would forecast; the notification icon waits for the shell; the
-    // timer's first tick starts the release check; the icon resource and the
-    // classes of the other windows come when the window stands.
+    // does not draw from comes after. Before any answer there is nothing the
+    // history would forecast, but it is there before the first answer is
+    // shown; the notification icon waits for the shell; the timer's first
+    // tick starts the release check; the icon resource and the classes of
+    // the other windows come when the numbers stand.
     UpdateWindow(hwndMain);
+    loadHistory();
+    if (!fetchFirst) startFetch(fetchCycle);
+    // An answer from 127.0.0.1 or a near server comes within milliseconds:
+    // it is shown before the rest of start-up, which waits for it a moment
+    // (no longer, whatever the network does).
+    const ULONGLONG waitEnd = GetTickCount64() + firstAnswerWaitMs;
+    for (ULONGLONG t = GetTickCount64(); fetchRunning(fetchCycle) && t < waitEnd; t = GetTickCount64())
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(waitEnd - t), QS_POSTMESSAGE);
+    if (PeekMessageW(&msg, hwndMain, msgFetchDone, msgFetchDone, PM_REMOVE)) DispatchMessageW(&msg);
     // Before the message loop, so before any click can hand an address to
     // the shell (ShellExecuteW wants COM on the calling thread). Never
     // uninitialised: the apartment lasts as long as the window thread.
@@ -154,12 +186,10 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
     registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
     registerClass(L"ZeigwerkPrompt", promptProc, appIcon, nullptr);
-    loadHistory();
     syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
-    startFetch(fetchCycle);
+    sysNewsStart(hwndMain);
 
-    MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -4,6 +4,7 @@
 #include "mainwin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "releasewin.h"
 #include "render.h"
 #include "statswin.h"
+#include "sysnews.h"
 #include "taskbar.h"
 #include "tray.h"
 #include "userlocale.h"
@@ -38,6 +40,9 @@ int lastMinute = -1;  // minute of the hour of the last timer repaint
 std::optional<anchor> sizeAnchor;
 // What the notifications announced, loaded once at start (wireFetchCycle).
 notifier notes;
+// Where the fetch task posts its done message; read on the task's thread,
+// and null while the first fetch runs before the window exists.
+std::atomic<HWND> fetchDoneTo{nullptr};
 
 iconInput iconNow() {
     return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn, profileName};
@@ -112,6 +117,7 @@ mainView mainViewNow() {
     v.lastErr = fetchCycle.lastErr;
     v.lastPlan = fetchCycle.lastPlan;
     v.fetching = fetchRunning(fetchCycle);
+    v.waitingNet = fetchCycle.waitingNet;
     v.hover = mainWin.hover;
     v.focus = mainWin.focus;
     v.cues = mainWin.cues;
@@ -260,10 +266,11 @@ void holdSize(WINDOWPOS* wp) {
 }
 
 void onTimer(HWND hwnd) {
-    timept now = nowLocal();
-    fetchTick(fetchCycle, now);
+    const timept now = nowLocal();
+    const monoMs mono = fetchCycle.host.mono();
+    fetchTick(fetchCycle, mono);
     updTimer(releaseCheck, now);
-    hideTick(fetchCycle, now);
+    hideTick(fetchCycle, mono);
     // Once a minute, so countdowns and reset texts stay current.
     int m = localTm(now).tm_min;
     if (m != lastMinute) {
@@ -287,6 +294,10 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     LRESULT r;
     if (popupMessage(mainWin, hwnd, msg, wp, lp, r)) return r;
+    if (const auto e = hostEventOf(msg, wp, lp)) {
+        hostEvent(fetchCycle, *e);
+        return msg == WM_POWERBROADCAST ? TRUE : 0;
+    }
     switch (msg) {
     case WM_CREATE:
         // What a second start of this profile looks for (and no other profile's does).
@@ -294,8 +305,26 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_DESTROY:
         RemovePropW(hwnd, u16(profileWindowTag(profileName)).c_str());
+        sysNewsStop();
         trayHide(tray);
         PostQuitMessage(0);
+        return 0;
+    case WM_TIMECHANGE:
+        // Countdowns count from the wall clock; the schedule does not.
+        lastMinute = -1;
+        invalidate(hwnd);
+        invalidate(statsHwnd);
+        return 0;
+    case WM_QUERYENDSESSION:
+        savePos();
+        return TRUE;
+    case WM_ENDSESSION:
+        // Windows ends the process soon after this returns: the program ends
+        // here as its close button ends it, with everything written.
+        if (wp) {
+            savePos();
+            DestroyWindow(hwnd);
+        }
         return 0;
     case msgTray: {
         POINT at;
@@ -343,10 +372,20 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
+// Where this run's samples begin on the wall clock; moved with the clock when it is set.
+timept runSince;
+
 void historyAdd(const usage& u) {
     sample s = sampleOf(u);
     historyAppend(historyFile(dataDir, "verlauf.csv"), s);
     historyInsert(localHist, s);  // sorted also when the clock was set back
+    invalidate(statsHwnd);
+}
+
+void clockSet(int64_t us) {
+    historyClockSet(localHist, runSince, us);
+    runSince.us += us;
+    historyWrite(historyFile(dataDir, "verlauf.csv"), localHist);
     invalidate(statsHwnd);
 }
 
@@ -355,8 +394,13 @@ void historyAdd(const usage& u) {
 void wireFetchCycle() {
     fetchHost& h = fetchCycle.host;
     h.now = nowLocal;
+    // Runs on through sleep, so an interval that passed while the laptop
+    // slept is due at the wake.
+    h.mono = [] { return monoMs(GetTickCount64()); };
     h.opts = []() -> const options& { return opt; };
-    h.postDone = [] { PostMessageW(hwndMain, msgFetchDone, 0, 0); };
+    h.postDone = [] {
+        if (HWND w = fetchDoneTo.load()) PostMessageW(w, msgFetchDone, 0, 0);
+    };
     h.invalidate = [] { invalidate(hwndMain); };
     h.resize = resizeMain;
     h.updateIcon = updateMainIcon;
@@ -366,6 +410,7 @@ void wireFetchCycle() {
     h.savePos = savePos;
     h.hoverId = [] { return mainWin.hover; };
     h.historyAdd = historyAdd;
+    h.clockSet = clockSet;
     h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
     h.applied = [](const usage* cur, const error& err, const usage* prev) {
         const timept now = nowLocal();
@@ -389,4 +434,14 @@ void wireFetchCycle() {
     f.haToken = haToken;
 }
 
-void loadHistory() { localHist = historyInit(dataDir, nowLocal()); }
+void mainStands() {
+    fetchDoneTo.store(hwndMain);
+    // A fetch that ended before the window existed could post to nobody; one
+    // that ends from now on posts itself (a second message applies nothing).
+    if (!fetchRunning(fetchCycle)) PostMessageW(hwndMain, msgFetchDone, 0, 0);
+}
+
+void loadHistory() {
+    runSince = nowLocal();
+    localHist = historyInit(dataDir, runSince);
+}

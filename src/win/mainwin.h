@@ -54,3 +54,5 @@ void applyLanguage();
 void wireFetchCycle();
 // Start-up: the local history from the data folder.
 void loadHistory();
+// Start-up: the main window exists; the fetch reports to it from now on.
+void mainStands();

@@ -290,6 +290,7 @@ void created(popup& p, HWND hwnd) {
     p.posted = false;
     p.hover.clear();
     p.focus.clear();
+    p.keyboard = false;
     p.tip.clear();
     p.mouseX = p.mouseY = -1;
 }
@@ -314,7 +315,13 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         updateCues(p, hwnd, wp);
         return false;
     case WM_SETFOCUS:
+        p.keyboard = true;
+        invalidate(hwnd);
         if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(popupScene(p), p.focus));
+        return false;
+    case WM_KILLFOCUS:
+        p.keyboard = false;
+        invalidate(hwnd);
         return false;
     case msgSceneChanged:
         p.posted = false;
@@ -331,6 +338,7 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
 const scene& popupScene(popup& p) {
     if (!p.stale) return p.shown;
     scene next = p.build();
+    next.cues = next.cues && p.keyboard;
     ++p.builds;
     p.stale = false;
     // The first scene of a window is news of the window itself, which

@@ -112,6 +112,11 @@ struct popup {
     // Focus cues show: the window's UI state says so (WM_UPDATEUISTATE), which
     // for mouse users it does not until they use the keyboard.
     bool cues = false;
+    // The window has the keyboard focus (WM_SETFOCUS until WM_KILLFOCUS).
+    // Only then does it draw its ring: each window keeps its focused element
+    // and its cues while another one has the keyboard, and a ring in two
+    // windows at once would leave the user guessing where a key goes.
+    bool keyboard = false;
     std::string tip{};  // id of the button whose tooltip shows, once the mouse rested on it
     // The scene last made, and whether the snapshot changed since.
     scene shown{};
@@ -144,7 +149,8 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
 
 // The window's scene: the one kept, or, after a change of its snapshot, a
 // new one, whose differences from the one before screen readers are told
-// (sceneDiff, accAnnounce).
+// (sceneDiff, accAnnounce). Its focus ring shows only while the window has
+// the keyboard.
 const scene& popupScene(popup& p);
 
 // ================================================================ keyboard focus

@@ -112,6 +112,9 @@ void wireHAHistory() {
     h.opts = []() -> const options& { return opt; };
     h.statsOpen = [] { return statsHwnd != nullptr; };
     h.invalidateStats = [] { invalidate(statsHwnd); };
+    h.historyChanged = [] {
+        for (HWND w : {hwndMain, statsHwnd}) invalidate(w);
+    };
     h.postDone = [] { PostMessageW(hwndMain, msgHAHistoryDone, 0, 0); };
     haHistCycle.fetch = winHAHistSources();
     haHistCycle.shared = fetchCycle.shared;

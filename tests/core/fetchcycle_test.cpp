@@ -5,154 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <vector>
 
+#include "fetchrig.h"
 #include "testutil.h"
 
 namespace {
-
-// The status line as the main window reads it from the fetch state.
-statusLine status(fetchState& st) { return statusText({fetchRunning(st), st.lastUsage.get(), st.lastErr, st.lastPlan}); }
-
-constexpr int64_t minute = 60 * usPerSec;
-
-usage rec(double sess, double week = 10, timept sReset = {}, timept wReset = {}) {
-    usage u;
-    u.session.pct = sess;
-    u.session.resets = sReset;
-    u.week.pct = week;
-    u.week.resets = wReset;
-    u.source = "usage";
-    return u;
-}
-
-haEntities ids(std::string sess, std::string week, std::string sReset = "") {
-    haEntities i;
-    i.sess = std::move(sess);
-    i.week = std::move(week);
-    i.sReset = std::move(sReset);
-    return i;
-}
-
-usageResult ok(usage u) { return {std::move(u), {}}; }
-usageResult fail(error e) { return {std::nullopt, e}; }
-
-// A fake program around one fresh cycle. Results are scripted per fetch; the
-// fetch-done message is a counter with a condition variable, so a test waits
-// for the task (bounded) before it applies the result.
-struct rig {
-    fetchState st;
-    timept clock = unixLocal(1'750'000'000);
-    options opts;
-    bool minimised = false;
-    std::string hover;
-    int invalidates = 0, resizes = 0, icons = 0, shows = 0, minimises = 0, saves = 0, haRefreshes = 0;
-    int haUnprotects = 0;  // window thread only
-    std::vector<usage> history;
-    // Each applied result as the notifications see it: "<cur>/<err>/<prev>",
-    // percentages of the session or "-".
-    std::vector<std::string> applied;
-
-    std::mutex m;  // guards what the task touches: script, calls, posted, gate
-    std::condition_variable cv;
-    std::deque<usageResult> script;
-    std::vector<std::string> sources;  // the source each task ran with
-    tokenResult tok{"tok", {}, "pro", {}};
-    haResult haAnswer;
-    int posted = 0;
-    bool gated = false;  // a task waits in fetchUsage until this is cleared
-    int64_t fetchSec = 0;  // how long each fetch of cycle() takes on the fake clock
-
-    rig() {
-        fetchHost& h = st.host;
-        h.now = [this] { return clock; };
-        h.opts = [this]() -> const options& { return opts; };
-        h.postDone = [this] {
-            std::lock_guard<std::mutex> lk(m);
-            ++posted;
-            cv.notify_all();  // under the lock: the rig may go away right after
-        };
-        h.invalidate = [this] { ++invalidates; };
-        h.resize = [this] { ++resizes; };
-        h.updateIcon = [this] { ++icons; };
-        h.isMinimised = [this] { return minimised; };
-        h.showNoActivate = [this] { ++shows, minimised = false; };
-        h.minimiseNoActivate = [this] { ++minimises, minimised = true; };
-        h.savePos = [this] { ++saves; };
-        h.hoverId = [this] { return hover; };
-        h.historyAdd = [this](const usage& u) { history.push_back(u); };
-        h.haHistoryRefresh = [this] { ++haRefreshes; };
-        h.applied = [this](const usage* cur, const error& err, const usage* prev) {
-            auto pct = [](const usage* u) { return u ? std::to_string(int(u->session.pct)) : std::string("-"); };
-            applied.push_back(pct(cur) + "/" + (err ? err.message() : "") + "/" + pct(prev));
-        };
-
-        fetcher& f = st.fetch;
-        f.haToken = [this](const std::string& stored) {
-            ++haUnprotects;
-            return "plain-" + stored;
-        };
-        f.currentToken = [this](const std::string& source, const std::string& ownStored, const std::string&) {
-            std::lock_guard<std::mutex> lk(m);
-            sources.push_back(source + ":" + ownStored);
-            return tok;
-        };
-        f.fetchUsage = [this](const std::string&, const timept&, const std::string&) {
-            std::unique_lock<std::mutex> lk(m);
-            cv.wait_for(lk, std::chrono::seconds(10), [this] { return !gated; });
-            usageResult g = script.empty() ? fail(errNet) : script.front();
-            if (!script.empty()) script.pop_front();
-            return g;
-        };
-        f.fetchHA = [this](const std::string&, const std::string& token) {
-            std::lock_guard<std::mutex> lk(m);
-            sources.push_back("ha:" + token);
-            return haAnswer;
-        };
-    }
-
-    bool waitPosted(int n) {
-        std::unique_lock<std::mutex> lk(m);
-        return cv.wait_for(lk, std::chrono::seconds(10), [&] { return posted >= n; });
-    }
-
-    // One whole fetch from the current fake time: start, hold the task while
-    // the clock moves on by fetchSec, release it, wait for it, apply.
-    void cycle(usageResult g) {
-        int before;
-        {
-            std::lock_guard<std::mutex> lk(m);
-            script.push_back(std::move(g));
-            before = posted;
-            gated = true;
-        }
-        startFetch(st);
-        clock.us += fetchSec * usPerSec;
-        {
-            std::lock_guard<std::mutex> lk(m);
-            gated = false;
-            cv.notify_all();
-        }
-        ASSERT_TRUE(waitPosted(before + 1));
-        applyFetch(st);
-    }
-
-    // A minimised window brought up by a rise from 40 to 41 %.
-    void popUp(int hideMin) {
-        opts.popupOn = true;
-        opts.hideMin = hideMin;
-        minimised = true;
-        cycle(ok(rec(40)));
-        cycle(ok(rec(41)));
-    }
-
-    int64_t secondsToNext() const { return (st.nextFetch.us - clock.us) / usPerSec; }
-    void advanceTo(const timept& t) { clock = t; }
-    void advanceMin(int64_t m) { clock.us += m * minute; }
-};
 
 TEST(fetchCycle, backoffGrowsOnRateLimitsAndSuccessResetsIt) {
     const struct {
@@ -171,13 +29,13 @@ TEST(fetchCycle, backoffGrowsOnRateLimitsAndSuccessResetsIt) {
             g.cycle(fail(errRate));
             EXPECT_EQ(g.st.backoffMin, r.backoff[i]) << "interval " << r.interval << ", answer " << i;
             EXPECT_EQ(g.secondsToNext(), r.apart[i] * 60) << "interval " << r.interval << ", answer " << i;
-            g.advanceTo(g.st.nextFetch);
+            g.advanceTo(g.due());
         }
         EXPECT_EQ(g.st.lastErr, errRate);
         const timept start = g.clock;
         g.cycle(ok(rec(10)));
         EXPECT_EQ(g.st.backoffMin, 0);
-        EXPECT_EQ(g.st.nextFetch.us - start.us, r.interval * minute) << "a success counts from the start";
+        EXPECT_EQ(g.due().us - start.us, r.interval * minute) << "a success counts from the start";
         g.cycle(fail(errRate));
         EXPECT_EQ(g.st.backoffMin, r.interval) << "a new series starts again at one interval";
     }
@@ -205,7 +63,7 @@ TEST(fetchCycle, errorsKeepTheLastRecordAndChooseTheNextFetch) {
         const timept start = g.clock;
         g.fetchSec = 40;
         g.cycle(fail(r.err));
-        EXPECT_EQ(g.st.nextFetch.us - start.us, r.nextSec * usPerSec) << r.err.message();
+        EXPECT_EQ(g.due().us - start.us, r.nextSec * usPerSec) << r.err.message();
         EXPECT_EQ(g.st.backoffMin, 8) << r.err.message();
         EXPECT_EQ(g.st.lastUsage, shown);
         EXPECT_EQ(g.st.lastPlan, "pro");
@@ -223,9 +81,9 @@ TEST(fetchCycle, retriesLoginProblemsEveryMinuteWhateverTheInterval) {
     for (int i = 0; i < 3; ++i) {
         const timept start = g.clock;
         g.cycle(ok(rec(1)));
-        EXPECT_EQ(g.st.nextFetch.us - start.us, 60 * usPerSec);
+        EXPECT_EQ(g.due().us - start.us, 60 * usPerSec);
         EXPECT_EQ(g.st.lastErr, errNoToken);
-        g.advanceTo(addSeconds(g.st.nextFetch, 1));
+        g.advanceTo(addSeconds(g.due(), 1));
         EXPECT_EQ(g.st.lastUsage, nullptr);
     }
     {
@@ -287,7 +145,7 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
     g.opts.intervalMin = 15;
     g.advanceTo(localAt(2025, 6, 2, 13, 50));
     g.cycle(ok(rec(90, 10, localAt(2025, 6, 2, 14, 0, 0))));
-    EXPECT_EQ(g.st.nextFetch, addSeconds(localAt(2025, 6, 2, 14, 0, 0), 45)) << "14:00:45, not 14:05";
+    EXPECT_EQ(g.due(), addSeconds(localAt(2025, 6, 2, 14, 0, 0), 45)) << "14:00:45, not 14:05";
 
     const struct {
         int64_t resetAgoSec;  // how long before the fetch the session window reset
@@ -298,7 +156,7 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
         h.opts.intervalMin = 5;
         const timept reset = addSeconds(h.clock, -r.resetAgoSec);
         h.cycle(ok(rec(0, 10, reset)));
-        EXPECT_EQ(h.st.nextFetch, r.movesForward ? addSeconds(reset, 45) : addSeconds(h.clock, 300))
+        EXPECT_EQ(h.due(), r.movesForward ? addSeconds(reset, 45) : addSeconds(h.clock, 300))
             << r.resetAgoSec << " s ago";
     }
 
@@ -306,20 +164,20 @@ TEST(fetchCycle, earlyFetchAfterAReset) {
     rig w;
     w.opts.intervalMin = 15;
     w.cycle(ok(rec(0, 10, addSeconds(w.clock, 600), addSeconds(w.clock, 120))));
-    EXPECT_EQ(w.st.nextFetch, addSeconds(w.clock, 165));
+    EXPECT_EQ(w.due(), addSeconds(w.clock, 165));
     // A reset after the planned fetch changes nothing.
     rig late;
     late.cycle(ok(rec(0, 10, addSeconds(late.clock, 400))));
-    EXPECT_EQ(late.st.nextFetch, addSeconds(late.clock, 300));
+    EXPECT_EQ(late.due(), addSeconds(late.clock, 300));
 }
 
 TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
     rig g;
-    fetchTick(g.st, g.clock);  // the zero time has always passed
+    fetchTick(g.st, g.monoNow());  // nothing planned yet: due at once
     ASSERT_TRUE(g.waitPosted(1));
     applyFetch(g.st);
-    const timept planned = g.st.nextFetch;
-    EXPECT_EQ(planned, addSeconds(g.clock, 300));
+    const monoMs planned = g.st.nextFetch;
+    EXPECT_EQ(g.wallOf(planned), addSeconds(g.clock, 300));
 
     fetchTick(g.st, planned);  // not after it yet
     EXPECT_EQ(g.st.nextFetch, planned);
@@ -329,16 +187,16 @@ TEST(fetchCycle, timerStartsOnlyWhenDueAndOneFetchAtATime) {
         g.gated = true;
         g.script.push_back(ok(rec(5)));
     }
-    g.advanceTo(addSeconds(planned, 1));
-    fetchTick(g.st, g.clock);
+    g.advanceTo(addSeconds(g.wallOf(planned), 1));
+    fetchTick(g.st, g.monoNow());
     EXPECT_EQ(status(g.st).text, "Aktualisiere \u2026");
-    const timept running = g.st.nextFetch;
+    const monoMs running = g.st.nextFetch;
     const int invalidates = g.invalidates;
 
     // A click on "refresh" while the fetch runs does nothing.
     g.advanceMin(1);
     startFetch(g.st);
-    fetchTick(g.st, addSeconds(running, 1));
+    fetchTick(g.st, running + 1000);
     EXPECT_EQ(g.st.nextFetch, running);
     EXPECT_EQ(g.invalidates, invalidates);
     {
@@ -457,6 +315,194 @@ TEST(fetchCycle, forgettingWithoutARunningFetchDropsNothing) {
     EXPECT_EQ(g.st.lastUsage->session.pct, 30);
 }
 
+// ---------------------------------------------------------------- a laptop's day
+
+// After a wake the numbers on show are stale: they are fetched within
+// seconds. A failure in transport then only means that the network is not up
+// yet: it is retried after 10, 20, 40 … s while the delay stays below the
+// interval, and reads as waiting rather than as an error; once the delays
+// are used up the error shows and the ordinary schedule holds.
+TEST(fetchCycle, wakeRetriesFailuresInTransportQuicklyUntilTheInterval) {
+    const struct {
+        int interval;
+        std::vector<int64_t> gaps;  // seconds between the failed fetches after the first
+    } rows[] = {
+        {2, {10, 20, 40, 80}},  // 160 s would reach the interval
+        {5, {10, 20, 40, 80, 160}},
+        {15, {10, 20, 40, 80, 160, 320, 640}},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.opts.intervalMin = r.interval;
+        g.cycle(ok(rec(10)));
+        g.advanceMin(8 * 60);  // a night's sleep: no ticks
+        const int repaints = g.invalidates;
+        hostEvent(g.st, hostEv::wake);
+        EXPECT_GT(g.invalidates, repaints) << "countdowns repainted at once";
+        EXPECT_LE(g.secondsToFetch(), 3) << "interval " << r.interval;
+        for (size_t i = 0; i <= r.gaps.size(); ++i) {
+            const bool waiting = i < r.gaps.size();
+            EXPECT_EQ(status(g.st).text, waiting ? "Warte auf Netzwerk \u2026" : "\u26a0 Keine Verbindung \u00b7 Stand " +
+                                                                                       clockText(g.st.lastUsage->at))
+                << "interval " << r.interval << ", failure " << i;
+            EXPECT_EQ(bool(g.st.lastErr), !waiting) << "no error flashes while the network comes up";
+            if (!waiting) break;
+            EXPECT_EQ(g.secondsToFetch(), r.gaps[i] + 1) << "interval " << r.interval << ", failure " << i;
+        }
+        EXPECT_EQ(g.secondsToNext(), r.interval * 60) << "used up: one interval after the last start";
+        g.answer({fail(errNet)});
+        EXPECT_EQ(g.secondsToFetch(), r.interval * 60 + 1) << "later failures keep the ordinary schedule";
+        g.answer({ok(rec(11))});
+        g.tick(r.interval * 60 + 1);
+        EXPECT_EQ(status(g.st).text.substr(0, 6), "Stand ");
+    }
+}
+
+// An answer with an HTTP status is an answer: after a wake it keeps the
+// ordinary schedule exactly and ends the quick retries.
+TEST(fetchCycle, afterAWakeHttpStatusesKeepTheOrdinarySchedule) {
+    const struct {
+        error err;
+        int64_t nextSec;
+        int backoff;
+    } rows[] = {
+        {errRate, 10 * 60, 5}, {statusErr(500), 5 * 60, 0}, {statusErr(503), 5 * 60, 0},
+        {errAuth, 60, 0},      {errForbidden, 5 * 60, 0},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.cycle(ok(rec(10)));
+        g.advanceMin(60);
+        hostEvent(g.st, hostEv::wake);
+        g.answer({fail(r.err), fail(errNet)});
+        ASSERT_LE(g.secondsToFetch(), 3);
+        EXPECT_EQ(g.st.lastErr, r.err);
+        EXPECT_EQ(g.secondsToNext(), r.nextSec) << r.err.message();
+        EXPECT_EQ(g.st.backoffMin, r.backoff) << r.err.message();
+        EXPECT_FALSE(g.st.waitingNet);
+        // The transport failure after it finds no freshly changed network.
+        g.tick(r.nextSec + 1);
+        EXPECT_EQ(g.st.lastErr, errNet) << r.err.message();
+        EXPECT_EQ(g.secondsToNext(), 5 * 60) << r.err.message();
+    }
+}
+
+// The network coming back is news only when the last fetch found none; it
+// brings the next try forward without starting the quick retries over.
+TEST(fetchCycle, theNetworkComingBackIsFetchedOnlyAfterAFailureInTransport) {
+    const struct {
+        usageResult last;
+        bool fetches;
+    } rows[] = {
+        {ok(rec(10)), false}, {fail(errRate), false}, {fail(statusErr(502)), false},
+        {fail(errAuth), false}, {fail(errNet), true},
+    };
+    for (const auto& r : rows) {
+        rig g;
+        g.cycle(r.last);
+        const monoMs planned = g.st.nextFetch;
+        hostEvent(g.st, hostEv::netChanged);
+        EXPECT_EQ(g.st.nextFetch == planned, !r.fetches) << (r.last.err ? r.last.err.message() : "ok");
+    }
+
+    rig g;
+    g.cycle(fail(errNet));  // at start-up, before the network was there
+    hostEvent(g.st, hostEv::netChanged);
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(status(g.st).text, "Warte auf Netzwerk \u2026");
+    EXPECT_EQ(g.secondsToFetch(), 11);
+    EXPECT_EQ(g.secondsToFetch(), 21);
+    g.tick(5);
+    hostEvent(g.st, hostEv::netChanged);  // 35 s before the next quick retry
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(g.secondsToNext(), 80) << "the retries grow on: 40 was the next, 80 follows it";
+    g.answer({ok(rec(12))});
+    g.tick(81);
+    EXPECT_FALSE(g.st.waitingNet);
+    EXPECT_EQ(g.secondsToNext(), 300);
+}
+
+// The spans are taken on the monotonic clock: a wall clock set back or
+// forward by an hour (or a day) neither stops the fetches nor bunches them,
+// and the history is told by how much the clock moved, once.
+TEST(fetchCycle, aClockSetBackOrForwardNeitherStopsNorBunchesTheFetches) {
+    for (int64_t jump : {-3600, 3600, -86400, 86400}) {
+        rig g;
+        std::vector<int64_t> told;
+        g.st.host.clockSet = [&](int64_t us) { told.push_back(us); };
+        for (int i = 0; i < 8; ++i) g.answer({ok(rec(10 + i))});
+        g.cycle(ok(rec(9)));
+        g.advanceMin(2);
+        g.setClock(jump);
+        std::vector<monoMs> starts;
+        for (int s = 0; s < 30 * 60; ++s)
+            if (g.tick()) starts.push_back(g.monoNow());
+        ASSERT_EQ(starts.size(), 6u) << jump;
+        for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 301'000) << jump;  // the tick after each due moment
+        EXPECT_EQ(told, std::vector<int64_t>{jump * usPerSec}) << jump;
+    }
+
+    // The early fetch after a reset waits a span from the moment it is set.
+    scopedTZ tz("Europe/Berlin");
+    rig g;
+    g.opts.intervalMin = 15;
+    g.advanceTo(localAt(2025, 6, 2, 13, 50));
+    g.cycle(ok(rec(90, 10, localAt(2025, 6, 2, 14, 0, 0))));
+    g.setClock(-3600);
+    EXPECT_EQ(g.secondsToNext(), 10 * 60 + 45);
+}
+
+// While the session is locked or the display is dark, scheduled fetches
+// pause; coming back acts as a wake. The display's state that Windows
+// reports once when asked brings nothing.
+TEST(fetchCycle, lockedOrDarkPausesAndComingBackActsAsAWake) {
+    rig g;
+    g.cycle(ok(rec(10)));
+    const monoMs planned = g.st.nextFetch;
+    hostEvent(g.st, hostEv::displayOn);
+    EXPECT_EQ(g.st.nextFetch, planned);
+
+    hostEvent(g.st, hostEv::locked);
+    EXPECT_EQ(g.secondsToFetch(20 * 60), -1) << "nothing while locked";
+    hostEvent(g.st, hostEv::displayOff);
+    hostEvent(g.st, hostEv::unlocked);
+    EXPECT_EQ(g.secondsToFetch(60), -1) << "still dark";
+    g.answer({ok(rec(20))});
+    hostEvent(g.st, hostEv::displayOn);
+    EXPECT_LE(g.secondsToFetch(), 3);
+    EXPECT_EQ(g.st.lastUsage->session.pct, 20);
+
+    // A wake while locked lights the display; the fetch waits for the unlock.
+    hostEvent(g.st, hostEv::locked);
+    hostEvent(g.st, hostEv::displayOff);
+    hostEvent(g.st, hostEv::wake);
+    EXPECT_EQ(g.secondsToFetch(10 * 60), -1);
+    hostEvent(g.st, hostEv::unlocked);
+    EXPECT_LE(g.secondsToFetch(), 3);
+}
+
+// Wakes, changes and displays that light up in quick succession on a
+// network that stays down: one fetch at a time, and never more than 8 in
+// any five minutes.
+TEST(fetchCycle, eventsInQuickSuccessionMakeNoStorm) {
+    rig g;
+    g.opts.intervalMin = 2;
+    g.cycle(fail(errNet));
+    const hostEv burst[] = {hostEv::wake, hostEv::netChanged, hostEv::displayOff, hostEv::displayOn,
+                            hostEv::locked, hostEv::unlocked};
+    std::vector<monoMs> starts;
+    for (int s = 0; s < 40 * 60; ++s) {
+        if (s % 4 == 0) hostEvent(g.st, burst[(s / 4) % std::size(burst)]);
+        if (g.tick()) starts.push_back(g.monoNow());
+    }
+    EXPECT_GT(starts.size(), 20u) << "the events were heard";
+    for (size_t i = 0; i < starts.size(); ++i) {
+        size_t n = 0;
+        while (i + n < starts.size() && starts[i + n] - starts[i] < 300'000) ++n;
+        ASSERT_LE(n, 8u) << "from the fetch at " << (starts[i] - starts[0]) / 1000 << " s";
+    }
+}
+
 // ---------------------------------------------------------------- pop-up
 
 TEST(fetchCycle, popUpOnlyOnARiseOfMoreThanFiveHundredthsOfAPoint) {
@@ -500,9 +546,9 @@ TEST(fetchCycle, popUpNeedsTheOptionAndAMinimisedWindow) {
     open.cycle(ok(rec(40)));
     open.cycle(ok(rec(50)));
     EXPECT_EQ(open.shows, 0);
-    EXPECT_TRUE(open.st.hideAt.zero());
+    EXPECT_EQ(open.st.hideAt, 0);
     open.advanceMin(30);
-    hideTick(open.st, open.clock);
+    hideTick(open.st, open.monoNow());
     EXPECT_EQ(open.minimises, 0);
 }
 
@@ -510,23 +556,23 @@ TEST(fetchCycle, poppedUpWindowHidesAgainUnlessTheMouseRestsOnAControl) {
     rig g;
     g.popUp(1);
     ASSERT_TRUE(g.st.poppedUp);
-    const timept hideAt = addSeconds(g.clock, 60);
+    const monoMs hideAt = g.monoNow() + 60'000;
     EXPECT_EQ(g.st.hideAt, hideAt);
 
     hideTick(g.st, hideAt);  // not after it yet
     EXPECT_EQ(g.minimises, 0);
     g.hover = "refresh";
-    hideTick(g.st, addSeconds(hideAt, 1));
-    hideTick(g.st, addSeconds(hideAt, 30));
+    hideTick(g.st, hideAt + 1000);
+    hideTick(g.st, hideAt + 30'000);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_TRUE(g.st.poppedUp);
     g.hover.clear();
-    hideTick(g.st, addSeconds(hideAt, 31));
+    hideTick(g.st, hideAt + 31'000);
     EXPECT_EQ(g.minimises, 1);
     EXPECT_EQ(g.saves, 1);
     EXPECT_FALSE(g.st.poppedUp);
-    EXPECT_TRUE(g.st.hideAt.zero());
-    hideTick(g.st, addSeconds(hideAt, 32));
+    EXPECT_EQ(g.st.hideAt, 0);
+    hideTick(g.st, hideAt + 32'000);
     EXPECT_EQ(g.minimises, 1);
 }
 
@@ -536,12 +582,12 @@ TEST(fetchCycle, furtherRiseMovesTheHidingLaterAndATouchKeepsTheWindowOpen) {
     g.advanceMin(3);
     g.cycle(ok(rec(42)));
     EXPECT_EQ(g.shows, 1) << "already up: not shown again";
-    EXPECT_EQ(g.st.hideAt, addSeconds(g.clock, 300));
-    hideTick(g.st, addSeconds(g.clock, 120));
+    EXPECT_EQ(g.st.hideAt, g.monoNow() + 300'000);
+    hideTick(g.st, g.monoNow() + 120'000);
     EXPECT_EQ(g.minimises, 0);
 
     g.st.poppedUp = false;  // the user pressed a control
-    hideTick(g.st, addSeconds(g.clock, 301));
+    hideTick(g.st, g.monoNow() + 301'000);
     EXPECT_EQ(g.minimises, 0);
 }
 
@@ -549,8 +595,8 @@ TEST(fetchCycle, hideMinutesZeroKeepsAPoppedUpWindowOpen) {
     rig g;
     g.popUp(0);
     EXPECT_TRUE(g.st.poppedUp);
-    EXPECT_TRUE(g.st.hideAt.zero());
-    hideTick(g.st, addSeconds(g.clock, 24 * 3600));
+    EXPECT_EQ(g.st.hideAt, 0);
+    hideTick(g.st, g.monoNow() + 24 * 3600'000);
     EXPECT_EQ(g.minimises, 0);
 }
 
@@ -558,7 +604,7 @@ TEST(fetchCycle, userMinimisedPoppedUpWindowIsNotMinimisedAgain) {
     rig g;
     g.popUp(1);
     g.minimised = true;  // the user minimised it meanwhile
-    hideTick(g.st, addSeconds(g.clock, 61));
+    hideTick(g.st, g.monoNow() + 61'000);
     EXPECT_FALSE(g.st.poppedUp);
     EXPECT_EQ(g.minimises, 0);
     EXPECT_EQ(g.saves, 0) << "a minimised window's position is not saved";

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -292,6 +293,10 @@ TEST(PaceForecast, NoForecast) {
         {"the window has reset", rates({{1e9, 42}}), every(5, 0, 140), 155, false, 150},
         {"nothing recorded", climb, {}, 60},
         {"only samples after now", climb, every(5, 60, 120), 30},
+        // A file holding the lowest double before 99 %: a rise no finite
+        // rate measures, which would put the limit at the newest sample.
+        {"a rise beyond any finite rate", [](double m) { return m < 10 ? -std::numeric_limits<double>::max() : 99.0; },
+         every(5, 0, 25), -1},
     };
     for (const row& r : rows) {
         recording rec(t0, r.resetMinute);

@@ -45,6 +45,7 @@ struct rig {
     options opts;
     bool open = true;
     int invalidates = 0, unprotects = 0;
+    int changes = 0;  // the windows reading the history told it changed
 
     std::mutex m;  // guards what the task touches
     std::condition_variable cv;
@@ -64,6 +65,7 @@ struct rig {
         h.opts = [this]() -> const options& { return opts; };
         h.statsOpen = [this] { return open; };
         h.invalidateStats = [this] { ++invalidates; };
+        h.historyChanged = [this] { ++changes; };
         h.postDone = [this] {
             std::lock_guard<std::mutex> lk(m);
             ++posted;
@@ -169,7 +171,8 @@ TEST(haHistCycle, appliedResultIsDensifiedUpToNow) {
     EXPECT_EQ(g.st.hist[3].sess, 10);
     EXPECT_EQ(g.st.hist[4].sess, 30);
     EXPECT_EQ(g.st.hist.back().t, localAt(2025, 4, 10, 11, 55));
-    EXPECT_EQ(g.invalidates, 2) << "once loading, once with the result";
+    EXPECT_EQ(g.invalidates, 1) << "the statistics show that it loads";
+    EXPECT_EQ(g.changes, 1) << "the result, to every window reading it";
     EXPECT_FALSE(haHistFetching(g.st));
 }
 
@@ -276,7 +279,7 @@ TEST(haHistCycle, oneTaskAtATime) {
     haHistoryApply(g.st);
     haHistoryApply(g.st);  // a second done message applies nothing twice
     EXPECT_EQ(g.requestCount(), 1u);
-    EXPECT_EQ(g.invalidates, 2);
+    EXPECT_EQ(g.changes, 1);
 }
 
 // Without known IDs the task looks the sensors up for itself and does not
@@ -323,9 +326,9 @@ TEST(haHistCycle, anotherSourceForgetsTheHistoryAndDropsTheRunningTask) {
     g.clock = addSeconds(g.clock, 60);
     haHistoryRefresh(g.st, true);  // asks the old address
     g.opts.haURL = "http://other.test:8123";
-    const int repaints = g.invalidates;
+    const int changes = g.changes;
     haHistoryForget(g.st);
-    EXPECT_EQ(g.invalidates, repaints + 1);
+    EXPECT_EQ(g.changes, changes + 1);
     EXPECT_TRUE(g.st.hist.empty());
     EXPECT_FALSE(g.st.loaded);
     EXPECT_EQ(g.st.last, zeroTime());
@@ -352,7 +355,9 @@ TEST(haHistCycle, statHistFollowsTheSource) {
     EXPECT_EQ(statHist(g.st, g.opts, local)[0].sess, 3);
 }
 
-TEST(haHistCycle, applyingWithTheWindowClosedAsksNoRepaint) {
+// The main window's forecast reads the same list as the statistics: a
+// result that lands after the statistics closed still renews it.
+TEST(haHistCycle, applyingWithTheStatisticsClosedStillRenewsItsReaders) {
     rig g;
     g.setIds(ids("sensor.s", "sensor.w"));
     g.gate(true);
@@ -361,7 +366,8 @@ TEST(haHistCycle, applyingWithTheWindowClosedAsksNoRepaint) {
     g.gate(false);
     ASSERT_TRUE(g.waitPosted(1));
     haHistoryApply(g.st);
-    EXPECT_EQ(g.invalidates, 1);
+    EXPECT_EQ(g.invalidates, 1) << "only the loading state, while it was open";
+    EXPECT_EQ(g.changes, 1);
     EXPECT_TRUE(g.st.loaded);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "analysis.h"
 #include "fileio.h"
 #include "history.h"
 #include "tempdir.h"
@@ -228,6 +229,42 @@ TEST_F(historyFixture, InsertKeepsTheListAsAReloadWouldSortIt) {
         auto reloaded = historyLoad(path, now);
         ASSERT_EQ(reloaded.size(), list.size()) << r.name;
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(line(reloaded[i]), line(list[i])) << r.name << " " << i;
+    }
+}
+
+// The wall clock set while the program runs: the samples of this run move
+// with it, so those that follow continue them instead of interleaving, and
+// the statistics count what was used, not the jump. An earlier run's samples
+// stay where they are; the file holds the list, line for line.
+TEST_F(historyFixture, ClockSetMovesThisRunsSamplesWithIt) {
+    auto used = [](const std::vector<sample>& l) {
+        double sum = 0;
+        for (const use& u : usages(l)) sum += u.v;
+        return sum;
+    };
+    const int64_t reset = day + 4 * 3600;  // one session window throughout
+    for (int64_t jump : {-3600, -1800, 3600, 86400}) {
+        std::filesystem::remove(path);
+        std::vector<sample> list, inOrder;
+        auto take = [&](int64_t t, double sess) {
+            sample s = mk(t, sess, 1, reset, 0, -1);
+            historyInsert(list, s);
+            historyAppend(path, s);
+            inOrder.push_back(s);
+        };
+        take(day - 7200, 4);  // the run before
+        const timept since = unixLocal(day);
+        for (int i = 0; i < 12; ++i) take(day + i * 300, 10 + i);
+        historyClockSet(list, since, jump * usPerSec);
+        historyWrite(path, list);
+        for (int i = 0; i < 12; ++i) take(day + 3600 + jump + i * 300, 22 + i);
+
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](auto& a, auto& b) { return a.t < b.t; })) << jump;
+        EXPECT_EQ(unixSec(list.front().t), day - 7200) << jump;
+        EXPECT_DOUBLE_EQ(used(list), used(inOrder)) << "only what was used, jump " << jump;
+        const auto reloaded = historyLoad(path, now);
+        ASSERT_EQ(reloaded.size(), 25u) << jump;
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(line(reloaded[i]), line(list[i])) << jump << " " << i;
     }
 }
 

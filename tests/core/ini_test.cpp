@@ -140,6 +140,25 @@ TEST(IniWrite, KeepsTheFilesEncoding) {
     EXPECT_EQ(readBytes(utf8), "[a]\nx=\u00fc\nk=\u00e4\n");
 }
 
+// The reader keeps the decoded file between reads: a change by another
+// program, to the same size within the same second, is still seen, and so
+// is one right after the reader's own write.
+TEST(IniRead, FileChangedBehindItsBackReadsAnew) {
+    tempDir td;
+    std::string p = td.path("z.ini");
+    writeBytes(p, "[a]\nk=1\n");
+    EXPECT_EQ(iniRead(p, "a", "k", ""), "1");
+    writeBytes(p, "[a]\nk=2\n");
+    EXPECT_EQ(iniRead(p, "a", "k", ""), "2");
+    iniWrite(p, "a", "j", "x");
+    EXPECT_EQ(iniRead(p, "a", "j", ""), "x");
+    writeBytes(p, "[a]\nk=3\nj=y\n");
+    EXPECT_EQ(iniRead(p, "a", "k", ""), "3");
+    EXPECT_EQ(iniRead(p, "a", "j", ""), "y");
+    std::filesystem::remove(p);
+    EXPECT_EQ(iniRead(p, "a", "k", "fehlt"), "fehlt");
+}
+
 bool failingReplace(const std::string&, const std::string&) { return false; }
 
 TEST(IniWrite, StopBeforeReplaceKeepsTheOldFile) {

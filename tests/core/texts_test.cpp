@@ -222,6 +222,10 @@ TEST(statusText, rulesInOrder) {
     } rows[] = {
         {{true, &u, errRate, "max"}, "Aktualisiere \u2026", pal::muted},  // a running fetch wins over an error
         {{true, nullptr, {}, ""}, "Aktualisiere \u2026", pal::muted},
+        // Waiting for the network after a wake is no error, with data or without.
+        {{false, &u, {}, "max", true}, "Warte auf Netzwerk \u2026", pal::muted},
+        {{false, nullptr, {}, "", true}, "Warte auf Netzwerk \u2026", pal::muted},
+        {{true, &u, {}, "max", true}, "Aktualisiere \u2026", pal::muted},
         {{false, nullptr, errAuth, ""}, "", pal::muted},  // no data: the body explains the error
         {{false, nullptr, {}, ""}, "", pal::muted},
         {{false, &u, errRate, "max"}, "\u26a0 " + errText(errRate) + dot + "Stand 09:05", pal::amber},
@@ -257,6 +261,7 @@ TEST(statusText, english) {
     } rows[] = {
         {{true, &u, errRate, "max"}, {"Refreshing\u2026", "Refreshing\u2026"}},
         {{false, nullptr, errAuth, ""}, {"", ""}},
+        {{false, &u, {}, "max", true}, {"Waiting for the network \u2026", "Waiting for the network \u2026"}},
         {{false, &u, errRate, "max"}, {rate + "as of 9:05 PM", rate + "as of 21:05"}},
         {{false, &u, statusErr(502), ""},
          {"\u26a0 Server error (HTTP 502)" + dot + "as of 9:05 PM", "\u26a0 Server error (HTTP 502)" + dot + "as of 21:05"}},

@@ -35,17 +35,26 @@
 //                         as its close button does (a killed program would
 //                         leave its notification icon behind, which slows
 //                         every later start)
+//   zw_probe resume       what Windows sends after a wake from sleep (Wine
+//                         never sleeps): WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC
+//   zw_probe session N    WM_WTSSESSION_CHANGE with N (7 locked, 8 unlocked)
+//   zw_probe netchanged   what the network watch posts when an interface changes
+//   zw_probe endsession   Windows ending the session: WM_QUERYENDSESSION, whose
+//                         answer it prints ("query=1": may end), then
+//                         WM_ENDSESSION with TRUE
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "credentials.h"
 #include "mainwin.h"
+#include "sysnews.h"
 #include "winstr.h"
 
 namespace {
@@ -287,6 +296,20 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wstring(argv[1]) == L"com") {
         std::printf("com=%d\n", inApartment(GetWindowThreadProcessId(w, nullptr)) ? 1 : 0);
         return 0;
+    }
+    DWORD_PTR answer = 0;
+    auto send = [&](UINT msg, WPARAM wp, LPARAM lp) {
+        return SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, 10000, &answer) != 0;
+    };
+    if (argc == 2 && std::wstring(argv[1]) == L"resume") return send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0) ? 0 : 1;
+    if (argc == 3 && std::wstring(argv[1]) == L"session")
+        return send(WM_WTSSESSION_CHANGE, WPARAM(std::wcstol(argv[2], nullptr, 10)), 1) ? 0 : 1;
+    if (argc == 2 && std::wstring(argv[1]) == L"netchanged") return PostMessageW(w, msgNetChanged, 0, 0) ? 0 : 1;
+    if (argc == 2 && std::wstring(argv[1]) == L"endsession") {
+        if (!send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) return 1;
+        std::printf("query=%d\n", int(answer));
+        std::fflush(stdout);
+        return send(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF) ? 0 : 1;
     }
     bool top = (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("iconic=%d topmost=%d\n", IsIconic(w) ? 1 : 0, top ? 1 : 0);

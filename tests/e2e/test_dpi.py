@@ -86,7 +86,7 @@ def test_the_windows_scale_with_the_screen(zw, login, dpi, layout_96):
     main.click("Optionen")
     panel = zw.panel()
     assert panel, "the gear at its scaled place opens the panel"
-    assert until_eq(panel.size, (S(798), S(712)), 10) == (S(798), S(712))
+    assert until_eq(panel.size, (S(798), S(742)), 10) == (S(798), S(742))
     ptree = panel.tree()
     assert relative(ptree) == scaled_layout(layout_96["panel"], dpi)
     shot = panel.shot_until(lambda s: not header_problems(s, ptree))

@@ -8,7 +8,7 @@ import pytest
 from harness import (ACCENT, CHECKED, GREEN, TOOLTIP, USAGE_PATH, route, until, until_eq, never, usage_answer)
 
 SWITCH = "Benachrichtigen bei 80 %, 95 % und Limit"
-OWN_TOKEN_NOTE = "Im Terminal \u201eclaude setup-token\u201c ausf\u00fchren und hier einf\u00fcgen (ungepr\u00fcft)."
+UPDATE_SWITCH = "Automatisch pr\u00fcfen (beim Start, dann t\u00e4glich)"
 
 
 @pytest.fixture
@@ -80,12 +80,12 @@ def test_the_switch_in_the_panel_turns_notifications_and_the_icon_off(zw, login,
     main = zw.start(login)
     main.click("Optionen")
     panel = zw.panel()
-    assert panel.size() == (798, 712), "the panel with its language and design rows"
+    assert panel.size() == (798, 742), "the panel with its appearance rows"
     switch = panel.element(SWITCH)
-    note = panel.element(OWN_TOKEN_NOTE)
+    updates = panel.element(UPDATE_SWITCH)
     assert switch.has(CHECKED)
-    assert switch.rect[0] == note.rect[0] and switch.rect[1] >= note.rect[1] + note.rect[3], \
-        "in column 2, below the own-token note"
+    assert switch.rect[0] == updates.rect[0] and switch.rect[1] >= updates.rect[1] + updates.rect[3], \
+        "in column 1, below the update rows"
     save = panel.element("Speichern")
     shot = panel.shot_until(lambda s: s.has(switch, GREEN) and s.main_colour(save) == ACCENT)
     assert shot.has(switch, GREEN) and shot.main_colour(save) == ACCENT

@@ -31,11 +31,12 @@ def test_the_panel_opens_beside_the_main_window_with_the_stored_choices(zw, logi
     mx, my, mw, _ = main.geometry()
     panel = open_panel(zw, main)
     px, py, pw, ph = panel.geometry()
-    assert (pw, ph) == (798, 712)
+    assert (pw, ph) == (798, 742)
     want_x = mx - 798 - 12 if mx - 798 - 12 >= 0 else mx + mw + 12
     if want_x + 798 > 1280:
         want_x = (1280 - 798) // 2
-    assert (px, py) == (want_x, my), "left of the main window, else right of it, else centred; level with it"
+    want_y = my if my + 742 <= 800 else (800 - 742) // 2
+    assert (px, py) == (want_x, want_y), "left of the main window, else right of it, else centred; level with it where it fits"
     tree = panel.tree()
     five = panel.element("5 Min", within="Abruf alle")
     taskbar = panel.element("Fortschrittsbalken im Taskleisten-Knopf")

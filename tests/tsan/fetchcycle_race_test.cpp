@@ -25,6 +25,7 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
     int posted = 0;
 
     st.host.now = [&] { return clock; };
+    st.host.mono = [&] { return clock.us / 1000; };
     st.host.opts = [&]() -> const options& { return opts; };
     st.host.postDone = [&] {
         std::lock_guard<std::mutex> lk(m);
@@ -89,8 +90,8 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
                 }
             }
             (void)fetchRunning(st);  // what a paint reads of the task
-            fetchTick(st, clock);  // not due: nextFetch lies one interval ahead
-            hideTick(st, clock);
+            fetchTick(st, clock.us / 1000);  // not due: nextFetch lies one interval ahead
+            hideTick(st, clock.us / 1000);
             if (i % 5 == 4) start();
             std::lock_guard<std::mutex> lk(st.shared->stateMu);
             (void)st.shared->haEnts.sess.size();

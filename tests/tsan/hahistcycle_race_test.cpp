@@ -36,6 +36,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
 
     fetchHost& h = st.host;
     h.now = [&] { return clock; };
+    h.mono = [&] { return clock.us / 1000; };
     h.opts = [&]() -> const options& { return opts; };
     h.postDone = posted(fetches);
     h.invalidate = h.resize = h.updateIcon = h.showNoActivate = h.minimiseNoActivate = h.savePos = [] {};
@@ -63,6 +64,7 @@ TEST(haHistRace, historyAndFetchTasksShareOneLock) {
     hh.host.opts = h.opts;
     hh.host.statsOpen = [] { return true; };
     hh.host.invalidateStats = [] {};
+    hh.host.historyChanged = [] {};
     hh.host.postDone = posted(histories);
 
     const int rounds = 300;

@@ -298,3 +298,71 @@ TEST(Canvas, TooltipSwatches) {
     EXPECT_EQ(c.cmds[3].w, 158 - 24);
     EXPECT_EQ(c.cmds[4].x, 124);  // colour 0: no swatch
 }
+
+// A control's surface: the round it always was, except in the light theme
+// where a usable control's fill alone would be faint on what it lies on;
+// then an outline of 1 unit, the fill inside it.
+TEST(Canvas, ControlsOutlinedOnlyWhereFaintAndUsable) {
+    const struct {
+        const char* what;
+        bool light;
+        uint32_t fill;
+        bool usable;
+        bool outlined;
+    } rows[] = {
+        {"dark: as painted", false, colSurface, true, false},
+        {"light, white on the background", true, colSurface, true, true},
+        {"light, a switch that is off", true, colTrack, true, true},
+        {"light, disabled", true, colSurface, false, false},
+        {"light, the accent stands out itself", true, colAccent, true, false},
+    };
+    for (const auto& r : rows) {
+        canvas c;
+        c.light = r.light;
+        c.control(10, 20, 80, 30, 15, r.fill, r.usable);
+        ASSERT_EQ(c.cmds.size(), r.outlined ? 2u : 1u) << r.what;
+        const drawCmd& fill = c.cmds.back();
+        EXPECT_EQ(fill.kind, op::round) << r.what;
+        EXPECT_EQ(fill.color, r.light ? lightColor(r.fill, false) : r.fill) << r.what;
+        if (!r.outlined) {
+            EXPECT_EQ(fill.x, 10) << r.what;
+            EXPECT_EQ(fill.w, 80) << r.what;
+            EXPECT_EQ(fill.r, 15) << r.what;
+            continue;
+        }
+        const drawCmd& edge = c.cmds[0];
+        EXPECT_EQ(edge.color, lightEdge);
+        EXPECT_TRUE(edge.x == 10 && edge.y == 20 && edge.w == 80 && edge.h == 30 && edge.r == 15) << r.what;
+        EXPECT_TRUE(fill.x == 11 && fill.y == 21 && fill.w == 78 && fill.h == 28 && fill.r == 14) << r.what;
+        EXPECT_GE(contrastRatio(lightEdge, lightColor(colBg, false)), minUiContrast) << r.what;
+    }
+}
+
+// The ring's colour is its own role: under high contrast it takes, piece by
+// piece, what stands out from the shapes it crosses.
+TEST(Canvas, RingInPiecesUnderHighContrast) {
+    const sysColors hc{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+    canvas c;
+    c.sys = hc;
+    c.rect(0, 0, 100, 100, colBg);        // window
+    c.round(30, 0, 10, 100, 2, colHover);  // highlight, under the top and bottom sides
+    c.rect(0, 60, 100, 1, colSep);        // grayText, under the left and right sides
+    const size_t n = c.cmds.size();
+    c.ring(10, 10, 50, 80);
+    std::vector<std::pair<uint32_t, float>> top, left;  // colour and length of each piece
+    for (size_t i = n; i < c.cmds.size(); ++i) {
+        const drawCmd& d = c.cmds[i];
+        if (d.y == 10 && d.h == 2) top.push_back({d.color, d.w});
+        if (d.x == 10 && d.w == 2) left.push_back({d.color, d.h});
+    }
+    EXPECT_EQ(top, (std::vector<std::pair<uint32_t, float>>{{hc.windowText, 20}, {hc.highlightText, 10}, {hc.windowText, 20}}));
+    EXPECT_EQ(left, (std::vector<std::pair<uint32_t, float>>{{hc.windowText, 48}, {hc.window, 1}, {hc.windowText, 27}}));
+    canvas dark;
+    dark.ring(10, 10, 50, 80);
+    ASSERT_EQ(dark.cmds.size(), 4u);
+    for (const drawCmd& d : dark.cmds) EXPECT_EQ(d.color, colRing);
+    canvas light;
+    light.light = true;
+    light.ring(10, 10, 50, 80);
+    for (const drawCmd& d : light.cmds) EXPECT_EQ(d.color, lightRing);
+}

@@ -1,9 +1,11 @@
 // Every window in the states the colour tests look at: the main window's
 // colour states in both layouts with the mouse on its buttons and the focus
-// ring on, its error state, the options panel with the mouse on each kind of
-// control and either update state, its address field typed in, and the statistics window in every tab
-// and range with the mouse over the chart. Each entry paints into the canvas
-// it is given, so a test sets the canvas's theme first.
+// ring on, its error state, the options panel with the mouse and the focus
+// on each kind of control, either update state, each source (its fields on
+// or off) and its address field typed in, and the statistics window in
+// every tab and range with the mouse over the chart and the focus on a
+// range. Each entry makes a scene; scenes are the same in every theme, which
+// the canvas a test paints them on applies.
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@
 #include "statswindow.h"
 #include "testutil.h"
 
-using galleryEntry = std::pair<std::string, std::function<void(canvas&)>>;
+using galleryEntry = std::pair<std::string, std::function<scene()>>;
 
 // now must be a local time the caller's time zone holds for the gallery's life.
 inline std::vector<galleryEntry> windowGallery(const timept& now) {
@@ -37,46 +39,51 @@ inline std::vector<galleryEntry> windowGallery(const timept& now) {
     m.updAvail = true, m.latest = "1.6.0";
     for (const mainView& v : colourViews(m, m.lastUsage))
         for (bool small : {false, true})
-            for (const char* hover : {"", "refresh", "close", "update"}) {
+            for (const char* hover : {"", "refresh", "close", "update", "stats", "pin"}) {
                 mainView s = v;
                 s.compactOpt = small, s.hover = hover;
                 s.focus = "opt", s.cues = true;
-                paints.push_back({std::string("main ") + hover, [s](canvas& c) { paintScene(c, mainScene(s)); }});
+                paints.push_back({std::string("main ") + hover, [s] { return mainScene(s); }});
             }
     mainView err = m;
     err.lastUsage.reset();
     err.lastErr = error{errNoToken};
-    paints.push_back({"main error", [err](canvas& c) { paintScene(c, mainScene(err)); }});
-    static const workCopy w = workFrom(options{}, false, "x", "");
-    for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok"})
-        for (bool avail : {false, true})
-            paints.push_back({std::string("options ") + hover, [hover, avail](canvas& c) {
-                                  optView v;
-                                  v.work = &w;
-                                  v.upd = {"v", avail ? colAccent : colGreen, avail};
-                                  v.hover = hover;
-                                  paintScene(c, optScene(v));
-                              }});
+    paints.push_back({"main error", [err] { return mainScene(err); }});
+    for (int src : {0, 1, 2}) {
+        auto w = std::make_shared<workCopy>(workFrom(options{}, false, "x", ""));
+        w->optInts["src"] = src;
+        for (const char* hover : {"", "save", "cancel", "close", "seg:interval:0", "updbtn", "paste:tok", "clear:hatok"})
+            for (bool avail : {false, true})
+                paints.push_back({"options " + std::to_string(src) + " " + hover, [w, hover, avail] {
+                                      optView v;
+                                      v.work = w.get();
+                                      v.upd = {"v", avail ? colAccent : colGreen, avail};
+                                      v.hover = hover;
+                                      v.focus = hover, v.cues = true;
+                                      return optScene(v);
+                                  }});
+    }
     // The address field typed in: the address selected, then the caret alone.
     for (bool selected : {true, false})
-        paints.push_back({std::string("options typing") + (selected ? " selected" : ""), [selected](canvas& c) {
-                              workCopy t = workFrom(options{}, false, "", "");
-                              t.optInts["src"] = 2;
-                              startTyping(t);
-                              if (!selected) editPress(t.urlTyping->edit, editKey::left);
+        paints.push_back({std::string("options typing") + (selected ? " selected" : ""), [selected] {
+                              auto t = std::make_shared<workCopy>(workFrom(options{}, false, "", ""));
+                              t->optInts["src"] = 2;
+                              startTyping(*t);
+                              if (!selected) editPress(t->urlTyping->edit, editKey::left);
                               optView v;
-                              v.work = &t;
+                              v.work = t.get();
                               v.upd = {"v", colGreen, false};
-                              v.focus = typedField;
-                              paintScene(c, optScene(v));
+                              v.focus = typedField, v.cues = true;
+                              return optScene(v);
                           }});
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
-            paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range](canvas& c) {
+            paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range] {
                                   statsView v;
                                   v.hist = *hist, v.now = now, v.st.tab = tab, v.st.range = range;
                                   v.hover = "rng2", v.hoverX = 300, v.hoverY = 300;
-                                  paintScene(c, statsScene(v));
+                                  v.focus = "rng1", v.cues = true;
+                                  return statsScene(v);
                               }});
     return paints;
 }

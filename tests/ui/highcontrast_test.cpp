@@ -45,7 +45,7 @@ TEST(highContrast, EveryWindowPaintsOnlySystemColours) {
     for (const auto& [what, p] : paints) {
         canvas c;
         c.sys = hc;
-        p(c);
+        paintScene(c, p());
         for (const drawCmd& d : c.cmds)
             if (d.kind != op::icon) {
                 EXPECT_TRUE(isSystem(d.color)) << what << ": #" << std::hex << d.color << " on \"" << d.text << "\"";

@@ -34,8 +34,8 @@ workCopy copyWithSource(int src) {
 }
 
 TEST(optLayout, SizesFollowTheTable) {
-    EXPECT_EQ(optHeight(), 516);
-    EXPECT_EQ(optPanelH(), 712);
+    EXPECT_EQ(optHeight(), 546);
+    EXPECT_EQ(optPanelH(), 742);
     const struct {
         rowKind k;
         int h;
@@ -82,14 +82,16 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         int x, y, src;
         const char* id;
     } rows[] = {
-        // frame: close button, title band, button row (optHeight 516: 660..693)
+        // frame: close button, title band, button row (optHeight 546: 690..723)
         {760, 7, 0, "close"}, {789, 34, 0, "close"}, {759, 20, 0, "caption"}, {790, 20, 0, "caption"},
         {760, 35, 0, "caption"}, {400, 41, 0, "caption"},
-        {558, 660, 0, "save"}, {661, 693, 0, "save"}, {662, 676, 0, "caption"}, {670, 676, 0, "cancel"},
-        {773, 676, 0, "cancel"}, {774, 676, 0, "caption"}, {600, 659, 0, "caption"}, {600, 694, 0, "caption"},
-        // the last rows, language (left) and design (right), 532..567
-        {140, 540, 0, "seg:lang:0"}, {263, 540, 0, "seg:lang:1"}, {530, 540, 0, "seg:design:0"},
-        {612, 540, 0, "seg:design:1"}, {700, 540, 0, "seg:design:2"}, {100, 540, 0, "caption"},
+        {558, 690, 0, "save"}, {661, 723, 0, "save"}, {662, 706, 0, "caption"}, {670, 706, 0, "cancel"},
+        {773, 706, 0, "cancel"}, {774, 706, 0, "caption"}, {600, 689, 0, "caption"}, {600, 724, 0, "caption"},
+        // the right column's last rows under their heading 466..497: language 498..533 (two
+        // segments of 119 from x = 530), design 534..569 (three of 78 from x = 530, 82 apart)
+        {500, 480, 0, "caption"}, {530, 510, 0, "seg:lang:0"}, {653, 510, 0, "seg:lang:1"}, {500, 510, 0, "caption"},
+        {530, 550, 0, "seg:design:0"}, {612, 550, 0, "seg:design:1"}, {694, 550, 0, "seg:design:2"},
+        {690, 550, 0, "caption"}, {530, 580, 0, "caption"},
         // headings and notes are not controls
         {100, 60, 0, "caption"}, {100, 400, 0, "caption"}, {500, 340, 2, "caption"},
         // choice "Abruf alle" 84..119: label 110 wide, segments drawn 57 wide from x = 140, 61 apart,
@@ -106,9 +108,9 @@ TEST(optHit, EveryRowKindAndTheFrame) {
         // toggles: the whole row
         {24, 224, 0, "tog:taskbar"}, {383, 257, 0, "tog:taskbar"}, {384, 240, 0, "caption"}, {23, 240, 0, "caption"},
         {24, 258, 0, "tog:top"}, {414, 84, 0, "tog:auto"}, {773, 151, 0, "tog:startmin"}, {200, 470, 0, "tog:upd"},
-        // the notifications heading 466..497 and switch 498..531 below the last note of column 2
-        {500, 480, 0, "caption"}, {414, 498, 0, "tog:notify"}, {773, 531, 0, "tog:notify"}, {600, 532, 0, "caption"},
-        {413, 510, 0, "caption"}, {774, 510, 0, "caption"},
+        // the notifications heading 532..563 and switch 564..597 below the update row of column 1
+        {100, 540, 0, "caption"}, {24, 564, 0, "tog:notify"}, {383, 597, 0, "tog:notify"}, {100, 598, 0, "caption"},
+        {23, 580, 0, "caption"}, {384, 580, 0, "caption"},
         // the update row 494..531: button from x = 228, drawn 497..526
         {227, 510, 0, "caption"}, {228, 510, 0, "updbtn"}, {383, 526, 0, "updbtn"}, {383, 527, 0, "caption"},
         // own-token field 394..431, its parts drawn 397..426: paste 612..689, clear from 696, only with the own token
@@ -323,13 +325,13 @@ std::string cmdLine(const drawCmd& d) {
 // the default panel, pinned in a fixture. The new row lives in the space
 // column 2 had free below its last row; outside it nothing may move. The
 // language and design rows came later, one under each column's last row:
-// the panel grew by their height, its foot moved down by as much, and
-// nothing above them moved.
+// the panel grew, its foot moved down by as much, and nothing above them
+// moved: the notification rows under the left column's last row, language
+// and design under a heading of their own below the right column's.
 TEST(paintOptions, NotificationRowMovesNothingElse) {
-    const box rows[] = {{414, 466, 360, 66},   // the heading (32) and the toggle (34)
-                        {24, 532, 360, 36},    // language
-                        {414, 532, 360, 36}};  // design
-    constexpr int grown = 36, rowsEnd = 532, oldH = 676;
+    const box rows[] = {{24, 532, 360, 66},     // the heading (32) and the toggle (34)
+                        {414, 466, 360, 104}};  // a heading, language and design
+    constexpr int grown = 66, rowsEnd = 532, oldH = 676;
     auto inside = [&](const drawCmd& d) {
         for (const box& row : rows)
             if (d.x >= row.x && d.x + d.w <= row.x + row.w && d.y >= row.y && d.y + d.h <= row.y + row.h) return true;
@@ -353,12 +355,22 @@ TEST(paintOptions, NotificationRowMovesNothingElse) {
         pinned.push_back(l);
     }
     EXPECT_EQ(rest, pinned);
-    EXPECT_EQ(optPanelH(), oldH + grown) << "the panel grew by one row";
+    EXPECT_EQ(optPanelH(), oldH + grown) << "the panel grew by the new rows";
     const drawCmd* heading = findText(c, "HINWEISE");
     const drawCmd* label = findText(c, "Benachrichtigen bei 80 %, 95 % und Limit");
     ASSERT_TRUE(heading && label);
     EXPECT_TRUE(inside(*heading) && inside(*label));
-    EXPECT_TRUE(sameBox(*label, {414, 498, 300, 34}));
+    EXPECT_TRUE(sameBox(*label, {24, 564, 300, 34}));
+    // Language and design under their heading, not under those of the rows above.
+    const struct {
+        const char* text;
+        box at;
+    } appearance[] = {{"DARSTELLUNG", {414, 476, 360, 20}}, {"Sprache", {414, 498, 110, 36}}, {"Design", {414, 534, 110, 36}}};
+    for (const auto& a : appearance) {
+        const drawCmd* d = findText(c, a.text);
+        ASSERT_TRUE(d) << a.text;
+        EXPECT_TRUE(sameBox(*d, a.at)) << a.text << " at " << d->x << "," << d->y;
+    }
 }
 
 // ================================================================ typing
@@ -886,8 +898,9 @@ TEST(besideOthers, NoNewProfileOnTopOfAnother) {
 
 // A named profile's panel: under „DATENQUELLE“, right below the source, the
 // Claude Code folder with „Wählen …“ and „Standard“, on only with the source
-// „Claude Code“; what follows in that column lies one row lower and the
-// panel is as much taller. The default profile's panel has no such row.
+// „Claude Code“; what follows in that column lies one row lower, and the
+// panel grows where that column becomes the taller one. The default
+// profile's panel has no such row.
 TEST(namedPanel, TheFolderRow) {
     workCopy w = copyWithSource(0);
     optView v;
@@ -903,8 +916,10 @@ TEST(namedPanel, TheFolderRow) {
     const scene s = optScene(v);
     EXPECT_EQ(sceneFind(s, "title")->name, "Optionen \u00b7 Arbeit");
     expectSound(s, "named profile");
-    EXPECT_EQ(s.h, optPanelH() + 38);
-    EXPECT_EQ(optPanelH(true), optPanelH() + 38);
+    EXPECT_EQ(s.h, optPanelH(true));
+    const int grown = optPanelH(true) - optPanelH();
+    EXPECT_GT(grown, 0) << "the right column, one row longer, is the taller";
+    EXPECT_LE(grown, 38);
     const elem* field = sceneFind(s, typedFolder);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->value, "D:\\Konten\\Arbeit");
@@ -916,7 +931,8 @@ TEST(namedPanel, TheFolderRow) {
     EXPECT_EQ(sceneFind(s, "pick:cfgdir")->name, "W\u00e4hlen \u2026");
     EXPECT_EQ(sceneFind(s, "clear:cfgdir")->name, "Standard");
     EXPECT_EQ(sceneFind(s, "field:haurl")->box.y, sceneFind(plain, "field:haurl")->box.y + 38);
-    EXPECT_EQ(sceneFind(s, "save")->box.y, sceneFind(plain, "save")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "choice:design")->box.y, sceneFind(plain, "choice:design")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "save")->box.y, sceneFind(plain, "save")->box.y + grown);
     EXPECT_EQ(sceneFind(s, "choice:interval")->box.y, sceneFind(plain, "choice:interval")->box.y) << "the other column stays";
 
     w.configDirEdit.clear();

@@ -587,8 +587,8 @@ TEST_F(OptScene, TabGoesOnceRoundInReadingOrder) {
     }
     const std::vector<std::string> want = {
         "close",       "seg:interval:1", "seg:icon:0", "seg:size:0",      "tog:taskbar", "tog:top", "tog:popup",
-        "seg:hide:2",  "tog:upd",        "updbtn",     "seg:lang:0",      "tog:auto",    "tog:startmin", "seg:src:1",
-        "tog:notify",  "seg:design:0",   "save",       "cancel",
+        "seg:hide:2",  "tog:upd",        "updbtn",     "tog:notify",      "tog:auto",    "tog:startmin", "seg:src:1",
+        "seg:lang:0",  "seg:design:0",   "save",       "cancel",
     };
     EXPECT_EQ(order, want);
     // Shift+Tab the same way back.
@@ -846,9 +846,10 @@ uint32_t colourAt(const canvas& c, size_t n, float x, float y) {
 }
 
 // Around every element that takes the focus, with cues: four rects in one
-// colour after everything else the window draws, none on the element or on
-// its own labels but where the window's edge cuts the ring off, all within 3
-// units of it, and no unit of it on its own colour: neither on the
+// colour after everything else the window draws (under high contrast, in
+// pieces where it crosses a shape of another colour), none on the element
+// or on its own labels but where the window's edge cuts the ring off, all
+// within 3 units of it, and no unit of it on its own colour: neither on the
 // element's fill nor on what lies around it.
 void expectRingStandsOut(const scene& plain, const std::string& what, const std::optional<sysColors>& sys) {
     for (const elem& e : plain.elems) {
@@ -860,13 +861,19 @@ void expectRingStandsOut(const scene& plain, const std::string& what, const std:
         without.sys = with.sys = sys;
         paintScene(without, plain);
         paintScene(with, f);
-        ASSERT_EQ(with.cmds.size(), without.cmds.size() + 4);
+        if (sys) {
+            ASSERT_GE(with.cmds.size(), without.cmds.size() + 4);
+        } else {
+            ASSERT_EQ(with.cmds.size(), without.cmds.size() + 4);
+        }
         const size_t n = without.cmds.size();
         const area& b = e.box;
         for (size_t k = n; k < with.cmds.size(); ++k) {
             const drawCmd& r = with.cmds[k];
             EXPECT_EQ(r.kind, op::rect);
-            EXPECT_EQ(r.color, with.cmds[n].color);
+            if (!sys) {
+                EXPECT_EQ(r.color, with.cmds[n].color);
+            }
             EXPECT_TRUE(r.x >= b.x - 3 && r.y >= b.y - 3 && r.x + r.w <= b.x + b.w + 3 && r.y + r.h <= b.y + b.h + 3);
             const bool atEdge = r.x <= 0 || r.y <= 0 || r.x + r.w >= f.w || r.y + r.h >= f.h;
             const bool onIt = r.x < b.x + b.w && r.x + r.w > b.x && r.y < b.y + b.h && r.y + r.h > b.y;

@@ -577,6 +577,40 @@ TEST(AccessKeys, CuesFollowTheUIState) {
     EXPECT_TRUE(g.p.cues);
 }
 
+// Each window keeps its focused element and its cues while another one has
+// the keyboard, but only the one with the keyboard draws its ring: with the
+// main window and the statistics both used by keyboard, the ring follows
+// the keyboard focus from one to the other and back.
+TEST(AccessKeys, OnlyTheWindowWithTheKeyboardDrawsItsRing) {
+    systemCues off(FALSE);
+    programRig rig;
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    ShowWindow(hwndMain, SW_SHOW);
+    SetFocus(hwndMain);
+    SendMessageW(hwndMain, WM_KEYDOWN, VK_TAB, 0);
+    statsOpen();
+    ASSERT_NE(statsHwnd, nullptr);
+    SetFocus(statsHwnd);
+    SendMessageW(statsHwnd, WM_KEYDOWN, VK_TAB, 0);
+    popup *main = popupOf(hwndMain), *stats = popupOf(statsHwnd);
+    ASSERT_TRUE(main && stats);
+    ASSERT_FALSE(main->focus.empty());
+    ASSERT_FALSE(stats->focus.empty());
+    ASSERT_TRUE(main->cues && stats->cues) << "both were used by keyboard";
+    // The ring is drawn where the scene says its cues show.
+    auto ring = [](popup* p) { return popupScene(*p).cues; };
+    EXPECT_FALSE(ring(main));
+    EXPECT_TRUE(ring(stats));
+    SetFocus(hwndMain);
+    EXPECT_TRUE(ring(main));
+    EXPECT_FALSE(ring(stats));
+    EXPECT_NE(sceneFind(popupScene(*stats), stats->focus), nullptr) << "the statistics keep their focused element";
+    SetFocus(statsHwnd);
+    EXPECT_FALSE(ring(main));
+    EXPECT_TRUE(ring(stats));
+}
+
 TEST(AccessEvents, TitleChangeAnnouncedOnce) {
     HWND w = testWindow(L"ZwAccessTitle", 100, 100);
     ASSERT_NE(w, nullptr);

@@ -11,6 +11,7 @@
 #include "credentials.h"
 #include "fake.h"
 #include "hahistcycle.h"
+#include "programrig.h"
 #include "statswin.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct rig {
         st.host.opts = [this]() -> const options& { return opts; };
         st.host.statsOpen = [] { return true; };
         st.host.invalidateStats = [this] { ++repaints; };
+        st.host.historyChanged = [this] { ++repaints; };
         st.host.postDone = [this] {
             std::lock_guard<std::mutex> lk(m);
             ++posted;
@@ -124,6 +126,34 @@ TEST(HAHistory, AnErrorAnswerKeepsTheListAndNamesTheError) {
     EXPECT_TRUE(g.st.loaded);
     ASSERT_EQ(g.st.hist.size(), 1u);
     EXPECT_EQ(g.st.hist[0].sess, 7);
+}
+
+// The program's own wiring: the main window draws its forecast from the
+// same list as the statistics, so the history arriving (the done message
+// the task posts) marks its scene stale too, with no statistics window open.
+TEST(HAHistory, TheResultRenewsTheMainWindowToo) {
+    programRig rig;
+    opt.sourceOpt = 2;
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    popup* main = popupOf(hwndMain);
+    ASSERT_NE(main, nullptr);
+    popupScene(*main);
+    ASSERT_FALSE(main->stale);
+    {
+        // What a finished task leaves in its slot.
+        fetchShared& sh = *haHistCycle.shared;
+        std::lock_guard<std::mutex> lk(sh.stateMu);
+        sample s;
+        s.t = addSeconds(nowLocal(), -600);
+        s.sess = 30;
+        sh.haHist.pending = {{s}, {}};
+        ++sh.haHist.pendingNo;
+    }
+    SendMessageW(hwndMain, msgHAHistoryDone, 0, 0);
+    EXPECT_TRUE(haHistCycle.loaded);
+    EXPECT_TRUE(main->stale) << "its forecast reads the new list";
+    haHistoryForget(haHistCycle);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "appicon.h"
 #include "iconpixels.h"
 #include "palette.h"
+#include "programrig.h"
 #include "render.h"
 #include "taskbar.h"
 #include "testwindow.h"
@@ -175,6 +176,34 @@ TEST(AppIcon, UpdateKeepsEveryWindowOnCurrentIcons) {
     replaceIcons(icons, nullptr, nullptr);
     DestroyIcon(icons.big);
     DestroyIcon(icons.small);
+}
+
+// The program's three windows keep their scenes between snapshots; a new
+// icon, destroying the one before, makes each draw the new one (the panel
+// and the statistics are not made again by the fetch that brought it).
+TEST(AppIcon, EveryWindowDrawsTheCurrentIcon) {
+    programRig rig;
+    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", 0, 0, 0, 340, 300);
+    ASSERT_NE(hwndMain, nullptr);
+    updateMainIcon();
+    optionsOpen();
+    statsOpen();
+    ASSERT_TRUE(panelHwnd && statsHwnd);
+    auto drawn = [](HWND w) {
+        canvas c;
+        paintScene(c, popupScene(*popupOf(w)));
+        for (const drawCmd& d : c.cmds)
+            if (d.kind == op::icon) return HICON(d.icon);
+        return HICON(nullptr);
+    };
+    for (HWND w : {hwndMain, panelHwnd, statsHwnd}) EXPECT_EQ(drawn(w), icons.big);
+    const HICON before = icons.big;
+    updateMainIcon();
+    ASSERT_NE(icons.big, before);
+    ASSERT_FALSE(alive(before));
+    for (HWND w : {hwndMain, panelHwnd, statsHwnd}) {
+        EXPECT_EQ(drawn(w), icons.big) << (w == panelHwnd ? "panel" : w == statsHwnd ? "statistics" : "main");
+    }
 }
 
 TEST(Taskbar, ProgressCallsAreSafeBeforeAndAfterInit) {
