@@ -56,13 +56,6 @@ int measured(std::string_view s, const fontKey& f) {
     return w;
 }
 
-void promptClose() {
-    if (HWND h = promptHwnd) {
-        promptHwnd = nullptr;
-        endPopup(h, hwndMain);
-    }
-}
-
 // The new profile's copy of this exe, which makes its folder, or raises its
 // window when that profile runs already. The handles are not needed.
 void startProfile(const std::string& name) {
@@ -134,6 +127,13 @@ void syncCaret(HWND hwnd, bool gone) {
 }
 
 }  // namespace
+
+void promptClose() {
+    if (HWND h = promptHwnd) {
+        promptHwnd = nullptr;
+        endPopup(h, hwndMain);
+    }
+}
 
 void promptOpen() {
     if (promptHwnd) {

@@ -12,4 +12,6 @@ inline constexpr txt<0> promptTitle = "Neues Profil \u2013 Zeigwerk";
 
 // Opens the window with an empty name, or brings the open one forward.
 void promptOpen();
+// Closes the window, if open, as „Abbrechen“ does.
+void promptClose();
 LRESULT CALLBACK promptProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
