@@ -1,7 +1,11 @@
 // The pace forecast over 100 days of samples every 2 minutes (72,000), for
 // the session and for the week, the current windows climbing so that a
 // forecast comes out. The week is the costly one: its pace walks the whole
-// window, 5,040 samples each a rise. Target: at most 0.1 ms each.
+// window, 5,040 samples each a rise. Target: at most 0.1 ms each. The
+// week's rhythm (the profile of four weeks before the window, 20,160
+// samples, and the walks) is read once per history change, its profile
+// only when the window changes; the forecast from it at every snapshot.
+// Target: at most 0.1 ms for a fetch's rhythm and the forecast together.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
@@ -40,6 +44,48 @@ void paceForecast72k(benchmark::State& st) {
     st.SetLabel(st.range(0) == 0 ? "session" : "week");
 }
 BENCHMARK(paceForecast72k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Once per history change: the rhythm of the week, walk included.
+void weekRhythm72k(benchmark::State& st) {
+    const auto& l = data();
+    const timept now = benchNow();
+    for (auto _ : st) {
+        weekRhythm r = weekRhythmOf(l, now);
+        benchmark::DoNotOptimize(r);
+    }
+    const weekRhythm r = weekRhythmOf(l, now);
+    st.counters["weeks"] = r.weeks;
+    st.counters["crossing"] = r.crossing.has_value();
+}
+BENCHMARK(weekRhythm72k)->Unit(benchmark::kMicrosecond);
+
+// After a fetch, as the main window reads it: the profile of the earlier
+// weeks taken over from the rhythm before it, this week read again.
+void weekRhythmAfterFetch72k(benchmark::State& st) {
+    const auto& l = data();
+    const timept now = benchNow();
+    const weekRhythm before = weekRhythmOf(std::span(l).first(l.size() - 1), now);
+    for (auto _ : st) {
+        weekRhythm r = weekRhythmOf(l, now, &before);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(weekRhythmAfterFetch72k)->Unit(benchmark::kMicrosecond);
+
+// At every snapshot: both windows' forecasts from a rhythm already read.
+void pacesFromRhythm72k(benchmark::State& st) {
+    const auto& l = data();
+    const timept now = benchNow();
+    const weekRhythm r = weekRhythmOf(l, now);
+    bool walked = false;
+    for (auto _ : st) {
+        paces p = pacesOf(l, now, r);
+        walked = p.week && p.week->walked;
+        benchmark::DoNotOptimize(p);
+    }
+    st.counters["walked"] = walked;
+}
+BENCHMARK(pacesFromRhythm72k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 // session's moment is where its own rate takes the newest sample to 100 %.
 // And a session window that rose steadily from its start, fetched a few
 // minutes apart up to now, among any samples of other windows, has a
-// forecast: its pace reaches the limit well before the reset.
+// forecast: its pace reaches the limit well before the reset. The week's
+// walk over the user's rhythm keeps its own invariants (checkWeekWalk).
 #include <algorithm>
 #include <iterator>
 
@@ -34,11 +35,11 @@ void checkPace(const std::optional<forecast>& f, limitWindow w, std::span<const 
         const double aheadSec = double(f->at.us - last.t.us) / usPerSec;
         FUZZ_CHECK(f->at == now ? leftSec <= aheadSec + 1 : std::abs(aheadSec - leftSec) <= 1 + 1e-9 * leftSec);
     }
-    const std::string at = paceAtText(*f, now), margin = paceMarginText(*f);
+    const std::string at = paceLimitText(*f, now), margin = paceMarginText(*f);
     if (w == limitWindow::session)
-        FUZZ_CHECK(at.starts_with("um ") || at.starts_with("morgen um ") || at.starts_with("am "));
+        FUZZ_CHECK(at.starts_with("Limit um ") || at.starts_with("Limit morgen um ") || at.starts_with("Limit am "));
     else
-        FUZZ_CHECK(at.starts_with("voraussichtlich "));
+        FUZZ_CHECK(at.starts_with("Limit voraussichtlich "));
     FUZZ_CHECK(!margin.empty() && margin != "jetzt");
 }
 
@@ -65,6 +66,35 @@ void checkPaces(std::span<const sample> list, const timept& now) {
     checkPace(p.session, limitWindow::session, list, now);
     checkPace(p.week, limitWindow::week, list, now);
     checkNote(list, p, now);
+}
+
+// The week's walk over the user's rhythm: a finite profile and scale, a
+// crossing between the sample it was read at and the reset, and a walked
+// moment on a local hour boundary between now and the reset; the rhythm
+// kept for the list on show is the one read afresh, and pacesOf's week is
+// the forecast from it.
+void checkWeekWalk(std::span<const sample> list, const timept& now) {
+    const weekRhythm r = weekRhythmOf(list, now);
+    FUZZ_CHECK(std::isfinite(r.scale) && r.scale > 0);
+    for (double p : r.perHour) FUZZ_CHECK(std::isfinite(p) && p >= 0);
+    if (r.crossing) FUZZ_CHECK(r.named <= *r.crossing && *r.crossing < r.reset);
+    const std::optional<forecast> f = weekForecast(list, now, r);
+    if (f && f->walked) {
+        FUZZ_CHECK(r.applies() && r.crossing);
+        FUZZ_CHECK(now <= f->at && f->at < f->resets);
+        FUZZ_CHECK(f->at.us % usPerSec == 0 && localSeconds(unixSec(f->at)) % 3600 == 0);
+        FUZZ_CHECK(std::isfinite(f->rate) && f->rate > 0);
+    }
+    FUZZ_CHECK(!f || !f->toTheHour || f->walked);
+    // Read first without the newest sample, as before the fetch that
+    // brought it: the profile taken over is the one learnt afresh.
+    rhythmCache c;
+    if (!list.empty()) rhythmFor(c, list.first(list.size() - 1), now);
+    const weekRhythm& kept = rhythmFor(c, list, now);
+    FUZZ_CHECK(kept.crossing == r.crossing && kept.steady == r.steady && kept.weeks == r.weeks);
+    FUZZ_CHECK(kept.perHour == r.perHour && kept.scale == r.scale);
+    const std::optional<forecast> shown = pacesOf(list, now, kept).week;
+    FUZZ_CHECK(shown.has_value() == f.has_value() && (!f || (shown->at == f->at && shown->walked == f->walked)));
 }
 
 // A session window that began at 0 % and rises by `perHour` points an hour
@@ -103,6 +133,7 @@ std::vector<sample> withSteadyWindow(std::span<const sample> list, const timept&
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzzsamples::input in = fuzzsamples::read(data, size);
     checkPaces(in.list, in.now);
+    checkWeekWalk(in.list, in.now);
     const std::vector<sample> steady = withSteadyWindow(in.list, in.now, data, size);
     const std::optional<forecast> f = paceForecast(steady, limitWindow::session, in.now);
     FUZZ_CHECK(f);

@@ -12,6 +12,9 @@ namespace {
 // language: the language alone is read on any thread.
 std::atomic<lang> current{lang::de};
 textStyle style;
+// Each thread builds its own texts: a scene on the window thread, a label
+// in the fetch task.
+thread_local bool spokenNow = false;
 
 // One piece of a pattern: a run of a field letter, or literal text.
 struct piece {
@@ -110,9 +113,18 @@ std::string_view firstChar(std::string_view s) {
 
 lang language() { return current.load(std::memory_order_relaxed); }
 
+bool speaking() { return spokenNow; }
+
+spokenScope::spokenScope() : before(spokenNow) { spokenNow = true; }
+spokenScope::~spokenScope() { spokenNow = before; }
+
 std::string_view rowText(size_t row) {
     if (row >= std::size(textTable)) return {};
-    return language() == lang::en ? textTable[row].en : textTable[row].de;
+    const textRow& r = textTable[row];
+    const bool en = language() == lang::en;
+    const std::string_view spoken = en ? r.enSpoken : r.deSpoken;
+    if (spokenNow && !spoken.empty()) return spoken;
+    return en ? r.en : r.de;
 }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {

@@ -6,11 +6,22 @@
 // which the call fills in order, tr("Stand {1}", clockText(t)); the number
 // of arguments must match the placeholders, or the call does not compile.
 //
+// Each text has two forms. The shown form is what the windows paint, with
+// the screen's short forms ("2 Std. 14 Min.", "Ø pro Tag"); the spoken form
+// is what a screen reader says and a notification balloon reads, in whole
+// words ("2 Stunden 14 Minuten", "Durchschnitt pro Tag"). A row of the table
+// may carry a spoken form beside its shown one; a text built inside
+// spokenScope (or by said / inBoth) reads every row in its spoken form, and
+// the builders that count (untilText) say their units as words. So a
+// builder is written once, and a new short form needs only its row's
+// spoken column.
+//
 // Beside the language, the record textStyle carries the clock and the short
 // date of the user's locale, which English follows. German keeps its own
 // forms ("07:05", "Di 05.01.", decimal comma) whatever the locale.
 #pragma once
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -59,12 +70,49 @@ struct txt {
 
 // The language texts are read in; any thread may ask.
 lang language();
-// A row in the current language; "" for txt's none.
+
+// Whether texts are being built in their spoken form on this thread.
+bool speaking();
+// Texts built while one lives are spoken; scopes nest.
+struct spokenScope {
+    spokenScope();
+    ~spokenScope();
+    spokenScope(const spokenScope&) = delete;
+    spokenScope& operator=(const spokenScope&) = delete;
+
+private:
+    bool before;
+};
+
+// A text as it is painted and as it is said.
+struct twoForms {
+    std::string shown, spoken;
+};
+// What build returns when texts are spoken: a text, or a record of texts.
+template <class F>
+    requires std::invocable<F&>
+auto said(F&& build) {
+    spokenScope s;
+    return build();
+}
+// What build returns in either form.
+template <class F>
+    requires std::invocable<F&>
+twoForms inBoth(F&& build) {
+    std::string shown(build());
+    return {std::move(shown), std::string(said(build))};
+}
+
+// A row in the current language and form; "" for txt's none.
 std::string_view rowText(size_t row);
 // pattern with "{1}" … "{9}" replaced by args[0] … args[8].
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 inline std::string_view tr(txt<0> t) { return rowText(t.row); }
+// A row in either form.
+inline twoForms inBoth(txt<0> t) {
+    return inBoth([t] { return tr(t); });
+}
 
 template <class... A>
     requires(sizeof...(A) > 0)

@@ -46,8 +46,13 @@ std::string noteText(noteKind k, const window& s, const std::optional<forecast>&
     default: break;
     }
     if (!pace) return withReset(tr("Session bei {1}", pctText(s.pct)), s, now);
-    return withReset(tr("Session bei {1} – bei diesem Tempo {2} erschöpft", pctText(s.pct), paceAtText(*pace, now)), s,
+    return withReset(tr("Session bei {1} – bei diesem Tempo {2} erschöpft", pctText(s.pct), atText(pace->at, now)), s,
                      now);
+}
+
+// Narrator reads the balloon aloud: its text is in words, as spoken.
+std::string balloonText(noteKind k, const window& s, const std::optional<forecast>& pace, const timept& now) {
+    return said([&] { return noteText(k, s, pace, now); });
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ std::vector<note> notifyStep(announced& st, const noteIn& in) {
     std::vector<note> out;
     // 1. A new window: the one before, if it reached the limit, is free again.
     if (newWindow(st.resets, s, prev)) {
-        if (prev && (st.done & limitBit)) out.push_back({noteKind::free, noteText(noteKind::free, s, {}, in.now)});
+        if (prev && (st.done & limitBit)) out.push_back({noteKind::free, balloonText(noteKind::free, s, {}, in.now)});
         st = {s.resets, 0};
     }
     // 2. Every threshold reached is settled; of those not settled before,
@@ -75,7 +80,7 @@ std::vector<note> notifyStep(announced& st, const noteIn& in) {
         // A forecast of an older window (a lagging history) says nothing here.
         std::optional<forecast> pace = in.pace && sameWindow(in.pace->resets, s.resets) ? in.pace : std::nullopt;
         const noteKind k = thresholds[crossed].kind;
-        out.push_back({k, noteText(k, s, pace, in.now)});
+        out.push_back({k, balloonText(k, s, pace, in.now)});
     }
     if (!in.on) out.clear();
     return out;

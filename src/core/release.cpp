@@ -242,11 +242,17 @@ void updApply(updState& st) {
 bool updAvail(const updState& st) { return st.latest && versionNewer(st.latest->version, appVersion); }
 
 statusLine updStatus(updState& st) {
-    if (updBusy(st)) return {std::string(tr("Prüfe auf Updates …")), colUpdDim};
-    if (updAvail(st)) return {tr("Neu: v{1} (installiert: v{2})", st.latest->version, appVersion), colUpdNew};
-    if (st.updDone && st.updLastErr) return {std::string(tr("GitHub nicht erreichbar – später erneut")), colStatusWarn};
-    if (st.updDone) return {tr("v{1} ist aktuell", appVersion), colUpdCurrent};
-    if (!st.lastCheck.zero())
-        return {tr("Installiert: v{1} · geprüft {2}", appVersion, whenText(st.lastCheck, st.host.now())), colUpdDim};
-    return {tr("Installiert: v{1}", appVersion), colUpdDim};
+    if (updBusy(st)) return oneLine(std::string(tr("Prüfe auf Updates …")), colUpdDim);
+    if (updAvail(st)) return oneLine(tr("Neu: v{1} (installiert: v{2})", st.latest->version, appVersion), colUpdNew);
+    if (st.updDone && st.updLastErr) return oneLine(std::string(tr("GitHub nicht erreichbar – später erneut")), colStatusWarn);
+    if (st.updDone) return oneLine(tr("v{1} ist aktuell", appVersion), colUpdCurrent);
+    if (!st.lastCheck.zero()) return checkedLine(whenText(st.lastCheck, st.host.now()));
+    return oneLine(tr("Installiert: v{1}", appVersion), colUpdDim);
+}
+
+statusLine checkedLine(std::string_view when) {
+    statusLine l = oneLine(tr("Installiert: v{1} · geprüft {2}", appVersion, when), colUpdDim);
+    l.parts = {{tr("Installiert: v{1}", appVersion), "v" + std::string(appVersion)},
+               {tr("geprüft {1}", when), std::string(when)}};
+    return l;
 }

@@ -144,3 +144,6 @@ void updApply(updState& st);
 bool updAvail(const updState& st);
 // The options panel's update line (reads updBusy under updMu).
 statusLine updStatus(updState& st);
+// Its form after a check: "Installiert: v1.5.1 · geprüft 07:05", whose
+// parts keep the version and the time when room is short.
+statusLine checkedLine(std::string_view when);

@@ -17,7 +17,6 @@ constexpr int64_t daySec = 86400;
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
 
-time_t toTimeT(const timept& t) { return time_t(floorDiv(t.us, usPerSec)); }
 
 localZone& zone() {
     static localZone z = systemZone();
@@ -137,13 +136,14 @@ timept microsLocal(int64_t us) {
     return t;
 }
 
-int64_t unixSec(const timept& t) { return int64_t(toTimeT(t)); }
 
 localZone setLocalZone(const localZone& z) {
     const localZone old = zone();
     zone() = z;
     return old;
 }
+
+int64_t localSeconds(int64_t sec) { return zone().toLocal(sec); }
 
 std::tm localTm(const timept& t) {
     const int64_t local = zone().toLocal(unixSec(t));

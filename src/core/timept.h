@@ -34,7 +34,9 @@ timept nowLocal();
 using clockFn = std::function<timept()>;
 timept unixLocal(int64_t sec);         // a local-time point from Unix seconds
 timept microsLocal(int64_t us);        // a local-time point from Unix microseconds
-int64_t unixSec(const timept& t);      // whole seconds, rounded toward minus infinity
+inline int64_t unixSec(const timept& t) {  // whole seconds, rounded toward minus infinity
+    return t.us / usPerSec - (t.us % usPerSec < 0);
+}
 inline timept addSeconds(timept t, int64_t s) { t.us += s * usPerSec; return t; }
 
 // ================================================================ local time
@@ -57,6 +59,9 @@ localZone systemZone();
 localZone setLocalZone(const localZone& z);
 
 std::tm localTm(const timept& t);                // broken-down local time of the instant (tm_isdst -1)
+// Seconds since 1970-01-01 00:00 of the local calendar at Unix second sec:
+// minus sec, the UTC offset then.
+int64_t localSeconds(int64_t sec);
 timept fromLocalTm(const std::tm& tm);           // the instant of a local date and clock time; fields may run over
 timept addDays(const timept& t, int days);       // same local clock time, n calendar days later
 timept localMidnight(const timept& t);           // start of t's local day

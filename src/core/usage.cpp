@@ -39,6 +39,8 @@ std::string windowLabel(std::string_view key) {
     return tr("Woche · {1}", extraName(key));
 }
 
+std::string labelOf(const window& w) { return w.key.empty() ? w.label : windowLabel(w.key); }
+
 double clampPct(double v) {
     if (std::isnan(v) || v < 0) return 0;
     if (v > 100) return 100;

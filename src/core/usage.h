@@ -35,6 +35,9 @@ struct usage {
 // language. Also called where a fetch reads its answer, so the label of a
 // shown record keeps the language of its fetch.
 std::string windowLabel(std::string_view key);
+// A window's label as texts are built now, spoken or shown: windowLabel of
+// its key, or the label it came with where it has none.
+std::string labelOf(const window& w);
 // Every window of u with a key labelled anew in the current language: a
 // record on show follows a change of language without another fetch.
 void relabel(usage& u);

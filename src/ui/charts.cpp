@@ -213,7 +213,7 @@ std::vector<pt> linePoints(int W, const timept& since, const timept& now, std::s
     return downsample(hist, since, now, n, maxGapSec(since, now, n));
 }
 
-std::string paceText(const forecast& f, const timept& now) { return tr("Prognose: Limit {1}", paceAtText(f, now)); }
+std::string paceText(const forecast& f, const timept& now) { return tr("Prognose: {1}", paceLimitText(f, now)); }
 
 std::vector<seriesText> linesSeries(std::span<const pt> pts) {
     std::vector<seriesText> out;

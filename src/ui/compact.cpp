@@ -52,7 +52,9 @@ std::vector<compactRow> compactRows(const usage& u, const timept& now) {
         y += compactBarStep;
     }
     for (const window& x : u.extra) {
-        rows.push_back({std::string(shortLabel(x.label)), pctText(x.pct), "", x.pct, false, y});
+        // Short of room the row shows only the model; said, it names its week, as the large layout does.
+        std::string name = speaking() ? labelOf(x) : std::string(shortLabel(x.label));
+        rows.push_back({std::move(name), pctText(x.pct), "", x.pct, false, y});
         y += compactLineH;
     }
     return rows;
@@ -61,28 +63,29 @@ std::vector<compactRow> compactRows(const usage& u, const timept& now) {
 void compactElems(scene& s, const mainView& v) {
     const int w = s.w;
     if (!v.lastUsage) {
-        elem e = element("loading", accRole::staticText, std::string(tr(compactLoading)), {0, 32, w, s.h - 32});
+        elem e = element("loading", accRole::staticText, inBoth(compactLoading), {0, 32, w, s.h - 32});
         e.draw = [](canvas& c, const elem& x) {
-            c.line(x.box.x, x.box.y, x.box.w, x.box.h, x.name, ui(false, 9), colDim, align::center);
+            c.line(x.box.x, x.box.y, x.box.w, x.box.h, shownName(x), ui(false, 9), colDim, align::center);
         };
         s.elems.push_back(std::move(e));
         return;
     }
     const std::vector<compactRow> rows = compactRows(*v.lastUsage, v.now);
+    const std::vector<compactRow> spoken = said([&] { return compactRows(*v.lastUsage, v.now); });
     for (size_t i = 0; i < rows.size(); ++i) {
-        const compactRow& r = rows[i];
-        elem e = element(rowId(*v.lastUsage, i), accRole::progressBar, r.name,
+        const compactRow &r = rows[i], &sr = spoken[i];
+        elem e = element(rowId(*v.lastUsage, i), accRole::progressBar, twoForms{r.name, sr.name},
                          {12, r.y, w - 24, r.bar ? compactBarH : compactLineH});
-        e.value = r.value;
-        e.description = r.sub;
+        setText(e, textField::value, {r.value, sr.value});
+        setText(e, textField::description, {r.sub, sr.sub});
         if (r.bar)
             e.draw = [w, pct = r.pct](canvas& c, const elem& x) {
-                row(c, w, x.box.y, x.name, x.value, pct, x.description);
+                row(c, w, x.box.y, shownName(x), shownValue(x), pct, shownDescription(x));
             };
         else
             e.draw = [w](canvas& c, const elem& x) {
-                c.line(12, x.box.y, w - 70, compactLineH, x.name, ui(false, 7.5), colDim);
-                c.line(w - 60, x.box.y, 48, compactLineH, x.value, ui(true, 7.5), colText, align::right);
+                c.line(12, x.box.y, w - 70, compactLineH, shownName(x), ui(false, 7.5), colDim);
+                c.line(w - 60, x.box.y, 48, compactLineH, shownValue(x), ui(true, 7.5), colText, align::right);
             };
         s.elems.push_back(std::move(e));
     }

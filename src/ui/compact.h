@@ -14,7 +14,9 @@ void compactElems(scene& s, const mainView& v);
 
 // The rows as drawn, from compactTop: two with a bar for the session and
 // the week (and one for the credits), each compactBarStep apart, then one
-// line of compactLineH per further window.
+// line of compactLineH per further window. Built where texts are spoken
+// (lang.h), a further window's row is named by its whole label, „Woche ·
+// Opus“, as the large layout's is; shown, by its model alone.
 constexpr int compactTop = 38, compactBarStep = 46, compactBarH = 42, compactLineH = 18;
 struct compactRow {
     std::string name, value, sub;

@@ -44,9 +44,12 @@ statusLine mainStatus(const mainView& v) {
     statusLine st = statusText({v.fetching, v.lastUsage.get(), v.lastErr, v.lastPlan, v.waitingNet});
     const bool small = compact(v);
     // The short footer names only the time; the error and fetch notices stay.
-    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet) st.text = tr("Stand {1}", clockText(v.lastUsage->at));
+    if (small && v.lastUsage && !v.lastErr && !v.fetching && !v.waitingNet)
+        st = oneLine(tr("Stand {1}", clockText(v.lastUsage->at)), colStatus);
     if (v.updAvail)
-        st = {"\u2b06 " + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)), colAccent};
+        // The arrow is for the eye; a voice would say "up arrow".
+        st = oneLine((speaking() ? "" : "\u2b06 ") + (small ? tr("Update v{1}", v.latest) : tr("Update v{1} verf\u00fcgbar", v.latest)),
+                     colAccent);
     return st;
 }
 
@@ -173,10 +176,10 @@ uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim;
 
 void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
-    s.elems.push_back(
-        titleBar(small ? "Claude" : "Zeigwerk", s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
+    const std::string name = small ? "Claude" : "Zeigwerk";
+    s.elems.push_back(titleBar({name, name}, s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
     for (const titleButton& b : titleButtons) {
-        elem e = element(b.id, accRole::pushButton, std::string(tr(b.name)), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        elem e = element(b.id, accRole::pushButton, inBoth(b.name), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
         if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
         e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
@@ -191,34 +194,40 @@ void footerElems(scene& s, const mainView& v, bool small) {
     // The status line is the bar's value; the update notice stands in its
     // place as a button that opens the page.
     const statusLine st = mainStatus(v);
+    const std::string spoken = said([&] { return mainStatus(v); }).text;
     const area sa = statusArea(v, w, h);
     const double pt = small ? 7.5 : 8;
-    elem bar = element("footer", accRole::statusBar, std::string(tr("Statusleiste")), {0, h - g.footerH, w, g.footerH});
-    if (!v.updAvail) bar.value = st.text;
-    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail](canvas& c, const elem& e) {
+    elem bar = element("footer", accRole::statusBar, inBoth("Statusleiste"), {0, h - g.footerH, w, g.footerH});
+    if (!v.updAvail) {
+        setText(bar, textField::value, {st.text, spoken});
+        // Short of room, the line keeps its facts and shows the rest in a tooltip.
+        wholeLineTip(bar, partsOf(st), sa, ui(false, pt), w, h);
+    }
+    bar.draw = [w, h, &g, sa, colour = st.colour, pt, upd = v.updAvail, parts = partsOf(st)](canvas& c, const elem&) {
         c.rect(0, h - g.footerH, w, 1, colSep);
-        if (!upd) c.line(sa.x, sa.y, sa.w, sa.h, e.value, ui(false, pt), colour);
+        if (!upd) fittedLine(c, parts, sa, ui(false, pt), colour);
     };
     s.elems.push_back(std::move(bar));
     if (v.updAvail) {
         // Pressed up to 4 units before the statistics button, which the
         // compact layout's status line reaches into.
         const int end = statsButton(v, w, h).x - 4;
-        elem upd = element("update", accRole::pushButton, st.text, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h}, "update");
+        elem upd = element("update", accRole::pushButton, twoForms{st.text, spoken}, {sa.x, sa.y, std::min(sa.w, end - sa.x), sa.h},
+                           "update");
         upd.parent = "footer";
         upd.draw = [sa, pt](canvas& c, const elem& e) {
-            c.line(sa.x, sa.y, sa.w, sa.h, e.name, ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
+            c.line(sa.x, sa.y, sa.w, sa.h, shownName(e), ui(true, pt), (e.state & stHot) ? lighter(colAccent) : colAccent);
         };
         s.elems.push_back(std::move(upd));
     }
 
-    elem stats = element("stats", accRole::pushButton, std::string(tr("Statistik")), statsButton(v, w, h), "stats");
+    elem stats = element("stats", accRole::pushButton, inBoth("Statistik"), statsButton(v, w, h), "stats");
     stats.parent = "footer";
     stats.draw = [h, &g](canvas& c, const elem& e) { c.chartGlyph(e.box.x + g.glyphDx, h - g.glyphFromBottom, footerInk(e)); };
     nameTipOf(stats, w, h);
     s.elems.push_back(std::move(stats));
 
-    elem refresh = element("refresh", accRole::pushButton, std::string(tr("Aktualisieren")), refreshButton(v, w, h), "refresh");
+    elem refresh = element("refresh", accRole::pushButton, inBoth("Aktualisieren"), refreshButton(v, w, h), "refresh");
     refresh.parent = "footer";
     if (small) {
         refresh.draw = [w, h](canvas& c, const elem& e) {
@@ -227,7 +236,7 @@ void footerElems(scene& s, const mainView& v, bool small) {
         nameTipOf(refresh, w, h);
     } else {
         refresh.draw = [w, h](canvas& c, const elem& e) {
-            c.line(w - 122, h - 40, 108, 40, "\u21bb  " + e.name, ui(true, 8), footerInk(e), align::right);
+            c.line(w - 122, h - 40, 108, 40, "\u21bb  " + shownName(e), ui(true, 8), footerInk(e), align::right);
         };
     }
     s.elems.push_back(std::move(refresh));
@@ -241,28 +250,35 @@ namespace {
 area explanationArea(int w) { return {12, 52, w - 24, 168}; }
 
 void explanationElem(scene& s, const mainView& v) {
-    elem e = element("explain", accRole::staticText, v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026")),
+    elem e = element("explain", accRole::staticText, inBoth([&] {
+                         return v.lastErr ? errText(v.lastErr) : std::string(tr("Lade Nutzungsdaten \u2026"));
+                     }),
                      explanationArea(s.w));
-    e.description = v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
+    setText(e, textField::description, inBoth([&] {
+                return v.lastErr ? errHelp(v.lastErr, v.ownSource) : std::string(tr("Einen Moment bitte."));
+            }));
     e.draw = [w = s.w](canvas& c, const elem& x) {
         c.round(x.box.x, x.box.y, x.box.w, x.box.h, 12, colSurface);
-        c.line(26, 66, w - 52, 24, x.name, ui(true, 10), colText);
-        c.text(26, 96, w - 52, 110, x.description, ui(false, 8.5), colDim, dtWrap);
+        c.line(26, 66, w - 52, 24, shownName(x), ui(true, 10), colText);
+        c.text(26, 96, w - 52, 110, shownDescription(x), ui(false, 8.5), colDim, dtWrap);
     };
     s.elems.push_back(std::move(e));
 }
 
 // The forecast's tooltip lines.
 std::vector<std::string> paceLines(const forecast& f, const timept& now) {
-    return {std::string(tr("Bei diesem Tempo")), tr("Limit {1}", paceAtText(f, now)), tr("{1} vor dem Reset", paceMarginText(f))};
+    return {std::string(tr("Bei diesem Tempo")), paceLimitText(f, now), tr("{1} vor dem Reset", paceMarginText(f))};
 }
 
-elem cardElem(std::string id, std::string name, std::string value, std::string description, const area& a) {
+elem cardElem(std::string id, twoForms name, std::string value, twoForms description, const area& a) {
     elem e = element(std::move(id), accRole::progressBar, std::move(name), a);
     e.value = std::move(value);
-    e.description = std::move(description);
+    setText(e, textField::description, std::move(description));
     return e;
 }
+
+// A window's label as the card shows it and in words.
+twoForms labelForms(const window& x) { return {x.label, said([&] { return labelOf(x); })}; }
 
 // The session and weekly cards: the reset line, and where a forecast is
 // known, the forecast in the description and, under the mouse, as a
@@ -277,16 +293,22 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
     int y = cardTop;
     for (const auto& k : cards) {
         const window& x = *k.win;
-        const std::string reset = resetLine(v.now, x.pct, x.resets, x.hasData);
-        elem e = cardElem(k.id, x.label, x.hasData ? pctText(x.pct) : "\u2013", reset, {cardX, y, cw, cardH});
+        const std::optional<forecast>& f = *k.pace;
+        // The forecast the mouse finds in a tooltip is one sentence after
+        // the reset line; the keyboard cannot hover.
+        const twoForms description = inBoth([&] {
+            std::string d = resetLine(v.now, x.pct, x.resets, x.hasData);
+            if (!f) return d;
+            const std::vector<std::string> p = paceLines(*f, v.now);
+            return d + " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
+        });
+        elem e = cardElem(k.id, labelForms(x), x.hasData ? pctText(x.pct) : "\u2013", description, {cardX, y, cw, cardH});
         e.mouse = mouseUse::hover;
         e.draw = [now = v.now, x](canvas& c, const elem& el) {
-            card(c, el.box.x, el.box.y, el.box.w, now, el.name, x.pct, x.resets, x.hasData);
+            card(c, el.box.x, el.box.y, el.box.w, now, shownName(el), x.pct, x.resets, x.hasData);
         };
-        if (const std::optional<forecast>& f = *k.pace) {
-            // The forecast the mouse finds in a tooltip; the keyboard cannot hover.
+        if (f) {
             const std::vector<std::string> p = paceLines(*f, v.now);
-            e.description += " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
             e.tooltip = [p, w = s.w, h = s.h](canvas& c, const elem& el) {
                 c.tooltip(el.box.x + 14, el.box.y + 56, p, {}, cardX, w - cardX, 44, h - geoLarge.footerH);
             };
@@ -303,22 +325,22 @@ void largeElems(scene& s, const mainView& v) {
     const int cw = s.w - 2 * cardX, w = s.w;
     if (u->credits) {
         const int y = cardTop + 2 * cardStep;
-        elem e = cardElem("card:credits", std::string(tr(creditLabel)), pctText(u->credits->pct),
-                          creditSub(*u->credits, false), {cardX, y, cw, cardH});
+        elem e = cardElem("card:credits", inBoth(creditLabel), pctText(u->credits->pct),
+                          inBoth([&] { return creditSub(*u->credits, false); }), {cardX, y, cw, cardH});
         e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
-            card(c, el.box.x, el.box.y, el.box.w, now, el.name, pct, zeroTime(), true);
+            card(c, el.box.x, el.box.y, el.box.w, now, shownName(el), pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
             c.rect(26, el.box.y + 52, w - 52, 22, colSurface);
-            c.line(26, el.box.y + 52, w - 52, 22, el.description, ui(false, 8), colMuted);
+            c.line(26, el.box.y + 52, w - 52, 22, shownDescription(el), ui(false, 8), colMuted);
         };
         s.elems.push_back(std::move(e));
     }
     int y = extraTop(*u);
     for (const window& x : u->extra) {
-        elem e = cardElem("card:" + x.key, x.label, pctText(x.pct), "", {24, y, w - 48, extraRowH});
+        elem e = cardElem("card:" + x.key, labelForms(x), pctText(x.pct), {}, {24, y, w - 48, extraRowH});
         e.draw = [w, pct = x.pct](canvas& c, const elem& el) {
             const int ry = el.box.y;
-            c.line(24, ry, 150, extraRowH, el.name, ui(false, 8.5), colDim);
+            c.line(24, ry, 150, extraRowH, shownName(el), ui(false, 8.5), colDim);
             c.line(w - 72, ry, 48, extraRowH, el.value, ui(true, 8.5), colText, align::right);
             c.bar(174, ry + 10, w - 254, 6, levelColor(pct), pct);
         };

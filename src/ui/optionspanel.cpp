@@ -140,25 +140,25 @@ namespace {
 // without a key of their own (headings and notes), for their ids.
 
 void headingRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
-    elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
-    e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, rowW, 20, h.name, ui(true, 8), colAccent); };
+    elem e = element("row:" + std::to_string(n), accRole::staticText, inBoth(r.label), {x, y, rowW, optRowH(r.kind)});
+    e.draw = [](canvas& c, const elem& h) { c.line(h.box.x, h.box.y + 10, rowW, 20, shownName(h), ui(true, 8), colAccent); };
     s.elems.push_back(std::move(e));
 }
 
 void noteRow(scene& s, const optRow& r, int x, int y, const optView&, int n) {
-    elem e = element("row:" + std::to_string(n), accRole::staticText, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
-    e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, rowW, 34, t.name, ui(false, 8), colMuted, dtWrap); };
+    elem e = element("row:" + std::to_string(n), accRole::staticText, inBoth(r.label), {x, y, rowW, optRowH(r.kind)});
+    e.draw = [](canvas& c, const elem& t) { c.text(t.box.x, t.box.y + 2, rowW, 34, shownName(t), ui(false, 8), colMuted, dtWrap); };
     s.elems.push_back(std::move(e));
 }
 
 void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const std::string id = "tog:" + std::string(r.key);
-    elem e = element(id, accRole::checkBox, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)}, id);
+    elem e = element(id, accRole::checkBox, inBoth(r.label), {x, y, rowW, optRowH(r.kind)}, id);
     if (flagOf(*v.work, r.key)) e.state = accChecked;
     e.draw = [](canvas& c, const elem& t) {
         const bool on = t.state & accChecked;
         const int tx = t.box.x, ty = t.box.y;
-        c.line(tx, ty, 300, 34, t.name, ui(false, 9), colText);
+        c.line(tx, ty, 300, 34, shownName(t), ui(false, 9), colText);
         c.control(tx + 314, ty + 6, 44, 22, 11, on ? colGreen : colTrack);
         c.circle(on ? tx + 339 : tx + 317, ty + 9, 16, colText);
     };
@@ -168,18 +168,18 @@ void toggleRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 // A choice: a group named by its row label, of radio buttons.
 void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     const std::string group = "choice:" + std::string(r.key);
-    elem g = element(group, accRole::grouping, std::string(tr(r.label)), {x, y, rowW, optRowH(r.kind)});
-    g.draw = [lw = lblW(r)](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, lw, 36, e.name, ui(false, 9), colText); };
+    elem g = element(group, accRole::grouping, inBoth(r.label), {x, y, rowW, optRowH(r.kind)});
+    g.draw = [lw = lblW(r)](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, lw, 36, shownName(e), ui(false, 9), colText); };
     s.elems.push_back(std::move(g));
     for (size_t j = 0; j < r.values.size(); ++j) {
-        elem e = element(segId(r, j), accRole::radioButton, std::string(tr(r.labels[j])), segArea(r, x, y, j), segId(r, j));
+        elem e = element(segId(r, j), accRole::radioButton, inBoth(r.labels[j]), segArea(r, x, y, j), segId(r, j));
         e.parent = group;
         if (r.values[j] == intOf(*v.work, r.key)) e.state = accChecked | accSelected;
         e.draw = [](canvas& c, const elem& o) {
             const bool sel = o.state & accSelected;
             const area& b = o.box;
             c.control(b.x, b.y, b.w, b.h, 13, sel ? colAccent : (o.state & stHot) ? colHover : colSurface);
-            c.line(b.x, b.y, b.w, b.h, o.name, ui(sel, 8.5), sel ? colText : colDim, align::center);
+            c.line(b.x, b.y, b.w, b.h, shownName(o), ui(sel, 8.5), sel ? colText : colDim, align::center);
         };
         s.elems.push_back(std::move(e));
     }
@@ -188,7 +188,7 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 // What a field shows: the address as it is, a token only masked, the
 // folder as it is or, while it is empty, that Claude Code's own counts
 // (the row has no label of its own); a field names a refused paste instead.
-std::string shownText(const optRow& r, const workCopy& w) {
+std::string fieldShows(const optRow& r, const workCopy& w) {
     if (const char* note = refusedNote(w, r.key)) return note;
     const std::string_view value = fieldValue(w, r.key);
     if (r.kind == folderField) return value.empty() ? std::string(tr("Claude Code: Standard")) : std::string(value);
@@ -234,22 +234,27 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     // Never the token itself: a screen reader gets what the panel shows.
     elem t = element("text:" + std::string(r.key), accRole::text, name, {x, fy, fieldBoxW, fieldH});
     t.parent = group;
-    t.value = shownText(r, *v.work);
+    t.value = fieldShows(r, *v.work);
     t.state = accReadOnly | (on ? 0u : accDisabled);
     const bool hint = refusedNote(*v.work, r.key) != nullptr;
     const bool blank = isBlank(fieldValue(*v.work, r.key));
     // An address the rule changed says so in its place; its value stays the
-    // address, the notice is what the field describes.
+    // address, the notice is what the field describes. Short of room the
+    // notice gives way to the address it names.
     if (r.kind == urlField) t.description = adjustedNote(*v.work);
-    t.draw = [hint, on, blank](canvas& c, const elem& e) {
+    std::vector<linePart> notice;
+    if (!t.description.empty()) notice = {{t.description, std::string(fieldValue(*v.work, r.key))}};
+    const area noticeBox{x + 12, fy, 166, fieldH};
+    if (!notice.empty()) wholeLineTip(t, notice, noticeBox, ui(false, 8.5), s.w, s.h);
+    t.draw = [hint, on, blank, notice](canvas& c, const elem& e) {
         const area& b = e.box;
         c.control(b.x, b.y, fieldBoxW, fieldH, 8, colSurface, on);
         // A refused paste is named in the field itself, in place of the
         // value kept, so that nothing else in the panel moves.
         if (hint)
             c.line(b.x + 12, b.y, 166, fieldH, e.value, ui(false, 8.5), colStatusWarn);
-        else if (!e.description.empty())
-            c.line(b.x + 12, b.y, 166, fieldH, e.description, ui(false, 8.5), colText);
+        else if (!notice.empty())
+            fittedLine(c, notice, {b.x + 12, b.y, 166, fieldH}, ui(false, 8.5), colText);
         else
             c.line(b.x + 12, b.y, 166, fieldH, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
@@ -258,27 +263,31 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
 
     for (int i = 0; i < 2; ++i) {
         const fieldButton fb = fieldButtonOf(r, i);
-        elem b = element(fb.id, accRole::pushButton, std::string(tr(fb.label)), {x + fieldBtnX[i], fy, fieldBtnW, fieldH},
+        elem b = element(fb.id, accRole::pushButton, inBoth(fb.label), {x + fieldBtnX[i], fy, fieldBtnW, fieldH},
                          on ? fb.id : std::string());
         b.parent = group;
         b.state = on ? 0u : accDisabled;
         b.draw = [on](canvas& c, const elem& e) {
             const area& a = e.box;
             c.control(a.x, a.y, a.w, a.h, 15, on && (e.state & stHot) ? colHover : colSurface, on);
-            c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), on ? colText : colMuted, align::center);
+            c.line(a.x, a.y, a.w, a.h, shownName(e), ui(true, 8.5), on ? colText : colMuted, align::center);
         };
         s.elems.push_back(std::move(b));
     }
 }
 
-std::string updLabel(const updRowState& u) { return std::string(u.avail ? tr("Zum Download") : tr("Jetzt pr\u00fcfen")); }
+twoForms updLabel(const updRowState& u) { return u.avail ? inBoth("Zum Download") : inBoth("Jetzt pr\u00fcfen"); }
 
 void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
     const int fy = y + fieldDy;
     const updRowState u = v.upd;
-    elem t = element("updtext", accRole::staticText, u.text, {x, fy, updTextW, fieldH});
-    t.draw = [u](canvas& c, const elem& e) {
-        c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(u.avail, 8.5), u.colour);
+    const area box{x, fy, updTextW, fieldH};
+    elem t = element("updtext", accRole::staticText, twoForms{u.text, u.spoken.empty() ? u.text : u.spoken}, box);
+    // Short of room the version and the time stay, the rest shows in a tooltip.
+    std::vector<linePart> parts = u.parts.empty() ? std::vector<linePart>{{u.text, ""}} : u.parts;
+    wholeLineTip(t, parts, box, ui(u.avail, 8.5), optWidth, optPanelH());
+    t.draw = [parts, box, font = ui(u.avail, 8.5), colour = u.colour](canvas& c, const elem&) {
+        fittedLine(c, parts, box, font, colour);
     };
     s.elems.push_back(std::move(t));
     elem b = element("updbtn", accRole::pushButton, updLabel(u), {x + updBtnX, fy, rowW - updBtnX, fieldH}, "updbtn");
@@ -288,7 +297,7 @@ void updateRow(scene& s, const optRow&, int x, int y, const optView& v, int) {
         if (e.state & stHot) surface = avail ? lighter(colAccent) : colHover;
         const area& a = e.box;
         c.control(a.x, a.y, a.w, a.h, 15, surface);
-        c.line(a.x, a.y, a.w, a.h, e.name, ui(true, 8.5), colText, align::center);
+        c.line(a.x, a.y, a.w, a.h, shownName(e), ui(true, 8.5), colText, align::center);
     };
     s.elems.push_back(std::move(b));
 }
@@ -350,7 +359,9 @@ constexpr txt<0> disclaimer =
     "Claude-Kontos \u00fcber die Anmeldung von Claude Code. Die Schnittstelle ist nicht offiziell "
     "dokumentiert und kann sich \u00e4ndern.";
 
-std::string versionLine() { return tr("v{1} \u00b7 Zeigwerk f\u00fcr Windows", appVersion); }
+twoForms versionLine() {
+    return inBoth([] { return tr("v{1} \u00b7 Zeigwerk f\u00fcr Windows", appVersion); });
+}
 
 area disclaimerArea(bool named) { return {24, optPanelH(named) - 124, optWidth - 48, 52}; }
 area versionArea(bool named) { return {24, optPanelH(named) - 50, 220, 32}; }
@@ -367,25 +378,24 @@ scene optScene(const optView& v) {
     const bool named = v.work->named;
     const int w = optWidth, h = optPanelH(named);
     scene s{w, h, {}};
-    s.elems.push_back(
-        titleBar(std::string(tr("Optionen")), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}, v.profile));
+    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}, v.profile));
     s.elems.push_back(closeButton(optCloseArea(), w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); }, named);
 
-    elem d = element("disclaimer", accRole::staticText, std::string(tr(disclaimer)), disclaimerArea(named));
+    elem d = element("disclaimer", accRole::staticText, inBoth(disclaimer), disclaimerArea(named));
     d.draw = [w, h](canvas& c, const elem& e) {
         c.rect(0, h - 134, w, 1, colSep);
-        c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted, dtWrap);
+        c.text(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 7.5), colMuted, dtWrap);
     };
     s.elems.push_back(std::move(d));
     elem ver = element("version", accRole::staticText, versionLine(), versionArea(named));
-    ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
+    ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 7.5), colMuted); };
     s.elems.push_back(std::move(ver));
     for (int i = 0; i < 2; ++i) {
-        elem p = element(pills[i].id, accRole::pushButton, std::string(tr(pills[i].label)), optPillArea(i, named), pills[i].id);
+        elem p = element(pills[i].id, accRole::pushButton, inBoth(pills[i].label), optPillArea(i, named), pills[i].id);
         p.draw = [fill = i == 0 ? colAccent : colSurface](canvas& c, const elem& e) {
-            c.pill(e.box.x, e.box.y, e.box.w, e.box.h, e.name, fill, e.state & stHot);
+            c.pill(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), fill, e.state & stHot);
         };
         s.elems.push_back(std::move(p));
     }

@@ -16,6 +16,7 @@
 #include "lang.h"
 #include "optionsedit.h"
 #include "scene.h"
+#include "texts.h"
 #include "typedfield.h"
 
 // ================================================================ layout
@@ -56,7 +57,17 @@ struct updRowState {
     std::string text;            // the status line
     uint32_t colour = colDim;
     bool avail = false;          // a newer release is known: "Zum Download"
+    std::string spoken = {};           // the line in words; empty: as drawn
+    std::vector<linePart> parts = {};  // its parts where it joins some with " · "; empty: the text alone
 };
+// The release check's state as the row shows it and says it.
+template <class F>
+updRowState updRow(F&& status, bool avail) {
+    statusLine shown = status();
+    std::string spoken = said(status).text;
+    std::vector<linePart> parts = partsOf(shown);
+    return {std::move(shown.text), shown.colour, avail, std::move(spoken), std::move(parts)};
+}
 
 struct optView {
     const workCopy* work = nullptr;  // never null while a scene is made

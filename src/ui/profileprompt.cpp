@@ -23,12 +23,12 @@ scene promptScene(const promptView& v) {
     const int w = promptW, h = promptH;
     scene s{w, h, {}};
     const bandStyle band{42, 12, 11, 20, {40, 0, w - 100, 42}, 11};
-    s.elems.push_back(titleBar(std::string(tr("Neues Profil")), w, h, v.icon, band));
+    s.elems.push_back(titleBar(inBoth("Neues Profil"), w, h, v.icon, band));
     s.elems.push_back(closeButton({w - 38, 7, 30, 28}, w, h));
 
-    elem label = element("label", accRole::staticText, std::string(tr(fieldName)), {pad, 56, w - 2 * pad, 24});
+    elem label = element("label", accRole::staticText, inBoth(fieldName), {pad, 56, w - 2 * pad, 24});
     label.draw = [](canvas& c, const elem& e) {
-        c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 9), colText);
+        c.line(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 9), colText);
     };
     s.elems.push_back(std::move(label));
 
@@ -41,9 +41,9 @@ scene promptScene(const promptView& v) {
     };
     s.elems.push_back(std::move(field));
 
-    elem rule = element("rule", accRole::staticText, ruleText(*v.st), {pad, ruleTop, w - 2 * pad, ruleH});
+    elem rule = element("rule", accRole::staticText, inBoth([&v] { return ruleText(*v.st); }), {pad, ruleTop, w - 2 * pad, ruleH});
     rule.draw = [warn = !v.st->refused.empty()](canvas& c, const elem& e) {
-        c.text(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 8), warn ? colStatusWarn : colMuted, dtWrap);
+        c.text(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 8), warn ? colStatusWarn : colMuted, dtWrap);
     };
     s.elems.push_back(std::move(rule));
 
@@ -53,10 +53,10 @@ scene promptScene(const promptView& v) {
         uint32_t fill;
     } pills[] = {{"start", "Starten", colAccent}, {"cancel", "Abbrechen", colSurface}};
     for (int i = 0; i < 2; ++i) {
-        elem p = element(pills[i].id, accRole::pushButton, std::string(tr(pills[i].label)),
+        elem p = element(pills[i].id, accRole::pushButton, inBoth(pills[i].label),
                          {w - 240 + 112 * i, h - 52, 104, 34}, pills[i].id);
         p.draw = [fill = pills[i].fill](canvas& c, const elem& e) {
-            c.pill(e.box.x, e.box.y, e.box.w, e.box.h, e.name, fill, e.state & stHot);
+            c.pill(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), fill, e.state & stHot);
         };
         s.elems.push_back(std::move(p));
     }

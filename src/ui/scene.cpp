@@ -20,6 +20,24 @@ elem element(std::string id, accRole role, std::string name, const area& box, st
     return e;
 }
 
+elem element(std::string id, accRole role, twoForms name, const area& box, std::string action) {
+    elem e = element(std::move(id), role, std::string(), box, std::move(action));
+    setText(e, textField::name, std::move(name));
+    return e;
+}
+
+void setText(elem& e, textField f, twoForms t) {
+    std::string* spoken[] = {&e.name, &e.value, &e.description};
+    std::string& shown = e.shown[int(f)];
+    shown = t.shown == t.spoken ? std::string() : std::move(t.shown);
+    *spoken[int(f)] = std::move(t.spoken);
+}
+
+const std::string& shownText(const elem& e, textField f) {
+    const std::string* spoken[] = {&e.name, &e.value, &e.description};
+    return e.shown[int(f)].empty() ? *spoken[int(f)] : e.shown[int(f)];
+}
+
 const elem* sceneFind(const scene& s, std::string_view id) {
     const int i = sceneIndex(s, id);
     return i < 0 ? nullptr : &s.elems[size_t(i)];
@@ -52,27 +70,29 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 
 // ================================================================ frame
 
-elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile) {
-    elem e = element("title", accRole::titleBar, profileTitle(name, profile), {0, 0, w, b.h});
-    e.draw = [w, h, icon, b, name = std::move(name), profile = std::string(profile)](canvas& c, const elem&) {
+elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile) {
+    const std::string shown = name.shown;
+    elem e = element("title", accRole::titleBar,
+                     twoForms{profileTitle(name.shown, profile), profileTitle(name.spoken, profile)}, {0, 0, w, b.h});
+    e.draw = [w, h, icon, b, shown, profile = std::string(profile)](canvas& c, const elem&) {
         c.rect(0, 0, w, h, colBg);
         c.rect(0, 0, w, b.h, colBand);
         c.icon(icon, b.iconX, b.iconY, b.iconSize);
         const area& t = b.text;
         if (profile.empty()) {
-            c.line(t.x, t.y, t.w, t.h, name, ui(true, b.pt), colText);
+            c.line(t.x, t.y, t.w, t.h, shown, ui(true, b.pt), colText);
             return;
         }
         // The profile's name is what tells two windows apart, so it is the
         // part that stays when the band is narrow (the compact layout); a
         // long one beside the window's name ends in an ellipsis.
         constexpr int gap = 6, least = 48;
-        const int nameW = c.textWidth(name, ui(true, b.pt)), room = t.w - nameW - gap;
+        const int nameW = c.textWidth(shown, ui(true, b.pt)), room = t.w - nameW - gap;
         if (room < least && room < c.textWidth(profile, ui(false, b.pt))) {
             c.line(t.x, t.y, t.w, t.h, profile, ui(true, b.pt), colText);
             return;
         }
-        c.line(t.x, t.y, nameW, t.h, name, ui(true, b.pt), colText);
+        c.line(t.x, t.y, nameW, t.h, shown, ui(true, b.pt), colText);
         c.line(t.x + nameW + gap, t.y, t.w - nameW - gap, t.h, profile, ui(false, b.pt), colDim);
     };
     e.after = [w, b](canvas& c, const elem&) { c.rect(0, b.h, w, 2, colAccent); };
@@ -80,7 +100,7 @@ elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b
 }
 
 elem closeButton(const area& box, int w, int h) {
-    elem e = element("close", accRole::pushButton, std::string(tr(closeName)), box, "close");
+    elem e = element("close", accRole::pushButton, inBoth(closeName), box, "close");
     nameTipOf(e, w, h);
     e.parent = "title";
     e.draw = [](canvas& c, const elem& x) {
@@ -137,9 +157,12 @@ void focusRing(canvas& c, const scene& s, const elem& e) {
 }
 
 void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
-    const std::string lines[] = {e.name};
-    constexpr int bh = 28;  // one line: canvas::tooltip's 18 per line and 10
-    const area& b = e.box;
+    const std::string lines[] = {shownName(e)};
+    boxTip(c, e.box, lines, windowW, windowH);
+}
+
+void boxTip(canvas& c, const area& b, std::span<const std::string> lines, int windowW, int windowH) {
+    const int bh = 18 * int(lines.size()) + 10;  // canvas::tooltip's 18 per line and 10
     // Below the element where the box fits there, else above it.
     const bool below = b.y + b.h + 4 + bh <= windowH;
     const int top = below ? b.y + b.h + 4 : b.y - 4 - bh;
@@ -149,6 +172,28 @@ void nameTip(canvas& c, const elem& e, int windowW, int windowH) {
 void nameTipOf(elem& e, int windowW, int windowH) {
     e.tooltip = [windowW, windowH](canvas& c, const elem& x) { nameTip(c, x, windowW, windowH); };
     e.tipLater = true;
+}
+
+std::string fittingForm(const canvas& c, std::span<const linePart> parts, int w, const fontKey& f) {
+    const std::vector<std::string> forms = lineForms(parts);
+    for (const std::string& t : forms)
+        if (c.textWidth(t, f) <= w) return t;
+    return forms.empty() ? std::string() : forms.back();
+}
+
+void fittedLine(canvas& c, std::span<const linePart> parts, const area& a, const fontKey& f, uint32_t colour) {
+    c.line(a.x, a.y, a.w, a.h, fittingForm(c, parts, a.w, f), f, colour);
+}
+
+void wholeLineTip(elem& e, std::vector<linePart> parts, const area& a, const fontKey& f, int windowW, int windowH) {
+    if (e.action.empty()) e.mouse = mouseUse::hover;
+    e.tooltip = [parts = std::move(parts), a, f, windowW, windowH](canvas& c, const elem&) {
+        if (c.textWidth(joinedFull(parts), f) <= a.w) return;
+        // A line each, so that the whole fits a narrow window too.
+        std::vector<std::string> lines;
+        for (const linePart& p : parts) lines.push_back(p.full);
+        boxTip(c, a, lines, windowW, windowH);
+    };
 }
 
 // ================================================================ hit test

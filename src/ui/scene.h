@@ -22,6 +22,7 @@
 
 #include "canvas.h"
 #include "lang.h"
+#include "texts.h"
 
 // ================================================================ elements
 
@@ -60,6 +61,9 @@ constexpr unsigned spokenStates = accChecked | accSelected | accReadOnly | accDi
 // window; track: it follows the mouse point (a chart) and does not drag.
 enum class mouseUse { none, hover, track };
 
+// The three texts of an element a screen reader is told.
+enum class textField { name, value, description };
+
 struct elem;
 // Draws an element from its own fields (name, value, state, box) and what
 // its builder bound to it.
@@ -71,6 +75,11 @@ struct elem {
     std::string name;         // what the element is called: a label, a button's text; never empty
     std::string value;        // a card's "38 %", a field's shown text, a tile's value
     std::string description;  // a card's reset line and forecast, a chart's summary
+    // Name, value and description are the spoken forms (lang.h), in words;
+    // what the painter draws of them, where the screen's short form differs
+    // ("2 Std. 14 Min." for "2 Stunden 14 Minuten"), stands here by
+    // textField. Empty: the spoken text is drawn as it is.
+    std::string shown[3];
     unsigned state = 0;
     area box{};          // layout units from the window's top-left corner
     std::string parent;  // id of the group it belongs to; empty: the window itself
@@ -88,6 +97,14 @@ struct elem {
 
 // An element of a role and name over a box, with an action or none.
 elem element(std::string id, accRole role, std::string name, const area& box, std::string action = {});
+elem element(std::string id, accRole role, twoForms name, const area& box, std::string action = {});
+
+// A text of e as it is spoken, and as the painter draws it.
+void setText(elem& e, textField f, twoForms t);
+const std::string& shownText(const elem& e, textField f);
+inline const std::string& shownName(const elem& e) { return shownText(e, textField::name); }
+inline const std::string& shownValue(const elem& e) { return shownText(e, textField::value); }
+inline const std::string& shownDescription(const elem& e) { return shownText(e, textField::description); }
 
 // ================================================================ scenes
 
@@ -127,7 +144,7 @@ struct bandStyle {
 // it. Named by the name it shows. A named profile's name (profile) follows
 // the window's name, dimmed, where both fit in the band's text box, and
 // stands alone in it where they do not; the bar is then named "name · profile".
-elem titleBar(std::string name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile = {});
+elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile = {});
 // The close button of the options panel and the statistics window, in the
 // title bar of a window w x h: red under the mouse, its name in a tooltip
 // once the mouse rests on it.
@@ -148,6 +165,17 @@ void focusRing(canvas& c, const scene& s, const elem& e);
 // it where the window ends first, shown once the mouse rests on it.
 void nameTip(canvas& c, const elem& e, int windowW, int windowH);
 void nameTipOf(elem& e, int windowW, int windowH);
+// A tooltip of lines below the box b, or above it where the window ends first.
+void boxTip(canvas& c, const area& b, std::span<const std::string> lines, int windowW, int windowH);
+
+// A line of parts joined by " · " in a box w wide (see lineForms): the
+// first form that fits, else the shortest, which the renderer cuts.
+std::string fittingForm(const canvas& c, std::span<const linePart> parts, int w, const fontKey& f);
+// Draws such a line in the box a.
+void fittedLine(canvas& c, std::span<const linePart> parts, const area& a, const fontKey& f, uint32_t colour);
+// Under the mouse, e shows the whole line in a tooltip, a part a line,
+// where it does not fit a; its spoken text stays whole anyway.
+void wholeLineTip(elem& e, std::vector<linePart> parts, const area& a, const fontKey& f, int windowW, int windowH);
 
 // ================================================================ hit test
 

@@ -5,7 +5,6 @@
 #include "statswindow.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "analysis.h"
@@ -68,23 +67,11 @@ namespace {
 
 struct tile {
     std::string label, val, sub;
+    std::string subBrief = {};  // what stays of sub when it does not fit: its fact
 };
 
 // A count of days with its noun: "an 3 Tagen", "on 1 day".
 std::string countText(txt<2> pattern, int n) { return tr(pattern, std::to_string(n), plural(n)); }
-
-// The full hour h: "14" (padded: "07"); in English as the locale's clock
-// writes it, "2:00 PM" or "14:00".
-std::string hourText(int h, bool padded) {
-    if (language() == lang::de) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, padded ? "%02d" : "%d", h);
-        return buf;
-    }
-    std::tm tm{};
-    tm.tm_hour = h % 24;
-    return styled(currentStyle().time, tm, currentStyle());
-}
 
 // The hours from h to h + 1: "14–15 Uhr" (padded: "07–08 Uhr"), "2:00 PM–3:00 PM".
 std::string hourSpan(int h, bool padded) { return tr("{1}–{2} Uhr", hourText(h, padded), hourText(h + 1, padded)); }
@@ -95,7 +82,7 @@ std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) 
         {std::string(tr("\u00d8 pro Tag")), tr("{1} %", num1(a.perDay)), countText("an {1} {2}", a.days)},
         {std::string(tr("Spitze Session")), pctText(a.peak), a.peakAt.zero() ? "\u2013" : whenText(a.peakAt, now)},
         {std::string(tr("Limit erreicht")), tr("{1}\u00d7", std::to_string(a.limitHits)),
-         std::string(tr("Session auf 100 %"))},
+         std::string(tr("Session auf 100 %")), pctText(100)},
     };
     // The credits are today's, from the last fetch, not from the history.
     if (u && u->credits)
@@ -103,19 +90,23 @@ std::vector<tile> tilesOf(const analysis& a, const usage* u, const timept& now) 
     return t;
 }
 
-void tileElems(scene& s, const std::vector<tile>& tiles) {
+// The tiles as drawn, and as said.
+void tileElems(scene& s, const std::vector<tile>& tiles, const std::vector<tile>& spoken) {
     const int n = int(tiles.size());
     for (int i = 0; i < n; ++i) {
-        const tile& t = tiles[size_t(i)];
-        elem e = element("tile:" + std::to_string(i), accRole::staticText, t.label, tileArea(s.w, n, i));
-        e.value = t.val + " (" + t.sub + ")";
-        e.draw = [t](canvas& c, const elem& x) {
+        const tile &t = tiles[size_t(i)], &st = spoken[size_t(i)];
+        elem e = element("tile:" + std::to_string(i), accRole::staticText, twoForms{t.label, st.label}, tileArea(s.w, n, i));
+        setText(e, textField::value, {t.val + " (" + t.sub + ")", st.val + " (" + st.sub + ")"});
+        const area box = tileArea(s.w, n, i), subBox{box.x + 12, 136, box.w - 24, 16};
+        // Short of room the small line keeps its fact; the value says it whole.
+        const std::vector<linePart> sub{{t.sub, t.subBrief}};
+        e.draw = [t, sub, subBox](canvas& c, const elem& x) {
             const area& b = x.box;
             const int x0 = b.x + 12, tw = b.w;
             c.round(b.x, b.y, b.w, b.h, 10, colSurface);
             c.line(x0, 100, tw - 24, 18, t.label, ui(false, 7.5), colDim);
             c.line(x0, 116, tw - 24, 22, t.val, ui(true, 12.5), colText);
-            c.line(x0, 136, tw - 24, 16, t.sub, ui(false, 7.5), colMuted);
+            fittedLine(c, sub, subBox, ui(false, 7.5), colMuted);
         };
         s.elems.push_back(std::move(e));
     }
@@ -207,14 +198,17 @@ void panelBox(canvas& c, const elem& e) { c.round(e.box.x, e.box.y, e.box.w, e.b
 void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const chartCtx& cx) {
     const int W = s.w;
     std::vector<pt> pts = linePoints(W, since, v.now, v.hist);
-    g.name = std::string(tr(linesTitle));
-    g.description = joined({std::string(tr(rangeNames[v.st.range])), linesLatest(pts, v.now, cx),
-                            tr("Achse {1}", joined(linesGrid(), ", ")),
-                            tr("Zeit {1}", joined(linesTicks(since, v.now, cx.range), ", "))},
-                           " \u00b7 ");
-    // What the tooltip shows of the point under the mouse.
-    if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
-        g.description += " \u00b7 " + joined(tip, ", ");
+    setText(g, textField::name, inBoth(linesTitle));
+    setText(g, textField::description, inBoth([&] {
+                std::string d = joined({std::string(tr(rangeNames[v.st.range])), linesLatest(pts, v.now, cx),
+                                        tr("Achse {1}", joined(linesGrid(), ", ")),
+                                        tr("Zeit {1}", joined(linesTicks(since, v.now, cx.range), ", "))},
+                                       " \u00b7 ");
+                // What the tooltip shows of the point under the mouse.
+                if (const std::vector<std::string> tip = linesTip(W, since, v.now, pts, cx); !tip.empty())
+                    d += " \u00b7 " + joined(tip, ", ");
+                return d;
+            }));
     const std::vector<seriesText> lines = linesSeries(pts);
     g.draw = [W, since, now = v.now, pts = std::move(pts), cx](canvas& c, const elem& e) {
         panelBox(c, e);
@@ -225,8 +219,11 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
         elem e = element("line:" + t.name, accRole::staticText, t.name, plotArea(W));
         e.parent = g.id;
         e.value = t.latest;
-        e.description = tr("h\u00f6chster Wert {1}", t.highest);
-        if (cx.pace && t.name == tr("Session")) e.description += " \u00b7 " + paceText(*cx.pace, v.now);
+        setText(e, textField::description, inBoth([&] {
+                    std::string d = tr("h\u00f6chster Wert {1}", t.highest);
+                    if (cx.pace && t.name == tr("Session")) d += " \u00b7 " + paceText(*cx.pace, v.now);
+                    return d;
+                }));
         s.elems.push_back(std::move(e));
     }
 }
@@ -238,9 +235,11 @@ void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const ch
     const bool days = v.st.tab == 1;
     const std::span<const double> values = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
     auto tip = [a, days](int i) { return days ? weekdayTip(a, i) : hourTip(a, i); };
-    g.name = days ? weekdayTitle(a) : hourTitle(a);
-    g.description = std::string(tr(rangeNames[v.st.range])) + " \u00b7 " + tr("Achse {1}", joined(barsGrid(values), ", "));
-    g.draw = [W, a, days, tip, cx, title = g.name](canvas& c, const elem& e) {
+    setText(g, textField::name, inBoth([&] { return days ? weekdayTitle(a) : hourTitle(a); }));
+    setText(g, textField::description, inBoth([&] {
+                return std::string(tr(rangeNames[v.st.range])) + " \u00b7 " + tr("Achse {1}", joined(barsGrid(values), ", "));
+            }));
+    g.draw = [W, a, days, tip, cx, title = shownName(g)](canvas& c, const elem& e) {
         panelBox(c, e);
         const std::span<const double> vs = days ? std::span<const double>(a.byWeekday) : std::span<const double>(a.byHour);
         paintBars(c, W, title, vs, tip, days ? 1 : 3, days ? weekdayLabels() : hourLabels(), cx);
@@ -248,11 +247,11 @@ void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const ch
     s.elems.push_back(g);
     const int n = int(values.size()), hot = barAt(W, n, cx);
     for (int i = 0; i < n; ++i) {
-        elem e = element("bar:" + std::to_string(i), accRole::staticText, days ? std::string(longWeekday(i)) : hourSpan(i, false),
-                         barSlot(W, n, i));
+        elem e = element("bar:" + std::to_string(i), accRole::staticText,
+                         inBoth([&] { return days ? std::string(longWeekday(i)) : hourSpan(i, false); }), barSlot(W, n, i));
         e.parent = g.id;
         e.value = tr("{1} %", num1(values[size_t(i)]));
-        e.description = joined(tip(i), " \u00b7 ");
+        setText(e, textField::description, inBoth([&] { return joined(tip(i), " \u00b7 "); }));
         if (i == hot) e.state = stHot;
         s.elems.push_back(std::move(e));
     }
@@ -262,12 +261,12 @@ void barChart(scene& s, elem& g, const statsView& v, const analysis& a, const ch
 void chartElems(scene& s, const statsView& v, const analysis& a, const timept& since) {
     const panel state = panelOf(v, a.count);
     if (state != panel::chart) {
-        const noticeText n = noticeOf(v, state);
-        elem e = element("notice", accRole::staticText, n.title, chartArea(s.w));
-        e.description = n.help;
+        const noticeText n = noticeOf(v, state), spoken = said([&] { return noticeOf(v, state); });
+        elem e = element("notice", accRole::staticText, twoForms{n.title, spoken.title}, chartArea(s.w));
+        setText(e, textField::description, {n.help, spoken.help});
         e.draw = [n, W = s.w](canvas& c, const elem& x) {
             panelBox(c, x);
-            notice(c, W, n.y, x.name, x.description, n.helpH);
+            notice(c, W, n.y, n.title, n.help, n.helpH);
         };
         s.elems.push_back(std::move(e));
         return;
@@ -299,17 +298,17 @@ void choiceElems(scene& s, const statsState& st) {
     };
     for (const auto& r : rows) {
         const area first = r.box(s.w, 0), last = r.box(s.w, 2);
-        s.elems.push_back(element(r.group, accRole::pageTabList, std::string(tr(r.name)), {first.x, first.y, last.x + last.w - first.x, first.h}));
+        s.elems.push_back(element(r.group, accRole::pageTabList, inBoth(r.name), {first.x, first.y, last.x + last.w - first.x, first.h}));
         for (int i = 0; i < 3; ++i) {
             const std::string id(r.ids[i]);
-            elem e = element(id, accRole::pageTab, std::string(tr(r.labels[i])), r.box(s.w, i), id);
+            elem e = element(id, accRole::pageTab, inBoth(r.labels[i]), r.box(s.w, i), id);
             e.parent = r.group;
             if (i == r.selected) e.state = accSelected;
             e.draw = [sel = r.sel, hot = r.hot](canvas& c, const elem& x) {
                 const bool on = x.state & accSelected;
                 const area& b = x.box;
                 c.control(b.x, b.y, b.w, b.h, 14, on ? sel : (x.state & stHot) ? hot : colSurface);
-                c.line(b.x, b.y, b.w, b.h, x.name, ui(on, 8.5), on ? colText : colDim, align::center);
+                c.line(b.x, b.y, b.w, b.h, shownName(x), ui(on, 8.5), on ? colText : colDim, align::center);
             };
             s.elems.push_back(std::move(e));
         }
@@ -335,16 +334,19 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(
-        titleBar(std::string(tr("Statistik")), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}, v.profile));
+    s.elems.push_back(titleBar(inBoth("Statistik"), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}, v.profile));
     s.elems.push_back(closeButton(closeArea(W), W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);
     const analysis a = analyse(v.hist, since, v.now);
-    tileElems(s, tilesOf(a, v.lastUsage.get(), v.now));
+    tileElems(s, tilesOf(a, v.lastUsage.get(), v.now), said([&] { return tilesOf(a, v.lastUsage.get(), v.now); }));
     chartElems(s, v, a, since);
-    elem f = element("footer", accRole::staticText, footerText(v), footerArea(W, H));
-    f.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, e.name, ui(false, 7.5), colMuted); };
+    elem f = element("footer", accRole::staticText, inBoth([&] { return footerText(v); }), footerArea(W, H));
+    // Short of room the footer keeps the start of the history and drops
+    // notes from the end; its name says it whole.
+    f.draw = [parts = partsOf(shownName(f), v.hist.empty() ? 0 : 1)](canvas& c, const elem& e) {
+        fittedLine(c, parts, e.box, ui(false, 7.5), colMuted);
+    };
     s.elems.push_back(std::move(f));
     sceneMark(s, v.hover, v.focus, v.tip, v.cues);
     return s;

@@ -111,6 +111,19 @@ void syncTray() {
 
 // ================================================================ main window state
 
+namespace {
+
+// The week's rhythm of the list on show, read again only when that list
+// changes, not at every paint.
+rhythmCache shownRhythm;
+
+paces pacesNow(const timept& now) {
+    const std::span<const sample> hist = statHist(haHistCycle, opt, localHist);
+    return pacesOf(hist, now, rhythmFor(shownRhythm, hist, now));
+}
+
+}  // namespace
+
 mainView mainViewNow() {
     mainView v;
     v.lastUsage = fetchCycle.lastUsage;
@@ -131,7 +144,7 @@ mainView mainViewNow() {
     v.icon = uintptr_t(icons.big);
     v.profile = profileName;
     // Once for the snapshot: the cards' tooltips and their descriptions read the same.
-    const paces p = pacesOf(statHist(haHistCycle, opt, localHist), v.now);
+    const paces p = pacesNow(v.now);
     v.sessionPace = p.session;
     v.weekPace = p.week;
     return v;
@@ -414,7 +427,7 @@ void wireFetchCycle() {
     h.haHistoryRefresh = [] { haHistoryRefresh(haHistCycle, false); };
     h.applied = [](const usage* cur, const error& err, const usage* prev) {
         const timept now = nowLocal();
-        const paces p = pacesOf(statHist(haHistCycle, opt, localHist), now);
+        const paces p = pacesNow(now);
         notifyFetch(notes, {cur, err, prev, p.session, now, opt.notifyOn});
         invalidate(hwndMain);  // a screen reader hears what changed
     };

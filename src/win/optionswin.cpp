@@ -170,8 +170,7 @@ panelHost panelActions{
     [] { optionsSave(panelWork, opt, savingHost()); },
     optClose,
     [] {
-        statusLine s = updStatus(releaseCheck);
-        return updRowState{s.text, s.colour, updAvail(releaseCheck)};
+        return updRow([] { return updStatus(releaseCheck); }, updAvail(releaseCheck));
     },
     [] { updCheck(releaseCheck); },
     updOpenPage,

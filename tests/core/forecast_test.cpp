@@ -234,6 +234,33 @@ TEST(PaceSimulation, ForecastSurvivesABreak) {
     }
 }
 
+// Sessions that go on to the limit after one break: a forecast shown as
+// the break begins stays for 90 minutes of it, at the rate the break began
+// with, wherever the thinned rate alone would have dropped it; a break
+// beyond that is taken as the end of the work (after 30 minutes at 60
+// points an hour, the thinned rate no longer reaches 100 % before the reset).
+TEST(PaceSimulation, ForecastKeptThroughBreaksUpTo90Minutes) {
+    scopedTZ tz("Europe/Berlin");
+    struct row {
+        double workMin, perHour, breakMin;
+    } rows[] = {{30, 40, 30}, {30, 50, 60}, {30, 60, 90}, {45, 40, 90}, {60, 40, 90}, {45, 50, 90}, {30, 60, 120}};
+    for (const row& r : rows) {
+        recording rec(localAt(2025, 3, 10, 9, 0));
+        rec.take(rates({{r.workMin, r.perHour}, {r.workMin + r.breakMin, 0}, {1e9, r.perHour}}),
+                 every(2, 0, r.workMin + r.breakMin));
+        const std::string name = std::to_string(int(r.workMin)) + " min at " + std::to_string(int(r.perHour)) +
+                                 ", break of " + std::to_string(int(r.breakMin));
+        for (size_t i = 0; i < rec.hist.size(); ++i) {
+            const double m = minuteOf(rec, rec.hist[i].t);
+            if (m < r.workMin - 1) continue;
+            const std::optional<forecast> f = paceForecast(std::span(rec.hist).first(i + 1), limitWindow::session,
+                                                           rec.hist[i].t);
+            if (m <= r.workMin + 90) EXPECT_TRUE(f) << name << " at minute " << m;
+            else EXPECT_FALSE(f) << name << " at minute " << m;
+        }
+    }
+}
+
 }  // namespace
 
 // ================================================================ the forecast
@@ -424,7 +451,7 @@ TEST(PaceForecast, WeekKeepsItsForecastOverTheWeekend) {
     ASSERT_EQ(h.back().week, 88);
     std::optional<forecast> f = paceForecast(h, limitWindow::week, h.back().t);
     ASSERT_TRUE(f);
-    EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
+    EXPECT_EQ(paceLimitText(*f, h.back().t), "Limit voraussichtlich morgen");
     EXPECT_GE(f->rate, 88 / pacesim::hoursBetween(begun, h.back().t) - 1e-9);  // at least the average
 }
 
@@ -452,7 +479,7 @@ TEST(PaceForecast, WeekKeepsItsAverageOnASlowDay) {
     std::optional<forecast> f = paceForecast(h, limitWindow::week, h.back().t);
     ASSERT_TRUE(f);
     EXPECT_NEAR(f->rate, 73.0 / 68, 1e-9);
-    EXPECT_EQ(paceAtText(*f, h.back().t), "voraussichtlich morgen");
+    EXPECT_EQ(paceLimitText(*f, h.back().t), "Limit voraussichtlich morgen");
 }
 
 TEST(AtText, TodayTomorrowAndLater) {
@@ -474,20 +501,20 @@ TEST(PaceText, SessionToTheMinuteWeekToTheDay) {
         const char* when;
         const char* margin;
     } rows[] = {
-        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "um 15:40", "43 Min."},
-        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "voraussichtlich heute", "weniger als einen Tag"},
-        {limitWindow::week, localAt(2025, 3, 10, 23, 59), localAt(2025, 3, 12, 9, 0), "voraussichtlich heute",
+        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "Limit um 15:40", "43 Min."},
+        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "Limit voraussichtlich heute", "weniger als einen Tag"},
+        {limitWindow::week, localAt(2025, 3, 10, 23, 59), localAt(2025, 3, 12, 9, 0), "Limit voraussichtlich heute",
          "etwa einen Tag"},
-        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "voraussichtlich morgen",
+        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "Limit voraussichtlich morgen",
          "etwa 3 Tage"},
-        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "voraussichtlich am Donnerstag",
+        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "Limit voraussichtlich am Donnerstag",
          "etwa einen Tag"},
-        {limitWindow::week, localAt(2025, 3, 16, 11, 0), localAt(2025, 3, 17, 9, 0), "voraussichtlich am Sonntag",
+        {limitWindow::week, localAt(2025, 3, 16, 11, 0), localAt(2025, 3, 17, 9, 0), "Limit voraussichtlich am Sonntag",
          "etwa einen Tag"},
     };
     for (const auto& r : rows) {
         const forecast f{1, r.at, r.resets, r.w};
-        EXPECT_EQ(paceAtText(f, now), r.when) << r.when;
+        EXPECT_EQ(paceLimitText(f, now), r.when) << r.when;
         EXPECT_EQ(paceMarginText(f), r.margin) << r.when;
     }
 }
@@ -516,16 +543,16 @@ TEST(PaceText, English) {
         const char* when;
         const char* margin;
     } rows[] = {
-        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "at 3:40 PM", "43 min"},
-        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "expected today", "less than a day"},
-        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "expected tomorrow",
+        {limitWindow::session, localAt(2025, 3, 10, 15, 40), localAt(2025, 3, 10, 16, 23), "the limit is reached at 3:40 PM", "43 min"},
+        {limitWindow::week, now, localAt(2025, 3, 10, 20, 0), "the limit is expected today", "less than a day"},
+        {limitWindow::week, localAt(2025, 3, 11, 0, 10), localAt(2025, 3, 14, 9, 0), "the limit is expected tomorrow",
          "about 3 days"},
-        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "expected on Thursday",
+        {limitWindow::week, localAt(2025, 3, 13, 9, 5), localAt(2025, 3, 14, 9, 0), "the limit is expected on Thursday",
          "about a day"},
     };
     for (const auto& r : rows) {
         const forecast f{1, r.at, r.resets, r.w};
-        EXPECT_EQ(paceAtText(f, now), r.when) << r.when;
+        EXPECT_EQ(paceLimitText(f, now), r.when) << r.when;
         EXPECT_EQ(paceMarginText(f), r.margin) << r.when;
     }
 }

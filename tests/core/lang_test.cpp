@@ -36,13 +36,20 @@ TEST(TextTable, EveryRowCompleteUniqueAndAlike) {
         EXPECT_TRUE(seen.insert(r.de).second) << "twice: " << r.de;
         const std::map<int, int> de = placeholders(r.de), en = placeholders(r.en);
         EXPECT_EQ(de, en) << r.de << " / " << r.en;
+        // A spoken form fills the same placeholders as the row it speaks.
+        for (std::string_view spoken : {r.deSpoken, r.enSpoken})
+            if (!spoken.empty()) {
+                EXPECT_EQ(placeholders(spoken), de) << r.de << " / " << spoken;
+            }
         EXPECT_FALSE(de.contains(0)) << "a brace that is no placeholder: " << r.de;
         // 1 … n, none left out, so that a call's arguments all show.
         int n = 0;
         for (const auto& [k, count] : de) EXPECT_EQ(k, ++n) << r.de;
         // Blanks between texts belong to the call that joins them.
-        for (std::string_view t : {r.de, r.en})
-            if (!t.empty()) EXPECT_TRUE(t.front() != ' ' && t.back() != ' ') << '"' << t << '"';
+        for (std::string_view t : {r.de, r.en, r.deSpoken, r.enSpoken})
+            if (!t.empty()) {
+                EXPECT_TRUE(t.front() != ' ' && t.back() != ' ') << '"' << t << '"';
+            }
     }
 }
 
@@ -75,6 +82,30 @@ TEST(Tr, BothLanguages) {
         EXPECT_EQ(tr("{1} von {2} Credits verbraucht · noch {3}", "1.00", "5", "4.00"), "1.00 of 5 credits used · 4.00 left");
     }
     EXPECT_EQ(tr("jetzt"), "jetzt");  // the scope restored German
+}
+
+// Inside a spoken scope a row reads its spoken form, in either language,
+// where it has one, and its shown form where not; scopes nest, and the
+// shown forms come back once they end.
+TEST(Tr, SpokenForms) {
+    EXPECT_FALSE(speaking());
+    {
+        spokenScope outer;
+        EXPECT_EQ(tr("Session (5 Std.)"), "Session, 5 Stunden");
+        EXPECT_EQ(tr("{1} Std. {2} Min.", "2", "14"), "2 Std. 14 Min.");  // a builder counts the units itself
+        EXPECT_EQ(tr("jetzt"), "jetzt");
+        {
+            spokenScope inner;
+            scopedStyle en(enUS);
+            EXPECT_EQ(tr("Ø pro Tag"), "Average per day");
+        }
+        EXPECT_TRUE(speaking());
+    }
+    EXPECT_FALSE(speaking());
+    EXPECT_EQ(tr("Ø pro Tag"), "Ø pro Tag");
+    const twoForms f = inBoth("24 Std.");
+    EXPECT_EQ(f.shown, "24 Std.");
+    EXPECT_EQ(f.spoken, "24 Stunden");
 }
 
 // German keeps its own forms whatever the locale says.

@@ -90,6 +90,25 @@ TEST_F(Notify, ForecastInTheTextOnlyForThisWindow) {
     EXPECT_EQ(h.fetch(100, {}), texts{"Session-Limit erreicht"});
 }
 
+// Narrator reads the balloon aloud, so it is worded as spoken: a reset on
+// another day names its weekday in full, in either language.
+TEST_F(Notify, TheBalloonIsInWords) {
+    const timept later = localAt(2025, 3, 12, 16, 23);  // a clock or a source far off: two days ahead
+    const struct {
+        textStyle style;
+        const char* text;
+    } rows[] = {{textStyle{}, "Session bei 82 % (Reset Mittwoch 12.03. 16:23)"},
+                {enUS, "Session at 82% (resets Wednesday 3/12 4:23 PM)"}};
+    for (const auto& row : rows) {
+        scopedStyle st(row.style);
+        run r(td.path(row.style.language == lang::en ? "words-en.ini" : "words-de.ini"), start);
+        r.fetch(78, later);
+        const texts got = r.fetch(82, later);
+        EXPECT_EQ(got, texts{row.text});
+        for (const std::string& t : got) EXPECT_EQ(shortFormsIn(t), std::vector<std::string>{}) << t;
+    }
+}
+
 // Several thresholds between two fetches: only the highest is shown, the
 // lower ones count as announced.
 // Each kind of notification in English, with the locale's clock.
@@ -98,9 +117,9 @@ TEST_F(Notify, EnglishTexts) {
         const textStyle* style;
         const char *at82, *paced, *limit, *free;
     } rows[] = {
-        {&enUS, "Session at 82% (reset 4:23 PM)", "Session at 96% \u2013 at this pace used up at 3:40 PM (reset 4:23 PM)",
+        {&enUS, "Session at 82% (resets 4:23 PM)", "Session at 96% \u2013 at this pace the limit is reached at 3:40 PM (resets 4:23 PM)",
          "Session limit reached \u2013 free again at 4:23 PM", "Session free again \u2013 the limit has reset"},
-        {&enGB, "Session at 82% (reset 16:23)", "Session at 96% \u2013 at this pace used up at 15:40 (reset 16:23)",
+        {&enGB, "Session at 82% (resets 16:23)", "Session at 96% \u2013 at this pace the limit is reached at 15:40 (resets 16:23)",
          "Session limit reached \u2013 free again at 16:23", "Session free again \u2013 the limit has reset"},
     };
     for (const auto& row : rows) {

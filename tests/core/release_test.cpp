@@ -731,7 +731,7 @@ TEST(releaseCheck, statusInEnglish) {
     EXPECT_EQ(updStatus(g.st).text, "Installed: v1.5.1 \u00b7 checked 9:05 AM");
     g.st.updDone = true;
     g.st.updLastErr = errNet;
-    EXPECT_EQ(updStatus(g.st).text, "GitHub not reachable \u2013 trying again later");
+    EXPECT_EQ(updStatus(g.st).text, "Can't reach GitHub \u2013 trying again later");
     g.st.updLastErr = {};
     EXPECT_EQ(updStatus(g.st).text, "v1.5.1 is up to date");
     g.st.latest = release{"1.6.0", ""};

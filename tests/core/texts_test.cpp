@@ -18,29 +18,35 @@ timept after(const timept& t, int64_t us) {
     return r;
 }
 
+// Shown short, spoken in words: one or many of each unit, and no unit of zero.
 TEST(untilText, table) {
     const timept now = unixLocal(1'750'000'000);
     const struct {
         int64_t left;
-        const char* text;
+        const char *text, *spoken;
     } rows[] = {
-        {90 * sec, "2 Min."},
-        {1, "1 Min."},  // the smallest step left still counts as a minute
-        {60 * sec, "1 Min."},
-        {60 * minute, "1 Std. 0 Min."},
-        {60 * minute + 1 * sec, "1 Std. 1 Min."},
-        {59 * minute + 30 * sec, "1 Std. 0 Min."},
-        {25 * hour + 58 * minute + 30 * sec, "1 T. 1 Std."},
-        {day + 23 * hour + 58 * minute + 30 * sec, "1 T. 23 Std."},
-        {day + 23 * hour + 59 * minute + 30 * sec, "2 T. 0 Std."},
-        {1439 * minute, "23 Std. 59 Min."},  // below 1440 minutes never days
-        {1440 * minute, "1 T. 0 Std."},      // a whole day drops the minutes
-        {8 * day + 5 * hour + 59 * minute, "8 T. 5 Std."},
-        {0, "jetzt"},
-        {-5 * minute, "jetzt"},
+        {90 * sec, "2 Min.", "2 Minuten"},
+        {1, "1 Min.", "1 Minute"},  // the smallest step left still counts as a minute
+        {60 * sec, "1 Min.", "1 Minute"},
+        {60 * minute, "1 Std. 0 Min.", "1 Stunde"},
+        {60 * minute + 1 * sec, "1 Std. 1 Min.", "1 Stunde 1 Minute"},
+        {59 * minute + 30 * sec, "1 Std. 0 Min.", "1 Stunde"},
+        {25 * hour + 58 * minute + 30 * sec, "1 T. 1 Std.", "1 Tag 1 Stunde"},
+        {day + 23 * hour + 58 * minute + 30 * sec, "1 T. 23 Std.", "1 Tag 23 Stunden"},
+        {day + 23 * hour + 59 * minute + 30 * sec, "2 T. 0 Std.", "2 Tage"},
+        {1439 * minute, "23 Std. 59 Min.", "23 Stunden 59 Minuten"},  // below 1440 minutes never days
+        {1440 * minute, "1 T. 0 Std.", "1 Tag"},                    // a whole day drops the minutes
+        {8 * day + 5 * hour + 59 * minute, "8 T. 5 Std.", "8 Tage 5 Stunden"},
+        {0, "jetzt", "jetzt"},
+        {-5 * minute, "jetzt", "jetzt"},
     };
-    for (const auto& r : rows) EXPECT_EQ(untilText(after(now, r.left), now), r.text) << r.left << " us";
+    for (const auto& r : rows) {
+        const timept t = after(now, r.left);
+        EXPECT_EQ(untilText(t, now), r.text) << r.left << " us";
+        EXPECT_EQ(said([&] { return untilText(t, now); }), r.spoken) << r.left << " us";
+    }
     EXPECT_EQ(untilText(zeroTime(), now), "");
+    EXPECT_EQ(said([&] { return untilText(zeroTime(), now); }), "");
 }
 
 TEST(untilText, english) {
@@ -48,14 +54,21 @@ TEST(untilText, english) {
     const timept now = unixLocal(1'750'000'000);
     const struct {
         int64_t left;
-        const char* text;
+        const char *text, *spoken;
     } rows[] = {
-        {90 * sec, "2 min"},
-        {60 * minute, "1 h 0 min"},
-        {day + 23 * hour + 58 * minute + 30 * sec, "1 d 23 h"},
-        {0, "now"},
+        {90 * sec, "2 min", "2 minutes"},
+        {60 * sec, "1 min", "1 minute"},
+        {60 * minute, "1 h 0 min", "1 hour"},
+        {2 * hour + 14 * minute, "2 h 14 min", "2 hours 14 minutes"},
+        {day + 23 * hour + 58 * minute + 30 * sec, "1 d 23 h", "1 day 23 hours"},
+        {3 * day, "3 d 0 h", "3 days"},
+        {0, "now", "now"},
     };
-    for (const auto& r : rows) EXPECT_EQ(untilText(after(now, r.left), now), r.text) << r.left << " us";
+    for (const auto& r : rows) {
+        const timept t = after(now, r.left);
+        EXPECT_EQ(untilText(t, now), r.text) << r.left << " us";
+        EXPECT_EQ(said([&] { return untilText(t, now); }), r.spoken) << r.left << " us";
+    }
 }
 
 TEST(whenText, sameDayTomorrowAndWeekdayForm) {
@@ -261,7 +274,7 @@ TEST(statusText, english) {
     } rows[] = {
         {{true, &u, errRate, "max"}, {"Refreshing\u2026", "Refreshing\u2026"}},
         {{false, nullptr, errAuth, ""}, {"", ""}},
-        {{false, &u, {}, "max", true}, {"Waiting for the network \u2026", "Waiting for the network \u2026"}},
+        {{false, &u, {}, "max", true}, {"Waiting for network\u2026", "Waiting for network\u2026"}},
         {{false, &u, errRate, "max"}, {rate + "as of 9:05 PM", rate + "as of 21:05"}},
         {{false, &u, statusErr(502), ""},
          {"\u26a0 Server error (HTTP 502)" + dot + "as of 9:05 PM", "\u26a0 Server error (HTTP 502)" + dot + "as of 21:05"}},
@@ -270,6 +283,76 @@ TEST(statusText, english) {
         {{false, &viaHeader, {}, ""}, {"As of 9:05 PM" + dot + "via header", "As of 21:05" + dot + "via header"}},
     };
     for (const auto& r : rows) EXPECT_EQ(inEnglish([&] { return statusText(r.in).text; }), r.text);
+}
+
+// A line short of room: its forms from the whole to the shortest, every
+// part kept before fewer are, a fact's full words before a filler's. The
+// error's name and the time stay whole in each; the time goes last.
+TEST(statusText, formsShortOfRoom) {
+    scopedTZ tz("Europe/Berlin");
+    usage u;
+    u.at = localAt(2025, 6, 2, 9, 5);
+    u.source = "ha";
+    const std::string dot = " \u00b7 ", rate = "\u26a0 Zu viele Abrufe";
+    const struct {
+        statusIn in;
+        std::vector<std::string> forms;
+    } rows[] = {
+        {{false, &u, errRate, ""},
+         {rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter" + dot + "Stand 09:05",
+          rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter" + dot + "09:05", rate + dot + "Stand 09:05", rate + dot + "09:05",
+          rate + " \u2013 n\u00e4chster Versuch sp\u00e4ter", rate, "\u26a0 Fehler" + dot + "Stand 09:05",
+          "\u26a0 Fehler" + dot + "09:05", "\u26a0 Fehler"}},
+        {{false, &u, errNet, ""},
+         {"\u26a0 Keine Verbindung" + dot + "Stand 09:05", "\u26a0 Keine Verbindung" + dot + "09:05", "\u26a0 Keine Verbindung",
+          "\u26a0 Fehler" + dot + "Stand 09:05", "\u26a0 Fehler" + dot + "09:05", "\u26a0 Fehler"}},
+        {{false, &u, {}, ""},
+         {"Stand 09:05" + dot + "\u00fcber Home Assistant", "09:05" + dot + "\u00fcber Home Assistant", "Stand 09:05", "09:05"}},
+        {{true, &u, {}, ""}, {"Aktualisiere \u2026"}},
+    };
+    for (const auto& r : rows) {
+        const statusLine st = statusText(r.in);
+        EXPECT_EQ(joinedFull(st.parts), st.text);
+        EXPECT_EQ(lineForms(st.parts), r.forms) << st.text;
+    }
+    // A line built without parts is drawn as one.
+    EXPECT_EQ(lineForms(partsOf(statusLine{"Bitte warten", colStatus, {}})), std::vector<std::string>{"Bitte warten"});
+    // In English the time after the error is "as of", in the middle of the line.
+    scopedStyle en(enUS);
+    const statusLine st = statusText({false, &u, errNet, ""});
+    EXPECT_EQ(lineForms(st.parts),
+              (std::vector<std::string>{"\u26a0 No connection" + dot + "as of 9:05 AM", "\u26a0 No connection" + dot + "9:05 AM",
+                                        "\u26a0 No connection", "\u26a0 Error" + dot + "as of 9:05 AM",
+                                        "\u26a0 Error" + dot + "9:05 AM", "\u26a0 Error"}));
+}
+
+// A footer of notes keeps its facts and drops notes from the end.
+TEST(partsOf, notesGoFromTheEnd) {
+    const std::string dot = " \u00b7 ";
+    const std::vector<linePart> parts = partsOf("Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins", 1);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(joinedFull(parts), "Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins");
+    EXPECT_EQ(lineForms(parts), (std::vector<std::string>{"Seit 10.03. 03:26" + dot + "Quelle: HA" + dot + "100 % = eins",
+                                                         "Seit 10.03. 03:26" + dot + "Quelle: HA",
+                                                         "Seit 10.03. 03:26" + dot + "100 % = eins", "Seit 10.03. 03:26"}));
+    EXPECT_EQ(lineForms(partsOf("a" + dot + "b", 0)), (std::vector<std::string>{"a" + dot + "b", "a", "b"}));
+}
+
+// An error's name short of room: without the words after its dash and
+// without a bracket of words; a bracket with the status stays.
+TEST(errBrief, theNameAlone) {
+    const struct {
+        error e;
+        const char* brief;
+    } rows[] = {
+        {errRate, "Zu viele Abrufe"},
+        {errExpired, "Anmeldung abgelaufen"},
+        {errFormat, "Antwort nicht lesbar"},
+        {errInsecure, "Unsichere API-Adresse"},
+        {statusErr(503), "Server-Fehler (HTTP 503)"},
+        {errNet, "Keine Verbindung"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(errBrief(r.e), r.brief) << errText(r.e);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST(Errors, TextsInEnglish) {
         const char* text;
     } cases[] = {
         {errHANoToken, "No HA access token"},
-        {errHAAuth, "HA rejects the token"},
-        {errHANet, "Home Assistant not reachable"},
+        {errHAAuth, "HA rejected the token"},
+        {errHANet, "Can't reach Home Assistant"},
         {errHANoSensor, "Claude sensors not found"},
         {errHANoValue, "Sensor has no value yet"},
         {errNoToken, "No Claude Code login found"},
@@ -184,7 +184,7 @@ TEST(Errors, TextsInEnglish) {
         {errAuth, "Login expired – start Claude Code once"},
         {errRate, "Too many requests – trying again later"},
         {errForbidden, "Token lacks permission"},
-        {errFormat, "Answer not readable (format changed?)"},
+        {errFormat, "Unreadable answer (format changed?)"},
         {errInsecure, "Insecure API address (https:// only)"},
         {errNet, "No connection"},
         {statusErr(502), "Server error (HTTP 502)"},
@@ -192,5 +192,5 @@ TEST(Errors, TextsInEnglish) {
     };
     for (const auto& c : cases) EXPECT_EQ(errText(c.e), c.text) << c.e.message();
     EXPECT_EQ(haErrText(errNet), "");
-    EXPECT_EQ(haErrText(errHAAuth), "HA rejects the token");
+    EXPECT_EQ(haErrText(errHAAuth), "HA rejected the token");
 }

@@ -10,7 +10,7 @@ def test_the_cards_are_heard_with_their_values(zw, login):
     main = zw.start(login)
     until_eq(main.title, NUMBERS, 20)
     cards = {e.name: e.value for e in main.tree().elements if e.kind == "progressbar"}
-    assert cards == {"Session (5 Std.)": "38 %", "Woche (alle Modelle)": "62 %", "Woche \u00b7 Opus": "85 %"}
+    assert cards == {"Session, 5 Stunden": "38 %", "Woche (alle Modelle)": "62 %", "Woche \u00b7 Opus": "85 %"}
     assert main.tree().root.name == NUMBERS, "the window is named by its title"
 
 

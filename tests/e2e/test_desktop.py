@@ -97,6 +97,6 @@ def test_the_design_and_windows_app_mode_choose_the_palette(zw, login, app_mode,
     zw.settings.set("Optionen", {"Design": design, "Kompakt": 0})
     main = zw.start(login)
     until_eq(main.title, NUMBERS, 20)
-    card = main.element("Session (5 Std.)")
+    card = main.element("Session, 5 Stunden")
     shot = main.shot_until(lambda s: s.main_colour(card) == surface)
     assert shot.main_colour(card) == surface, "the session card's surface"

@@ -78,7 +78,7 @@ def test_the_windows_scale_with_the_screen(zw, login, dpi, layout_96):
     assert until_eq(main.size, (S(340), S(300)), 20) == (S(340), S(300))
     tree = main.tree()
     assert relative(tree) == scaled_layout(layout_96["main"], dpi)
-    session = main.element("Session (5 Std.)")
+    session = main.element("Session, 5 Stunden")
     shot = main.shot_until(lambda s: not header_problems(s, tree) and s.fill(session, GREEN, TRACK))
     assert not header_problems(shot, tree)
     assert shot.fill(session, GREEN, TRACK) == pytest.approx(0.375, abs=0.03), "the session bar and its track"

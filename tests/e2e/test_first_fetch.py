@@ -45,7 +45,7 @@ def test_the_first_fetch_shows_records_and_asks_once(zw, login, usage, resets):
 
 
 # card name, fill colour, share of the bar filled
-BARS = [("Session (5 Std.)", GREEN, 0.375), ("Woche (alle Modelle)", AMBER, 0.62), ("Woche \u00b7 Opus", RED, 0.85)]
+BARS = [("Session, 5 Stunden", GREEN, 0.375), ("Woche (alle Modelle)", AMBER, 0.62), ("Woche \u00b7 Opus", RED, 0.85)]
 
 
 def test_bars_take_the_colour_and_length_of_their_numbers(zw, login):

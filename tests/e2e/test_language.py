@@ -22,7 +22,7 @@ def test_english_titles_and_names(zw, login):
     assert re.fullmatch(r"Claude \d+% \u00b7 Week \d+%", main.title())
     heard = names(main)
     assert set(BUTTONS) <= heard, heard
-    assert {"Session (5 h)", "Week (all models)"} <= heard
+    assert {"Session, 5 hours", "Week (all models)"} <= heard
     main.click("Options")
     panel = zw.panel(title="Options \u2013 Zeigwerk")
     assert panel, "the panel's title in English"

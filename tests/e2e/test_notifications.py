@@ -55,7 +55,7 @@ def test_the_session_card_shows_the_forecast_on_hover_and_drags_the_window(zw, l
     until_eq(main.title, numbers(75), 20)
     whole = main.tree().root
     assert not main.shot().has(whole, TOOLTIP), "no tooltip before"
-    card = main.hover("Session (5 Std.)")
+    card = main.hover("Session, 5 Stunden")
     shot = main.shot_until(lambda s: s.has(whole, TOOLTIP), 10)
     assert shot.has(whole, TOOLTIP), "hovering the session card shows the forecast"
     x, y, w, h = main.geometry()

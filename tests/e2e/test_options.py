@@ -38,7 +38,7 @@ def test_the_panel_opens_beside_the_main_window_with_the_stored_choices(zw, logi
     want_y = my if my + 742 <= 800 else (800 - 742) // 2
     assert (px, py) == (want_x, want_y), "left of the main window, else right of it, else centred; level with it where it fits"
     tree = panel.tree()
-    five = panel.element("5 Min", within="Abruf alle")
+    five = panel.element("5 Minuten", within="Abruf alle")
     taskbar = panel.element("Fortschrittsbalken im Taskleisten-Knopf")
     autorun = panel.element("Mit Windows starten")
     assert five.has(SELECTED) and taskbar.has(CHECKED) and not autorun.has(CHECKED)
@@ -55,10 +55,10 @@ def test_the_gear_again_keeps_one_panel_and_its_unsaved_choice(zw, login):
     zw.settings.set("Optionen", {"Kompakt": 1, "IntervallMin": 5})
     main = zw.start(login)
     panel = open_panel(zw, main)
-    panel.click("10 Min", within="Abruf alle")
+    panel.click("10 Minuten", within="Abruf alle")
     main.click("Optionen")
     assert zw.count(PANEL_TITLE) == 1
-    ten, five = panel.element("10 Min", within="Abruf alle"), panel.element("5 Min", within="Abruf alle")
+    ten, five = panel.element("10 Minuten", within="Abruf alle"), panel.element("5 Minuten", within="Abruf alle")
     shot = panel.shot_until(lambda s: s.main_colour(ten) == ACCENT and s.main_colour(five) == SURFACE, 10)
     assert (shot.main_colour(ten), shot.main_colour(five)) == (ACCENT, SURFACE)
     assert ten.has(SELECTED) and not five.has(SELECTED)
@@ -69,7 +69,7 @@ def test_speichern_saves_the_choices_and_the_main_window_follows_at_once(zw, log
     zw.settings.set("Optionen", {"Kompakt": 1, "IntervallMin": 5})
     main = zw.start(login)
     panel = open_panel(zw, main)
-    panel.click("10 Min", within="Abruf alle")
+    panel.click("10 Minuten", within="Abruf alle")
     panel.click("Gro\u00df", within="Fenster")
     panel.click("Speichern")
     assert until(panel.gone, 5), "Speichern closes the panel"
@@ -82,7 +82,7 @@ def test_escape_drops_the_changes_and_enter_saves_them(zw, login):
     zw.settings.set("Optionen", {"IntervallMin": 10, "EinblendenMin": 5})
     main = zw.start(login)
     panel = open_panel(zw, main)
-    panel.click("2 Min", within="Abruf alle")
+    panel.click("2 Minuten", within="Abruf alle")
     panel.key("Escape")
     assert until(panel.gone, 5), "Escape closes the panel"
     assert zw.settings.get("Optionen", "IntervallMin") == "10", "Escape saves nothing"

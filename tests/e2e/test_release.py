@@ -8,7 +8,7 @@ import pytest
 
 from harness import ACCENT, GITHUB_PATH, RELEASE_PAGES, VERSION_FILE, headers_of, until, until_eq
 
-HINT = "\u2b06 Update v1.6.0 verf\u00fcgbar"
+HINT = "Update auf Version 1.6.0 verf\u00fcgbar"
 
 
 @pytest.fixture

@@ -56,7 +56,7 @@ def test_it_opens_beside_the_main_window_on_verlauf_and_7_tage(zw, login, six_da
     assert chart_drawn(stats), "the session line is drawn in the plot area"
 
 
-@pytest.mark.parametrize("tab, span", [("Wochentage", "30 Tage"), ("Tageszeit", "24 Std.")])
+@pytest.mark.parametrize("tab, span", [("Wochentage", "30 Tage"), ("Tageszeit", "24 Stunden")])
 def test_a_tab_and_a_range_are_chosen_and_drawn(zw, login, six_days, tab, span):
     _, stats = open_stats(zw, login)
     stats.click(tab)

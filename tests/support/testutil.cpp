@@ -84,3 +84,42 @@ timept localAt(int y, int mo, int d, int h, int mi, int s) {
     tm.tm_sec = s;
     return fromLocalTm(tm);
 }
+
+namespace {
+
+// A short form wherever it stands, one as a word of its own (a weekday:
+// a voice says "Mo" as "Moo", "Wed" as "wed"), and one only as the word
+// after a number.
+constexpr std::string_view shortAnywhere[] = {"Std.", "Min.", "\u00d8", "Avg.", "z. B."};
+constexpr std::string_view shortWords[] = {"Mo",  "Di",  "Mi",  "Do",  "Fr",  "Sa",  "So",
+                                           "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::string_view shortAfterNumber[] = {"T.", "Std", "Min", "h", "d", "min"};
+
+}  // namespace
+
+std::vector<std::string> shortFormsIn(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::string_view f : shortAnywhere)
+        if (text.find(f) != std::string_view::npos) out.emplace_back(f);
+    // Words split at blanks; a word's closing punctuation is not part of it ("5 h)").
+    std::string_view before;
+    for (size_t from = 0; from <= text.size();) {
+        size_t end = text.find(' ', from);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(from, end - from);
+        while (!word.empty() && std::string_view(",;:)").find(word.back()) != std::string_view::npos)
+            word.remove_suffix(1);
+        const bool afterNumber = !before.empty() && before.back() >= '0' && before.back() <= '9';
+        for (std::string_view f : shortWords)
+            if (word == f) out.emplace_back(f);
+        for (std::string_view f : shortAfterNumber)
+            if (afterNumber && word == f) {
+                const size_t digits = before.find_last_not_of("0123456789");
+                out.push_back(std::string(before.substr(digits == std::string_view::npos ? 0 : digits + 1)) + " " +
+                              std::string(word));
+            }
+        before = text.substr(from, end - from);
+        from = end + 1;
+    }
+    return out;
+}

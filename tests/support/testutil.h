@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http.h"
@@ -71,3 +72,9 @@ httpResp answer(int status, std::string body, std::vector<header> headers = {});
 
 // A local-time point from a local calendar date and clock time (in the zone set).
 timept localAt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
+
+// The screen's short forms in a text meant to be heard, which a voice reads
+// letter by letter or as a symbol ("Std." as S-T-D, "Ø" as "Ö", "2 h" as
+// "two aitch"): anywhere, or as the word after a number. Empty when the text
+// is in whole words.
+std::vector<std::string> shortFormsIn(std::string_view text);

@@ -138,7 +138,10 @@ TEST_F(Compact, FooterTexts) {
         {false, {}, false, "", "Stand 14:26", pal::muted, false},  // neither plan nor source
         {true, {}, false, "", "Aktualisiere \u2026", pal::muted, false},
         {true, errNet, false, "", "Aktualisiere \u2026", pal::muted, false},
-        {false, errNet, false, "", "\u26a0 Keine Verbindung \u00b7 Stand 14:26", pal::amber, false},
+        // Short of room the error's name stays whole; the time goes, to the value and a tooltip.
+        {false, errNet, false, "", "\u26a0 Keine Verbindung", pal::amber, false},
+        // A name that does not fit even alone gives way to a word, and the time comes back.
+        {false, errHANet, false, "", "\u26a0 Fehler \u00b7 Stand 14:26", pal::amber, false},
         {false, errNet, true, "", "\u2b06 Update v1.6.0", pal::accent, true},
         {false, {}, true, "update", "\u2b06 Update v1.6.0", pal::accentHover, true},
     };
@@ -157,6 +160,29 @@ TEST_F(Compact, FooterTexts) {
         EXPECT_EQ(f->font, ui(r.bold, 7.5)) << r.text;
         EXPECT_EQ(f->w, 116) << r.text;
     }
+}
+
+// The line the footer had to shorten shows whole under the mouse, a part a
+// line, inside the narrow window; a line that fits shows no tooltip.
+TEST_F(Compact, AShortenedStatusShowsWholeInATooltip) {
+    v.lastUsage = sampleUsage(now);
+    v.lastErr = errNet;
+    v.hover = "footer";
+    const canvas c = paint(v);
+    size_t at = c.cmds.size();
+    for (size_t i = 0; i < c.cmds.size(); ++i)
+        if (c.cmds[i].kind == op::round && c.cmds[i].color == colTooltip) at = i;
+    ASSERT_LT(at, c.cmds.size());
+    const drawCmd& box = c.cmds[at];
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.w, 184);
+    std::vector<std::string> lines;  // drawn over the box
+    for (size_t i = at + 1; i < c.cmds.size(); ++i)
+        if (c.cmds[i].kind == op::text) lines.push_back(c.cmds[i].text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\u26a0 Keine Verbindung", "Stand 14:26"})) << "one part a line";
+    v.compactOpt = false;  // the large footer has room for it all
+    const canvas large = paint(v);
+    for (const drawCmd* r : allOf(large, op::round)) EXPECT_NE(r->color, colTooltip);
 }
 
 TEST_F(Compact, FooterGlyphAndArrowFollowHover) {

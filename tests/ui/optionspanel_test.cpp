@@ -643,17 +643,19 @@ TEST(typing, APressKeepsTheViewAndADoublePressTakesAWord) {
 
 // What the address rule changes in a typed address shows in the field, the
 // address it became with it, until the field is typed in again; an address
-// the rule leaves alone shows as it is.
+// the rule leaves alone shows as it is. A notice too long for the field
+// shows the address alone, and whole under the mouse.
 TEST(typing, AnAddressTheRuleChangedSaysSo) {
     const struct {
         const char* typed;  // nullptr: the field only focused and left
         std::string kept;
         bool notice;
+        bool fits = true;  // the whole notice fits the field
     } rows[] = {
         {"ha.lan", "http://ha.lan", true},                       // a scheme added
         {"http://ha .lan", "http://ha.lan", true},               // a blank removed
         {"http://ha.lan/", "http://ha.lan", true},               // the slash at the end
-        {"", "http://homeassistant.local:8123", true},           // emptied: the default
+        {"", "http://homeassistant.local:8123", true, false},    // emptied: the default
         {"http://ha.lan", "http://ha.lan", false},
         {nullptr, "http://old.lan", false},
     };
@@ -673,7 +675,18 @@ TEST(typing, AnAddressTheRuleChangedSaysSo) {
         EXPECT_EQ(field->value, r.kept) << "the value stays the address";
         const std::string notice = "Angepasst: " + r.kept;
         EXPECT_EQ(field->description, r.notice ? notice : "") << (r.typed ? r.typed : "-");
-        EXPECT_EQ(findText(painted(s), notice) != nullptr, r.notice) << (r.typed ? r.typed : "-");
+        EXPECT_EQ(findText(painted(s), notice) != nullptr, r.notice && r.fits) << (r.typed ? r.typed : "-");
+        if (r.notice && !r.fits) {
+            EXPECT_NE(findText(painted(s), r.kept), nullptr) << "the address instead of the notice";
+            canvas c = painted(s);
+            ASSERT_TRUE(field->tooltip) << "the whole notice under the mouse";
+            const size_t before = c.cmds.size();
+            field->tooltip(c, *field);
+            std::vector<std::string> tip;
+            for (size_t i = before; i < c.cmds.size(); ++i)
+                if (c.cmds[i].kind == op::text) tip.push_back(c.cmds[i].text);
+            EXPECT_EQ(tip, std::vector<std::string>{notice});
+        }
         t.focus(typedField);
         EXPECT_EQ(sceneFind(t.view(), typedField)->description, "") << "typing again shows the text";
     }

@@ -93,12 +93,15 @@ TEST(profilePrompt, RefusalStaysUntilTheNameChanges) {
     ASSERT_FALSE(promptName(st));
     scene s = promptScene(viewOf(st));
     expectSound(s, "refused");
-    const std::string said = sceneFind(s, "rule")->name;
-    EXPECT_EQ(said.rfind("\u201eCON\u201c taugt nicht als Profilname. Ein Profilname hat", 0), 0u) << said;
+    const std::string said = sceneFind(s, "rule")->name, shown = shownName(*sceneFind(s, "rule"));
+    EXPECT_EQ(shown.rfind("\u201eCON\u201c taugt nicht als Profilname. Ein Profilname hat", 0), 0u) << shown;
+    EXPECT_NE(said.find("Leerzeichen, Bindestriche und Unterstriche, ohne"), std::string::npos)
+        << "heard with words for the signs: " << said;
+    expectWords(s, "refused");
     canvas c;
     paintScene(c, s);
-    ASSERT_TRUE(findText(c, said));
-    EXPECT_EQ(findText(c, said)->color, colStatusWarn);
+    ASSERT_TRUE(findText(c, shown));
+    EXPECT_EQ(findText(c, shown)->color, colStatusWarn);
 
     editPress(st.name.edit, editKey::left);
     promptEdited(st, fixedMeasure);

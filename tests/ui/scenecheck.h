@@ -2,10 +2,11 @@
 // element without a name, every box inside the window, each group before its
 // members, every element with an action hit at its centre, and every text
 // the painter draws belonging to an element that says it: one whose box
-// holds the text's centre and whose name, value or description contains it
-// (a glyph standing for a button, such as ✕ or ↻, needs only an element
-// there, whose name is spoken instead; a tooltip's lines belong to the
-// element that shows it). This is what keeps drawing and speaking together.
+// holds the text's centre and whose name, value or description contains it,
+// as said or in the short form the screen shows of it (a glyph standing for
+// a button, such as ✕ or ↻, needs only an element there, whose name is
+// spoken instead; a tooltip's lines belong to the element that shows it).
+// This is what keeps drawing and speaking together.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "canvas.h"
 #include "scene.h"
+#include "testutil.h"
 #include "texttable.h"
 
 // The text without pictures: code points U+2190 to U+2BFF (arrows, the gear,
@@ -35,9 +37,33 @@ inline std::string withoutSymbols(std::string_view s) {
     return a == std::string::npos ? "" : out.substr(a, b - a + 1);
 }
 
+// The element says the drawn text t: in its spoken form, or where the
+// screen shows a short form, in that form beside the words.
 inline bool saysIt(const elem& e, std::string_view t) {
+    for (textField f : {textField::name, textField::value, textField::description})
+        if (shownText(e, f).find(t) != std::string::npos) return true;
     return e.name.find(t) != std::string::npos || e.value.find(t) != std::string::npos ||
            e.description.find(t) != std::string::npos;
+}
+
+// A whole row of the table in the language of the moment: what stands in a
+// line for a part too long to show ("Fehler" for an error's name).
+inline bool isRowText(std::string_view t) {
+    for (size_t i = 0; i < std::size(textTable); ++i)
+        if (rowText(i) == t) return true;
+    return false;
+}
+
+// A line short of room keeps some of its " · "-joined parts, and of a part
+// maybe only its fact or a word for it (lineForms): each part drawn is said.
+inline bool saysEachPart(const elem& e, std::string_view t) {
+    for (size_t from = 0;;) {
+        const size_t dot = t.find(" \u00b7 ", from);
+        const std::string_view part = t.substr(from, dot == std::string_view::npos ? dot : dot - from);
+        if (!saysIt(e, part) && !saysIt(e, withoutSymbols(part)) && !isRowText(withoutSymbols(part))) return false;
+        if (dot == std::string_view::npos) return true;
+        from = dot + 4;
+    }
 }
 
 inline bool holds(const area& a, float x, float y) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; }
@@ -101,10 +127,29 @@ inline void expectSound(const scene& s, const std::string& what) {
         }
         for (const elem& e : s.elems) {
             if (!holds(e.box, x, y)) continue;
-            ok = ok || t.empty() || t == "\u2013" || saysIt(e, d.text) || saysIt(e, t);
+            ok = ok || t.empty() || t == "\u2013" || saysIt(e, d.text) || saysIt(e, t) || saysEachPart(e, d.text);
         }
         EXPECT_TRUE(ok) << "\"" << d.text << "\" at " << d.x << "," << d.y << " is drawn but not spoken";
     }
+}
+
+// ================================================================ words
+
+// What a screen reader is told of the scene (every name, value and
+// description) is in whole words: each short form found, as "id field: form".
+inline std::vector<std::string> shortFormsSpoken(const scene& s) {
+    std::vector<std::string> out;
+    for (const elem& e : s.elems) {
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"name", &e.name}, {"value", &e.value}, {"description", &e.description}};
+        for (const auto& [field, text] : fields)
+            for (const std::string& f : shortFormsIn(*text)) out.push_back(e.id + " " + field + ": " + f);
+    }
+    return out;
+}
+
+inline void expectWords(const scene& s, const std::string& what) {
+    EXPECT_EQ(shortFormsSpoken(s), std::vector<std::string>{}) << what;
 }
 
 // An event as gtest prints it.

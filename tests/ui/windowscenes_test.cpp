@@ -14,6 +14,7 @@
 #include "drawfind.h"
 #include "mainwindow.h"
 #include "optionspanel.h"
+#include "release.h"
 #include "scene.h"
 #include "scenecheck.h"
 #include "statswindow.h"
@@ -81,10 +82,26 @@ struct MainScene : ::testing::Test {
                 h.focus = id, h.cues = true;
                 out.push_back({L + "focus " + id, h});
             }
+            // The week's forecast under the mouse, to the day and to the hour
+            // ("Mi gegen 14 Uhr"); waiting for the network after a wake.
+            for (bool hour : {false, true}) {
+                mainView k = d;
+                forecast f{10, addSeconds(now, 86400 * 2), addSeconds(now, 86400 * 4), limitWindow::week};
+                f.walked = f.toTheHour = hour;
+                k.weekPace = f;
+                k.hover = k.tip = "card:week";
+                out.push_back({L + (hour ? "week forecast to the hour" : "week forecast"), k});
+            }
+            mainView n = d;
+            n.waitingNet = true;
+            out.push_back({L + "waiting for the network", n});
             mainView e = d;
             e.lastErr = errRate;
             e.onTop = true;
             out.push_back({L + "error over data, on top", e});
+            // A name too long for the compact footer gives way to a word for it beside the time.
+            e.lastErr = errHANet;
+            out.push_back({L + "long error over data", e});
             mainView u = v;
             u.lastUsage = sampleUsage(now);
             u.updAvail = true;
@@ -103,6 +120,7 @@ TEST_F(MainScene, SoundInEveryState) {
         EXPECT_EQ(s.w, winW(v));
         EXPECT_EQ(s.h, winHeight(v));
         expectSound(s, what);
+        expectWords(s, what);
     }
 }
 
@@ -130,6 +148,40 @@ TEST_F(MainScene, TheEnglishCheckFindsGerman) {
     EXPECT_NE(std::find(found.begin(), found.end(), "close name: Schlie\u00dfen"), found.end());
 }
 
+// The words check refuses the screen's short forms, anywhere, as a weekday
+// or after a number, and lets whole words, times and percentages pass; the card's
+// shown reset line has them, its spoken one not.
+TEST_F(MainScene, TheWordsCheckFindsShortForms) {
+    const struct {
+        const char* text;
+        std::vector<std::string> found;
+    } rows[] = {
+        {"Reset in 2 Std. 14 Min. \u00b7 15:46", {"Std.", "Min."}},
+        {"3 T. 0 Std.", {"Std.", "3 T."}},
+        {"\u00d8 37,5 Session-%", {"\u00d8"}},
+        {"Avg. per day", {"Avg."}},
+        {"(z. B. direkt nach einem Neustart)", {"z. B."}},
+        {"Session (5 h)", {"5 h"}},
+        {"Reset in 3 d 0 h", {"3 d", "0 h"}},
+        {"2 min", {"2 min"}},
+        {"2 Min", {"2 Min"}},
+        {"Limit voraussichtlich Mo gegen 14 Uhr", {"Mo"}},
+        {"Average usage by weekday \u00b7 highest: Wed", {"Wed"}},
+        {"Mon 1/5 7:05 AM", {"Mon"}},
+        {"Limit voraussichtlich Montag gegen 14 Uhr \u00b7 Sonntag \u00b7 Monat", {}},
+        {"Reset in 2 Stunden 14 Minuten \u00b7 15:46", {}},
+        {"Session, 5 hours \u00b7 38% \u00b7 38 %", {}},
+        {"h\u00f6chster Wert 80 % \u00b7 d 7 days \u00b7 7:05 AM", {}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(shortFormsIn(r.text), r.found) << r.text;
+    mainView v = base();
+    v.lastUsage = full();
+    const scene s = mainScene(v);
+    const elem* card = sceneFind(s, "card:session");
+    EXPECT_FALSE(shortFormsIn(shownDescription(*card)).empty()) << shownDescription(*card);
+    EXPECT_TRUE(shortFormsIn(card->description).empty()) << card->description;
+}
+
 // In English, under either clock, every state says and draws English only.
 TEST_F(MainScene, EnglishInEveryState) {
     for (const textStyle& st : {enUS, enGB}) {
@@ -138,6 +190,7 @@ TEST_F(MainScene, EnglishInEveryState) {
             const scene s = mainScene(relabelled(v));
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            expectWords(s, what + " " + st.time);
         }
     }
 }
@@ -155,7 +208,7 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
         "opt" + r(pushButton) + "Optionen |  | 0 <title> opt",
         "min" + r(pushButton) + "Minimieren |  | 0 <title> min",
         "close" + r(pushButton) + "Schlie\u00dfen |  | 0 <title> close",
-        "card:session" + r(progressBar) + "Session (5 Std.) | 38 % | 0 <> ",
+        "card:session" + r(progressBar) + "Session, 5 Stunden | 38 % | 0 <> ",
         "card:week" + r(progressBar) + "Woche (alle Modelle) | 62 % | 0 <> ",
         "card:credits" + r(progressBar) + "Extra-Guthaben (Monat) | 25 % | 0 <> ",
         "card:seven_day_opus" + r(progressBar) + "Woche \u00b7 Opus | 81 % | 0 <> ",
@@ -167,20 +220,35 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
 }
 
 // The forecast the mouse sees in a tooltip is the card's description too,
-// after the reset line: what a screen reader says of the card.
+// after the reset line, as one sentence: what a screen reader says of the
+// card, in words, while the card shows the short forms.
 TEST_F(MainScene, CardsDescribeResetAndForecast) {
-    mainView v = base();
-    v.lastUsage = full();
-    const scene plain = mainScene(v);
-    EXPECT_EQ(sceneFind(plain, "card:session")->description, "Reset in 1 Std. 20 Min. \u00b7 15:46");
-    EXPECT_EQ(sceneFind(plain, "card:week")->description, "Reset-Zeit unbekannt");
-    EXPECT_EQ(sceneFind(plain, "card:credits")->description, creditSub(*v.lastUsage->credits, false));
-    v.weekPace = pace();
-    const scene s = mainScene(v);
-    EXPECT_EQ(sceneFind(s, "card:week")->description,
-              "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Std. 0 Min. vor dem Reset");
-    EXPECT_TRUE(sceneFind(s, "card:week")->tooltip);
-    EXPECT_FALSE(sceneFind(s, "card:session")->tooltip) << "no forecast, no tooltip";
+    const struct {
+        textStyle st;
+        const char *shown, *spoken, *paced;
+    } rows[] = {
+        {textStyle{}, "Reset in 1 Std. 20 Min. \u00b7 15:46", "Reset in 1 Stunde 20 Minuten \u00b7 15:46",
+         "Reset-Zeit unbekannt \u00b7 Bei diesem Tempo Limit um 15:26, 1 Stunde vor dem Reset"},
+        {enUS, "Reset in 1 h 20 min \u00b7 3:46 PM", "Reset in 1 hour 20 minutes \u00b7 3:46 PM",
+         "Reset time unknown \u00b7 At this pace the limit is reached at 3:26 PM, 1 hour before the reset"},
+    };
+    for (const auto& r : rows) {
+        scopedStyle style(r.st);
+        mainView v = base();
+        v.lastUsage = full();
+        v = relabelled(v);
+        const scene plain = mainScene(v);
+        const elem* session = sceneFind(plain, "card:session");
+        EXPECT_EQ(session->description, r.spoken);
+        EXPECT_EQ(shownDescription(*session), r.shown);
+        EXPECT_EQ(sceneFind(plain, "card:week")->description, tr("Reset-Zeit unbekannt"));
+        EXPECT_EQ(sceneFind(plain, "card:credits")->description, creditSub(*v.lastUsage->credits, false));
+        v.weekPace = pace();
+        const scene s = mainScene(v);
+        EXPECT_EQ(sceneFind(s, "card:week")->description, r.paced);
+        EXPECT_TRUE(sceneFind(s, "card:week")->tooltip);
+        EXPECT_FALSE(sceneFind(s, "card:session")->tooltip) << "no forecast, no tooltip";
+    }
 }
 
 TEST_F(MainScene, CompactRowsAreNamedAsDrawn) {
@@ -188,20 +256,23 @@ TEST_F(MainScene, CompactRowsAreNamedAsDrawn) {
     v.compactOpt = true;
     v.lastUsage = full();
     const scene s = mainScene(v);
+    // A further window's row shows its model and names its week, as the large layout does.
     const struct {
-        const char *id, *name, *value;
-    } rows[] = {{"card:session", "Session", "38 %"},
-                {"card:week", "Woche", "62 %"},
-                {"card:credits", "Extra", "25 %"},
-                {"card:seven_day_opus", "Opus", "81 %"}};
+        const char *id, *name, *shown, *value;
+    } rows[] = {{"card:session", "Session", "Session", "38 %"},
+                {"card:week", "Woche", "Woche", "62 %"},
+                {"card:credits", "Extra", "Extra", "25 %"},
+                {"card:seven_day_opus", "Woche \u00b7 Opus", "Opus", "81 %"}};
     for (const auto& r : rows) {
         const elem* e = sceneFind(s, r.id);
         ASSERT_TRUE(e) << r.id;
         EXPECT_EQ(e->role, accRole::progressBar);
         EXPECT_EQ(e->name, r.name);
+        EXPECT_EQ(shownName(*e), r.shown);
         EXPECT_EQ(e->value, r.value) << r.name;
     }
-    EXPECT_EQ(sceneFind(s, "card:session")->description, "Reset in 1 Std. 20 Min.");
+    EXPECT_EQ(sceneFind(s, "card:session")->description, "Reset in 1 Stunde 20 Minuten");
+    EXPECT_EQ(shownDescription(*sceneFind(s, "card:session")), "Reset in 1 Std. 20 Min.");
     EXPECT_EQ(sceneFind(s, "card:credits")->description, creditSub(*v.lastUsage->credits, true));
 }
 
@@ -226,13 +297,13 @@ TEST_F(MainScene, StatesTextsAndTheUpdateNotice) {
              v.lastUsage = sampleUsage(v.now);
              v.updAvail = true, v.latest = "1.6.0";
          },
-         "update", accRole::pushButton, "\u2b06 Update v1.6.0 verf\u00fcgbar", "", "update"},
+         "update", accRole::pushButton, "Update auf Version 1.6.0 verf\u00fcgbar", "", "update"},
         {"update compact",
          [](mainView& v) {
              v.lastUsage = sampleUsage(v.now);
              v.compactOpt = true, v.updAvail = true, v.latest = "1.6.0";
          },
-         "update", accRole::pushButton, "\u2b06 Update v1.6.0", "", "update"},
+         "update", accRole::pushButton, "Update auf Version 1.6.0", "", "update"},
         {"compact status", [this](mainView& v) { v.lastUsage = sampleUsage(now), v.compactOpt = true; }, "footer",
          accRole::statusBar, "Statusleiste", "Stand 14:26", ""},
     };
@@ -423,16 +494,21 @@ struct OptScene : ::testing::Test {
     }
 };
 
+// The update row as the release check words it, in the language of the moment.
+updRowState updateRows(bool avail) {
+    if (avail) return updRow([] { return oneLine(tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1"), colAccent); }, true);
+    return updRow([] { return checkedLine(tr("morgen {1}", "07:05")); }, false);
+}
+
 TEST_F(OptScene, SoundInEveryState) {
     eachState(
         [](const std::string& what, const scene& s) {
             EXPECT_EQ(s.w, optWidth);
             EXPECT_EQ(s.h, optPanelH());
             expectSound(s, what);
+            expectWords(s, what);
         },
-        [](bool avail) {
-            return updRowState{avail ? "Neu: v9.9" : "Installiert", avail ? colAccent : colDim, avail};
-        });
+        updateRows);
 }
 
 // In English every state, and the refused paste's note, is English; the
@@ -443,11 +519,9 @@ TEST_F(OptScene, EnglishInEveryState) {
         [](const std::string& what, const scene& s) {
             expectEnglish(s, what);
             expectSound(s, what);
+            expectWords(s, what);
         },
-        [](bool avail) {
-            return updRowState{avail ? tr("Neu: v{1} (installiert: v{2})", "9.9", "1.5.1") : tr("Installiert: v{1}", "1.5.1"),
-                               avail ? colAccent : colDim, avail};
-        });
+        updateRows);
     workCopy w = copy(1);
     w.tokenRefused = true;
     const scene s = optScene(panelOf(w));
@@ -470,10 +544,11 @@ TEST_F(OptScene, ChoicesAreNamedGroupsOfCheckedRadioButtons) {
         std::vector<std::string> options;
         int chosen;
     } rows[] = {
-        {"choice:interval", "Abruf alle", {"2 Min", "5 Min", "10 Min", "15 Min"}, 2},
+        // Said in whole words, shown short.
+        {"choice:interval", "Abruf alle", {"2 Minuten", "5 Minuten", "10 Minuten", "15 Minuten"}, 2},
         {"choice:icon", "Icon zeigt", {"Session", "Woche", "Beides"}, 0},
         {"choice:size", "Fenster", {"Kompakt", "Gro\u00df"}, 0},
-        {"choice:hide", "Danach minimieren", {"nie", "1 Min", "5 Min", "15 Min"}, 2},
+        {"choice:hide", "Danach minimieren", {"nie", "1 Minute", "5 Minuten", "15 Minuten"}, 2},
         {"choice:src", "Quelle", {"Home Assistant", "Claude Code", "Token"}, 2},
     };
     for (const auto& r : rows) {
@@ -491,6 +566,7 @@ TEST_F(OptScene, ChoicesAreNamedGroupsOfCheckedRadioButtons) {
         }
         EXPECT_EQ(names, r.options) << r.group;
     }
+    EXPECT_EQ(shownName(*sceneFind(s, "seg:interval:0")), "2 Min");
 }
 
 // A field's buttons sit in the field's group, so that "Einfügen" is the
@@ -557,7 +633,7 @@ TEST_F(OptScene, SwitchesButtonsAndTexts) {
         {"tog:taskbar", accRole::checkBox, "Fortschrittsbalken im Taskleisten-Knopf", 0, ""},
         {"updtext", accRole::staticText, "Neue Version v1.6.0", 0, ""},
         {"updbtn", accRole::pushButton, "Zum Download", 0, ""},
-        {"version", accRole::staticText, std::string("v") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", 0, ""},
+        {"version", accRole::staticText, std::string("Version ") + appVersion + " \u00b7 Zeigwerk f\u00fcr Windows", 0, ""},
         {"save", accRole::pushButton, "Speichern", 0, ""},
         {"cancel", accRole::pushButton, "Abbrechen", 0, ""},
     };
@@ -693,6 +769,7 @@ TEST_F(StatScene, SoundInEveryState) {
         EXPECT_EQ(s.w, statsW);
         EXPECT_EQ(s.h, statsH);
         expectSound(s, what);
+        expectWords(s, what);
     }
 }
 
@@ -705,14 +782,15 @@ TEST_F(StatScene, EnglishInEveryState) {
             const scene s = statsScene(v);
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            expectWords(s, what + " " + st.time);
         }
     }
     const struct {
         const textStyle* st;
         const char *bar, *title, *since;
     } rows[] = {
-        {&enUS, "2:00 PM\u20133:00 PM", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
-        {&enGB, "14:00\u201315:00", "\u00d8 usage per hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
+        {&enUS, "2:00 PM to 3:00 PM", "Average usage by hour \u00b7 busiest hour: ", "Since 3/10 3:26 AM \u00b7 100% = "},
+        {&enGB, "14:00 to 15:00", "Average usage by hour \u00b7 busiest hour: ", "Since 10/03 03:26 \u00b7 100% = "},
     };
     for (const auto& r : rows) {
         scopedStyle en(*r.st);
@@ -731,7 +809,7 @@ TEST_F(StatScene, TabsAndRangesArePageTabLists) {
         int selected;
     } rows[] = {
         {"tabs", "Ansicht", {"Verlauf", "Wochentage", "Tageszeit"}, 2},
-        {"ranges", "Zeitraum", {"24 Std.", "7 Tage", "30 Tage"}, 0},
+        {"ranges", "Zeitraum", {"24 Stunden", "7 Tage", "30 Tage"}, 0},
     };
     for (const auto& r : rows) {
         const elem* g = sceneFind(s, r.group);
@@ -761,19 +839,20 @@ TEST_F(StatScene, ChartsHaveTheirBarsAndLinesAsMembers) {
     const elem* chart = sceneFind(s, "chart");
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->role, accRole::graphic);
-    EXPECT_EQ(chart->name, "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo");
+    EXPECT_EQ(chart->name, "Durchschnittlicher Verbrauch pro Wochentag \u00b7 am meisten: Montag");
+    EXPECT_EQ(shownName(*chart), "\u00d8 Verbrauch pro Wochentag \u00b7 am meisten: Mo");
     EXPECT_EQ(chart->mouse, mouseUse::track);
     std::vector<std::string> bars;
     for (int i : membersOf(s, "chart")) bars.push_back(s.elems[size_t(i)].name + " " + s.elems[size_t(i)].value);
     EXPECT_EQ(bars, (std::vector<std::string>{"Montag 33 %", "Dienstag 0 %", "Mittwoch 0 %", "Donnerstag 0 %",
                                               "Freitag 0 %", "Samstag 0 %", "Sonntag 0 %"}));
-    EXPECT_EQ(sceneFind(s, "bar:0")->description, "Montag \u00b7 \u00d8 33 Session-% \u00b7 an 1 Tag beobachtet");
-    // Hours: 24 bars, "13–14 Uhr".
+    EXPECT_EQ(sceneFind(s, "bar:0")->description, "Montag \u00b7 Durchschnitt 33 Session-% \u00b7 an 1 Tag beobachtet");
+    // Hours: 24 bars, "13–14 Uhr" said "13 bis 14 Uhr".
     s = statsScene(view(2, 0));
     EXPECT_EQ(membersOf(s, "chart").size(), 24u);
-    EXPECT_EQ(sceneFind(s, "bar:13")->name, "13\u201314 Uhr");
+    EXPECT_EQ(sceneFind(s, "bar:13")->name, "13 bis 14 Uhr");
     EXPECT_EQ(sceneFind(s, "bar:13")->value, "3 %");
-    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std."), std::string::npos);
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Stunden"), std::string::npos);
     // The line chart: each line's latest and highest value, the forecast on
     // the session's: 20 an hour to 80 % now, the limit before the reset.
     std::vector<sample> climb;
@@ -795,7 +874,7 @@ TEST_F(StatScene, ChartsHaveTheirBarsAndLinesAsMembers) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Session 80 % | h\u00f6chster Wert 80 % \u00b7 " + paceText(*f, now),
                                                "Woche 51 % | h\u00f6chster Wert 60 %",
                                                "Extra 7 % | h\u00f6chster Wert 7 %"}));
-    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Std. \u00b7 Session 80 %, Woche 51 %, Extra 7 % \u00b7 Prognose"),
+    EXPECT_NE(sceneFind(s, "chart")->description.find("24 Stunden \u00b7 Session 80 %, Woche 51 %, Extra 7 % \u00b7 Prognose"),
               std::string::npos)
         << sceneFind(s, "chart")->description;
     // Without a chart the panel's notice is spoken instead.

@@ -783,11 +783,11 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
     changed(rec(37.5));
     IAccessible* owner = nullptr;
     long session = 0;
-    ASSERT_TRUE(findNamed(a, "Session (5 Std.)", owner, session));
+    ASSERT_TRUE(findNamed(a, "Session, 5 Stunden", owner, session));
     EXPECT_EQ(bstrText(owner, session, &IAccessible::get_accValue), "38 %");
     owner->Release();
     EXPECT_EQ(changed(rec(37.5)), std::vector<std::string>{}) << "the same numbers again";
-    EXPECT_EQ(changed(rec(41)), std::vector<std::string>{"Session (5 Std.)"});
+    EXPECT_EQ(changed(rec(41)), std::vector<std::string>{"Session, 5 Stunden"});
 
     long stats = 0;
     ASSERT_TRUE(findNamed(a, "Statistik", owner, stats));
@@ -822,7 +822,7 @@ TEST(AccessMain, TheSessionCardDescribesTheForecast) {
     ASSERT_NE(a, nullptr);
     IAccessible* owner = nullptr;
     long card = 0;
-    ASSERT_TRUE(findNamed(a, "Session (5 Std.)", owner, card));
+    ASSERT_TRUE(findNamed(a, "Session, 5 Stunden", owner, card));
     const std::string d = bstrText(owner, card, &IAccessible::get_accDescription);
     EXPECT_NE(d.find(" \u00b7 Bei diesem Tempo Limit "), std::string::npos) << d;
     owner->Release();
@@ -1142,7 +1142,7 @@ TEST(AccessStats, ReadingTheWholeTreeMakesOneScene) {
     auto has = [&](const std::string& line) { return tree.find(line) != std::string::npos; };
     EXPECT_TRUE(has("0\t" + std::to_string(ROLE_SYSTEM_PAGETABLIST) + "\tAnsicht\t")) << tree;
     EXPECT_TRUE(has("1\t" + std::to_string(ROLE_SYSTEM_PAGETAB) + "\tWochentage\t")) << tree;
-    EXPECT_TRUE(has("0\t" + std::to_string(ROLE_SYSTEM_GRAPHIC) + "\t\u00d8 Verbrauch pro Wochentag")) << tree;
+    EXPECT_TRUE(has("0\t" + std::to_string(ROLE_SYSTEM_GRAPHIC) + "\tDurchschnittlicher Verbrauch pro Wochentag")) << tree;
     for (const char* day : {"Montag", "Dienstag", "Sonntag"})
         EXPECT_TRUE(has("1\t" + std::to_string(ROLE_SYSTEM_STATICTEXT) + "\t" + day + "\t")) << day << "\n" << tree;
 
@@ -1151,7 +1151,7 @@ TEST(AccessStats, ReadingTheWholeTreeMakesOneScene) {
     const std::string panel = treeOf(L"Optionen \u2013 Zeigwerk", rc);
     EXPECT_EQ(rc, 0) << panel;
     char chosen[128];
-    std::snprintf(chosen, sizeof chosen, "1\t%ld\t5 Min\t\t%lx\n", long(ROLE_SYSTEM_RADIOBUTTON),
+    std::snprintf(chosen, sizeof chosen, "1\t%ld\t5 Minuten\t\t%lx\n", long(ROLE_SYSTEM_RADIOBUTTON),
                   long(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED));
     const std::string group = "0\t" + std::to_string(ROLE_SYSTEM_GROUPING) + "\tAbruf alle\t\t0\n";
     ASSERT_NE(panel.find(group), std::string::npos) << panel;
