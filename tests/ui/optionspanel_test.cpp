@@ -929,6 +929,7 @@ TEST(namedPanel, TheFolderRow) {
     const scene s = optScene(v);
     EXPECT_EQ(sceneFind(s, "title")->name, "Optionen \u00b7 Arbeit");
     expectSound(s, "named profile");
+    expectWords(s, "named profile");
     EXPECT_EQ(s.h, optPanelH(true));
     const int grown = optPanelH(true) - optPanelH();
     EXPECT_GT(grown, 0) << "the right column, one row longer, is the taller";

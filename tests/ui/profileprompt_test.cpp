@@ -23,6 +23,7 @@ TEST(profilePrompt, SceneWithTheFieldFocused) {
     editInsert(st.name.edit, "Kunde 2");
     const scene s = promptScene(viewOf(st));
     expectSound(s, "name typed");
+    expectWords(s, "name typed");
     const elem* field = sceneFind(s, promptField);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->value, "Kunde 2");
@@ -55,6 +56,7 @@ TEST(profilePrompt, EnglishWithTheSameIds) {
     for (const scene& s : {promptScene(viewOf(promptState{})), promptScene(viewOf(st))}) {
         expectEnglish(s, "name window");
         expectSound(s, "name window");
+        expectWords(s, "name window");
         EXPECT_EQ(idsOf(s), idsOf(de));
     }
     EXPECT_EQ(sceneFind(promptScene(viewOf(st)), "rule")->name.rfind("\u201cLPT1\u201d cannot be a profile name. A profile name", 0),
