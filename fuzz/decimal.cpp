@@ -1,7 +1,9 @@
 // parseDecimal over any text: a finite number equal to what the C library
 // reads from the same text, or nothing; never blanks, hex, "inf" or "nan".
 // And a finite number made of the input, written by the C library in any
-// of its decimal forms, reads back as itself.
+// of its decimal forms, reads back as itself. And any double written with
+// 0 to 3 fixed decimals is the text std::to_chars writes.
+#include <charconv>
 #include <cstring>
 
 #include "decimal.h"
@@ -30,10 +32,21 @@ void checkRoundTrip(const uint8_t* data, size_t size) {
     if (k % std::size(forms) < 3) FUZZ_CHECK(std::memcmp(&*got, &v, sizeof v) == 0);
 }
 
+void checkFixed(const uint8_t* data, size_t size) {
+    fuzzReader in{data, size};
+    const double v = in.f64();
+    const int decimals = in.u8() % 4;
+    char ours[400], lib[400];
+    const char* end = fixedChars(ours, ours + sizeof ours, v, decimals);
+    const auto r = std::to_chars(lib, lib + sizeof lib, v, std::chars_format::fixed, decimals);
+    FUZZ_CHECK(std::string_view(ours, size_t(end - ours)) == std::string_view(lib, size_t(r.ptr - lib)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRoundTrip(data, size);
+    checkFixed(data, size);
     std::string text(fuzzText(data, size));
     std::optional<double> v = parseDecimal(text);
     if (!v) return 0;

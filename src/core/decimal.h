@@ -1,10 +1,9 @@
-// Decimal numbers as text: reading those a server or a file sent (header
-// values, Home Assistant states, expiry times), and writing fixed-point ones
-// for the history file and the texts.
+// Reading a decimal number from text that a server or a file sent: header
+// values, Home Assistant states, expiry times; and writing one with a fixed
+// number of decimals, for the screen and the history file.
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // An optionally signed decimal number with optional fraction and exponent,
@@ -16,9 +15,9 @@ std::optional<double> parseDecimal(std::string_view s);
 // or after it (callers trim).
 std::optional<int64_t> parseWhole(std::string_view s);
 
-// x in fixed-point notation with that many decimals, rounded from
-// the exact binary value with ties to even, and a decimal point whatever
-// the C locale's decimal mark: "0.12" for 0.125, "2.67" for 2.675, "-0.00"
-// for -0.001. printf's digits, which every C library here rounds exactly,
-// so that the exe needs no second floating-point formatter.
-std::string fixedDecimal(double x, int decimals);
+// v with 0 to 3 decimals, as std::to_chars writes it in chars_format::fixed
+// ("-0.50", "inf", "-nan"): rounded from the exact binary value, exact ties
+// to even, no grouping. Writes from p and returns the end, or p itself when
+// the text does not fit before end. (Its own, because the library's takes
+// 174 kB of tables into the exe.)
+char* fixedChars(char* p, char* end, double v, int decimals);

@@ -20,11 +20,6 @@ constexpr double maxUnix = 1e12;
 
 char* putInt(char* p, char* end, int64_t v) { return std::to_chars(p, end, v).ptr; }
 
-char* putFixed2(char* p, char* end, double v) {
-    const std::string s = fixedDecimal(v, 2);
-    return s.size() <= size_t(end - p) ? std::copy(s.begin(), s.end(), p) : p;
-}
-
 timept resetOf(double v) { return v >= 1 ? fromUnix(int64_t(v)) : zeroTime(); }
 
 }  // namespace
@@ -43,15 +38,15 @@ std::string line(const sample& s) {
     char *p = buf, *end = buf + sizeof buf - 16;
     p = putInt(p, end, unixSec(s.t));
     *p++ = ',';
-    p = putFixed2(p, end, s.sess);
+    p = fixedChars(p, end, s.sess, 2);
     *p++ = ',';
-    p = putFixed2(p, end, s.week);
+    p = fixedChars(p, end, s.week, 2);
     *p++ = ',';
     p = putInt(p, end, unixOr0(s.sReset));
     *p++ = ',';
     p = putInt(p, end, unixOr0(s.wReset));
     *p++ = ',';
-    p = putFixed2(p, end, s.extra);
+    p = fixedChars(p, end, s.extra, 2);
     *p++ = '\n';
     return std::string(buf, p);
 }

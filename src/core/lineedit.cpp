@@ -1,5 +1,6 @@
 #include "lineedit.h"
 
+#include "utf8.h"
 #include "wipe.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 size_t prevChar(const std::string& s, size_t i) {
     if (i == 0) return 0;

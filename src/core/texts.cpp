@@ -16,7 +16,8 @@ constexpr int64_t usPerMin = 60 * usPerSec;
 // Fixed-point with the given decimals, rounded from the exact binary value
 // (exact ties to even), with the language's decimal mark and no grouping.
 std::string fixedPoint(double x, int decimals) {
-    std::string s = fixedDecimal(x, decimals);
+    char buf[400];  // enough for any double in fixed notation
+    std::string s(buf, fixedChars(buf, buf + sizeof buf, x, decimals));
     if (size_t dot = s.find('.'); dot != std::string::npos && language() == lang::de) s[dot] = ',';
     return s;
 }

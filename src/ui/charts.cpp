@@ -49,14 +49,15 @@ namespace {
 // The three series, in legend order from the left; painted in reverse so
 // that the session line lies on top.
 struct seriesDef {
+    const char* key;  // names the series in ids, whatever the language
     txt<0> name;
     uint32_t col;
     double pt::*val;
 };
 constexpr seriesDef series[3] = {
-    {"Session", colSession, &pt::sess},
-    {"Woche", colWeek, &pt::week},
-    {"Extra", colExtra, &pt::extra},
+    {"sess", "Session", colSession, &pt::sess},
+    {"week", "Woche", colWeek, &pt::week},
+    {"extra", "Extra", colExtra, &pt::extra},
 };
 
 // The time axis of each range: where the ticks start, how they advance and
@@ -224,7 +225,7 @@ std::vector<seriesText> linesSeries(std::span<const pt> pts) {
         // The extra series only where some value exists, as the legend has it.
         if (top < 0 && s.val == &pt::extra) continue;
         if (!pts.empty())
-            out.push_back({std::string(tr(s.name)), pctOf(last), pctOf(top)});
+            out.push_back({s.key, std::string(tr(s.name)), pctOf(last), pctOf(top)});
     }
     return out;
 }

@@ -69,6 +69,7 @@ void paintBars(canvas& c, int W, std::string_view title, std::span<const double>
 // one only where some value exists), each with its latest and highest value
 // in the range ("38 %"); no series without points.
 struct seriesText {
+    std::string key;  // "sess", "week", "extra": the same in every language
     std::string name, latest, highest;
 };
 std::vector<seriesText> linesSeries(std::span<const pt> pts);

@@ -78,6 +78,7 @@ void compactElems(scene& s, const mainView& v) {
                          {12, r.y, w - 24, r.bar ? compactBarH : compactLineH});
         setText(e, textField::value, {r.value, sr.value});
         setText(e, textField::description, {r.sub, sr.sub});
+        if (r.value != "\u2013") e.pct = r.pct;
         if (r.bar)
             e.draw = [w, pct = r.pct](canvas& c, const elem& x) {
                 row(c, w, x.box.y, shownName(x), shownValue(x), pct, shownDescription(x));

@@ -179,9 +179,11 @@ void titleElems(scene& s, const mainView& v, bool small) {
     const std::string name = small ? "Claude" : "Zeigwerk";
     s.elems.push_back(titleBar({name, name}, s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
     for (const titleButton& b : titleButtons) {
-        elem e = element(b.id, accRole::pushButton, inBoth(b.name), {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
+        const bool pin = std::string_view(b.id) == "pin";
+        elem e = element(b.id, pin ? accRole::toggleButton : accRole::pushButton, inBoth(b.name),
+                         {titleLeft(b, s.w, small), g.btnTop, g.btnW, g.btnH}, b.id);
         e.parent = "title";
-        if (std::string_view(b.id) == "pin" && v.onTop) e.state = accChecked;
+        if (pin && v.onTop) e.state = accChecked;
         e.draw = [&g](canvas& c, const elem& x) { drawTitleButton(c, x, g); };
         nameTipOf(e, s.w, s.h);
         s.elems.push_back(std::move(e));
@@ -303,6 +305,7 @@ void limitCards(scene& s, const mainView& v, const usage& u) {
             return d + " \u00b7 " + p[0] + " " + p[1] + ", " + p[2];
         });
         elem e = cardElem(k.id, labelForms(x), x.hasData ? pctText(x.pct) : "\u2013", description, {cardX, y, cw, cardH});
+        if (x.hasData) e.pct = x.pct;
         e.mouse = mouseUse::hover;
         e.draw = [now = v.now, x](canvas& c, const elem& el) {
             card(c, el.box.x, el.box.y, el.box.w, now, shownName(el), x.pct, x.resets, x.hasData);
@@ -327,6 +330,7 @@ void largeElems(scene& s, const mainView& v) {
         const int y = cardTop + 2 * cardStep;
         elem e = cardElem("card:credits", inBoth(creditLabel), pctText(u->credits->pct),
                           inBoth([&] { return creditSub(*u->credits, false); }), {cardX, y, cw, cardH});
+        e.pct = u->credits->pct;
         e.draw = [now = v.now, pct = u->credits->pct, w](canvas& c, const elem& el) {
             card(c, el.box.x, el.box.y, el.box.w, now, shownName(el), pct, zeroTime(), true);
             // The credit card has no reset line: its third line carries the budget.
@@ -338,6 +342,7 @@ void largeElems(scene& s, const mainView& v) {
     int y = extraTop(*u);
     for (const window& x : u->extra) {
         elem e = cardElem("card:" + x.key, labelForms(x), pctText(x.pct), {}, {24, y, w - 48, extraRowH});
+        e.pct = x.pct;
         e.draw = [w, pct = x.pct](canvas& c, const elem& el) {
             const int ry = el.box.y;
             c.line(24, ry, 150, extraRowH, shownName(el), ui(false, 8.5), colDim);

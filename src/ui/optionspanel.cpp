@@ -6,6 +6,7 @@
 #include "credentials.h"
 #include "texts.h"
 #include "timept.h"
+#include "utf8.h"
 #include "appinfo.h"
 
 // ================================================================ layout
@@ -123,13 +124,10 @@ fontKey fieldFont() { return typedFont(); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
 
-area optCloseArea() { return {optWidth - 38, 7, 30, 28}; }
 area optPillArea(int i, bool named) { return {optWidth - 240 + 112 * i, optHeight(named) + 144, 104, 34}; }
 
 // ================================================================ rows
@@ -378,8 +376,8 @@ scene optScene(const optView& v) {
     const bool named = v.work->named;
     const int w = optWidth, h = optPanelH(named);
     scene s{w, h, {}};
-    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, {42, 12, 11, 20, {40, 0, w - 100, 42}, 11}, v.profile));
-    s.elems.push_back(closeButton(optCloseArea(), w, h));
+    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, popupBand(w - 100), v.profile));
+    s.elems.push_back(closeButton(w, h));
     int n = 0;
     eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); }, named);
 

@@ -45,9 +45,8 @@ int lblW(const optRow& r);
 constexpr int optWidth = 798;        // the panel, in layout units
 inline int optPanelH(bool named = false) { return optHeight(named) + 196; }
 
-// The frame's buttons: the title bar's close button, and the pills
-// "Speichern" (0) and "Abbrechen" (1) at the foot.
-area optCloseArea();
+// The pills "Speichern" (0) and "Abbrechen" (1) at the foot; the close
+// button lies where every popup's does (closeBox).
 area optPillArea(int i, bool named = false);
 
 // ================================================================ view state
@@ -136,8 +135,8 @@ const char* typedKeyOf(std::string_view id);
 // Typing follows the keyboard focus: the focus on a typed field (Tab, a
 // screen reader) starts it with the whole value selected, the focus
 // elsewhere (or the field off) ends it through the field's rule
-// (endTyping). Called whenever the focus may have moved; a click starts
-// typing through typingClick first.
+// (endTyping). Called where the focus moves, never while a scene is made;
+// a click starts typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
 // A press at x (layout units from the panel's left) in a typed field (key
 // "haurl" or "cfgdir"): the caret to the nearest character boundary of the

@@ -22,9 +22,8 @@ area promptFieldBox() { return {pad, fieldTop, promptW - 2 * pad, typedH}; }
 scene promptScene(const promptView& v) {
     const int w = promptW, h = promptH;
     scene s{w, h, {}};
-    const bandStyle band{42, 12, 11, 20, {40, 0, w - 100, 42}, 11};
-    s.elems.push_back(titleBar(inBoth("Neues Profil"), w, h, v.icon, band));
-    s.elems.push_back(closeButton({w - 38, 7, 30, 28}, w, h));
+    s.elems.push_back(titleBar(inBoth("Neues Profil"), w, h, v.icon, popupBand(w - 100)));
+    s.elems.push_back(closeButton(w, h));
 
     elem label = element("label", accRole::staticText, inBoth(fieldName), {pad, 56, w - 2 * pad, 24});
     label.draw = [](canvas& c, const elem& e) {

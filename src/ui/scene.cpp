@@ -99,8 +99,12 @@ elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, s
     return e;
 }
 
-elem closeButton(const area& box, int w, int h) {
-    elem e = element("close", accRole::pushButton, inBoth(closeName), box, "close");
+bandStyle popupBand(int textW) { return {42, 12, 11, 20, {40, 0, textW, 42}, 11}; }
+
+area closeBox(int w) { return {w - 38, 7, 30, 28}; }
+
+elem closeButton(int w, int h) {
+    elem e = element("close", accRole::pushButton, inBoth(closeName), closeBox(w), "close");
     nameTipOf(e, w, h);
     e.parent = "title";
     e.draw = [](canvas& c, const elem& x) {

@@ -40,6 +40,7 @@ enum class accRole {
     staticText,   // status line, headings, notes, the footer, a tile
     graphic,      // the statistics chart; its bars and lines are its members
     text,         // a field; read-only where the state says so
+    toggleButton, // a button that stays pressed while it is on: the pin
 };
 
 // States, as bits. The first five are spoken; the others only change how an
@@ -70,11 +71,14 @@ struct elem;
 using drawFn = std::function<void(canvas& c, const elem& e)>;
 
 struct elem {
-    std::string id;  // stable within its window: "pin", "card:session", "seg:interval:1", "tab0"
+    // Stable within its window and never made of translated text (the same
+    // in every language): "pin", "card:session", "seg:interval:1", "tab0".
+    std::string id;
     accRole role = accRole::staticText;
     std::string name;         // what the element is called: a label, a button's text; never empty
     std::string value;        // a card's "38 %", a field's shown text, a tile's value
     std::string description;  // a card's reset line and forecast, a chart's summary
+    double pct = -1;          // a card's level, 0 to 100 (its range value); below 0 for none known
     // Name, value and description are the spoken forms (lang.h), in words;
     // what the painter draws of them, where the screen's short form differs
     // ("2 Std. 14 Min." for "2 Stunden 14 Minuten"), stands here by
@@ -139,16 +143,21 @@ struct bandStyle {
     area text;                      // the window's name
     double pt;                      // its size, bold
 };
+// The band of the options panel and the statistics window, with room for
+// textW units of the window's name.
+bandStyle popupBand(int textW);
 // The title bar: drawn as the whole window's background, the band, the icon
 // and the window's name; once its buttons are drawn, the accent rule under
 // it. Named by the name it shows. A named profile's name (profile) follows
 // the window's name, dimmed, where both fit in the band's text box, and
 // stands alone in it where they do not; the bar is then named "name · profile".
 elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile = {});
-// The close button of the options panel and the statistics window, in the
-// title bar of a window w x h: red under the mouse, its name in a tooltip
-// once the mouse rests on it.
-elem closeButton(const area& box, int w, int h);
+// Where the close button of the options panel and the statistics window
+// lies in the title bar of a window w units wide.
+area closeBox(int w);
+// That close button, in a window w x h: red under the mouse, its name in a
+// tooltip once the mouse rests on it.
+elem closeButton(int w, int h);
 
 // ================================================================ painting
 

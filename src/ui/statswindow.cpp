@@ -14,7 +14,6 @@
 
 // ================================================================ geometry
 
-area closeArea(int W) { return {W - 38, 7, 30, 28}; }
 area tabArea(int i) { return {16 + 106 * i, 54, 100, 28}; }
 area rangeArea(int W, int i) { return {W - 236 + 74 * i, 54, 70, 28}; }
 area chartArea(int W) { return {16, 164, W - 32, 276}; }
@@ -216,12 +215,12 @@ void lineChart(scene& s, elem& g, const statsView& v, const timept& since, const
     };
     s.elems.push_back(g);
     for (const seriesText& t : lines) {
-        elem e = element("line:" + t.name, accRole::staticText, t.name, plotArea(W));
+        elem e = element("line:" + t.key, accRole::staticText, t.name, plotArea(W));
         e.parent = g.id;
         e.value = t.latest;
         setText(e, textField::description, inBoth([&] {
                     std::string d = tr("h\u00f6chster Wert {1}", t.highest);
-                    if (cx.pace && t.name == tr("Session")) d += " \u00b7 " + paceText(*cx.pace, v.now);
+                    if (cx.pace && t.key == "sess") d += " \u00b7 " + paceText(*cx.pace, v.now);
                     return d;
                 }));
         s.elems.push_back(std::move(e));
@@ -334,8 +333,8 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(titleBar(inBoth("Statistik"), W, H, v.icon, {42, 12, 11, 20, {40, 0, 200, 42}, 11}, v.profile));
-    s.elems.push_back(closeButton(closeArea(W), W, H));
+    s.elems.push_back(titleBar(inBoth("Statistik"), W, H, v.icon, popupBand(200), v.profile));
+    s.elems.push_back(closeButton(W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);
     const analysis a = analyse(v.hist, since, v.now);

@@ -50,7 +50,6 @@ struct statsView {
 
 constexpr int statsW = 640, statsH = 486;  // the window's fixed size in layout units
 
-area closeArea(int W);
 area tabArea(int i);
 area rangeArea(int W, int i);
 area chartArea(int W);  // the chart panel, which follows the mouse

@@ -1,7 +1,7 @@
 // The IAccessible objects of a popup's client area and the WinEvents around
 // them.
 //
-// Sections: units · roles, states, texts · the tree · the objects · the server · events
+// Sections: units · roles, states, texts · the tree · the objects · the server · shared with UI Automation · events
 #include "accserver.h"
 
 #include <oleacc.h>
@@ -36,6 +36,7 @@ long roleOf(accRole r) {
         {accRole::titleBar, ROLE_SYSTEM_TITLEBAR},       {accRole::statusBar, ROLE_SYSTEM_STATUSBAR},
         {accRole::progressBar, ROLE_SYSTEM_PROGRESSBAR}, {accRole::staticText, ROLE_SYSTEM_STATICTEXT},
         {accRole::graphic, ROLE_SYSTEM_GRAPHIC},         {accRole::text, ROLE_SYSTEM_TEXT},
+        {accRole::toggleButton, ROLE_SYSTEM_PUSHBUTTON},
     };
     for (const auto& m : roles)
         if (m.role == r) return m.sys;
@@ -84,33 +85,7 @@ void childOut(VARIANT* v, long child) {
 
 // ================================================================ the tree
 
-// The element of the scene inside a group at any depth: the element itself,
-// or the member of the group on the way up from it; -1 when it lies outside.
-int memberOn(const scene& s, int i, std::string_view group) {
-    while (i >= 0 && s.elems[size_t(i)].parent != group) i = sceneIndex(s, s.elems[size_t(i)].parent);
-    return i;
-}
-
 bool hasMembers(const scene& s, int i) { return !membersOf(s, s.elems[size_t(i)].id).empty(); }
-
-// The element a screen reader finds at a point: the one the mouse would
-// press or follow there, else, from the window down, the first element
-// drawn there at each level; -1 for none.
-int elementAt(const scene& s, int x, int y) {
-    if (const elem* e = sceneHit(s, x, y)) return int(e - s.elems.data());
-    int found = -1;
-    for (std::string parent;;) {
-        int next = -1;
-        for (int i : membersOf(s, parent))
-            if (s.elems[size_t(i)].box.contains(x, y)) {
-                next = i;
-                break;
-            }
-        if (next < 0) return found;
-        found = next;
-        parent = s.elems[size_t(next)].id;
-    }
-}
 
 // The windows' objects share what they read: the popup while its window lives.
 struct accLink {
@@ -234,13 +209,11 @@ struct accServer final : IAccessible {
         if (FAILED(hr)) return hr;
         RECT r{};
         if (i >= 0) {
-            const area& b = s->elems[size_t(i)].box;
-            const int dpi = link_->p->dpi;
-            r = {px(b.x, dpi), px(b.y, dpi), px(b.x + b.w, dpi), px(b.y + b.h, dpi)};  // edge by edge, as painted
+            r = accScreenBox(*link_->p, link_->hwnd, s->elems[size_t(i)].box);
         } else {
             GetClientRect(link_->hwnd, &r);
+            MapWindowPoints(link_->hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
         }
-        MapWindowPoints(link_->hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
         *x = r.left;
         *y = r.top;
         *w = r.right - r.left;
@@ -253,13 +226,10 @@ struct accServer final : IAccessible {
         const scene* s = nullptr;
         const int self = selfIn(s);
         if (self == gone) return CO_E_OBJNOTCONNECTED;
-        POINT pt{sx, sy};
-        RECT client;
-        GetClientRect(link_->hwnd, &client);
-        ScreenToClient(link_->hwnd, &pt);
-        if (!PtInRect(&client, pt)) return S_FALSE;
-        const int x = layoutOf(pt.x, link_->p->dpi), y = layoutOf(pt.y, link_->p->dpi);
-        const int at = memberOn(*s, elementAt(*s, x, y), id_);
+        POINT pt;
+        if (!accLayoutAt(*link_->p, link_->hwnd, sx, sy, pt)) return S_FALSE;
+        const int x = pt.x, y = pt.y;
+        const int at = accMemberOn(*s, accElementAt(*s, x, y), id_);
         if (at >= 0) return memberOut(*s, at, out);
         if (self >= 0 && !s->elems[size_t(self)].box.contains(x, y)) return S_FALSE;
         childOut(out, CHILDID_SELF);
@@ -296,7 +266,7 @@ struct accServer final : IAccessible {
         const scene* s = nullptr;
         if (selfIn(s) == gone) return CO_E_OBJNOTCONNECTED;
         if (GetFocus() != link_->hwnd) return S_FALSE;
-        const int at = memberOn(*s, sceneIndex(*s, link_->p->focus), id_);
+        const int at = accMemberOn(*s, sceneIndex(*s, link_->p->focus), id_);
         if (at >= 0) return memberOut(*s, at, out);
         childOut(out, CHILDID_SELF);
         return S_OK;
@@ -369,7 +339,7 @@ private:
 
     // The element a child id names: S_OK with its index, S_FALSE with the
     // object's own (-1 for the client object). Members count from 1 in
-    // order; the client object also takes -(1 + place in the scene).
+    // order; the client object also takes an element's negative number.
     HRESULT resolve(const VARIANT& child, const scene*& s, int& i) const {
         const int self = selfIn(s);
         if (self == gone) return CO_E_OBJNOTCONNECTED;
@@ -378,9 +348,9 @@ private:
             i = self;
             return S_FALSE;
         }
-        if (child.lVal < 0 && id_.empty() && size_t(-child.lVal) <= s->elems.size()) {
-            i = int(-child.lVal) - 1;
-            return S_OK;
+        if (child.lVal < 0 && id_.empty()) {
+            i = sceneIndex(*s, popupNumbered(*link_->p, -static_cast<long long>(child.lVal)));
+            return i < 0 ? E_INVALIDARG : S_OK;
         }
         const std::vector<int> kids = membersOf(*s, id_);
         if (child.lVal < 1 || size_t(child.lVal) > kids.size()) return E_INVALIDARG;
@@ -462,10 +432,7 @@ private:
 
 bool accGetObject(popup& p, HWND hwnd, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (LONG(DWORD(lp)) != OBJID_CLIENT || !p.build) return false;
-    // Calls from other processes arrive through COM on this thread; it is the
-    // window thread, so an apartment there (the taskbar unit may have made it).
-    static thread_local bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    (void)com;
+    accApartment();
     if (!p.server) {
         auto link = std::make_shared<accLink>();
         link->p = &p;
@@ -493,21 +460,57 @@ void accDisconnect(popup& p) {
     s->Release();
 }
 
-long accChildOf(const scene& s, std::string_view id) {
-    const int i = sceneIndex(s, id);
-    if (i < 0) return 0;
-    if (!s.elems[size_t(i)].parent.empty()) return -(i + 1);
-    const std::vector<int> top = membersOf(s, "");
-    for (size_t k = 0; k < top.size(); ++k)
-        if (top[k] == i) return long(k + 1);
-    return 0;
+long accChildOf(const popup& p, std::string_view id) { return -popupNumber(p, id); }
+
+// ================================================================ shared with UI Automation
+
+void accApartment() {
+    static thread_local bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)com;
+}
+
+int accMemberOn(const scene& s, int i, std::string_view group) {
+    while (i >= 0 && s.elems[size_t(i)].parent != group) i = sceneIndex(s, s.elems[size_t(i)].parent);
+    return i;
+}
+
+int accElementAt(const scene& s, int x, int y) {
+    if (const elem* e = sceneHit(s, x, y)) return int(e - s.elems.data());
+    int found = -1;
+    for (std::string parent;;) {
+        int next = -1;
+        for (int i : membersOf(s, parent))
+            if (s.elems[size_t(i)].box.contains(x, y)) {
+                next = i;
+                break;
+            }
+        if (next < 0) return found;
+        found = next;
+        parent = s.elems[size_t(next)].id;
+    }
+}
+
+RECT accScreenBox(const popup& p, HWND hwnd, const area& b) {
+    RECT r{px(b.x, p.dpi), px(b.y, p.dpi), px(b.x + b.w, p.dpi), px(b.y + b.h, p.dpi)};
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool accLayoutAt(const popup& p, HWND hwnd, long sx, long sy, POINT& at) {
+    POINT pt{sx, sy};
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ScreenToClient(hwnd, &pt);
+    if (!PtInRect(&client, pt)) return false;
+    at = {layoutOf(pt.x, p.dpi), layoutOf(pt.y, p.dpi)};
+    return true;
 }
 
 // ================================================================ events
 
 void accNotify(HWND hwnd, DWORD event, long child) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, child); }
 
-void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events) {
+void accAnnounce(const popup& p, std::span<const sceneEvent> events) {
     static const struct {
         change what;
         DWORD event;
@@ -519,7 +522,7 @@ void accAnnounce(HWND hwnd, const scene& now, std::span<const sceneEvent> events
     for (const sceneEvent& e : events)
         for (const auto& k : kinds)
             if (k.what == e.what) {
-                const long child = accChildOf(now, e.id);
-                if (child != 0 || e.id.empty()) accNotify(hwnd, k.event, child);
+                const long child = accChildOf(p, e.id);
+                if (child != 0 || e.id.empty()) accNotify(p.hwnd, k.event, child);
             }
 }

@@ -47,3 +47,9 @@ void guardDllLoads() {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     __pfnDliFailureHook2 = delayFailed;
 }
+
+void* systemProc(const wchar_t* dll, const char* name) {
+    HMODULE m = GetModuleHandleW(dll);
+    if (!m) m = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return m ? reinterpret_cast<void*>(GetProcAddress(m, name)) : nullptr;
+}

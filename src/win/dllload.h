@@ -16,3 +16,13 @@
 
 // First thing at start, before any DLL is loaded on demand.
 void guardDllLoads();
+
+// A function of a system DLL that some systems lack, or null: the DLL comes
+// from System32 only, is loaded on first use and stays for the process's
+// life. Such functions are never imported, so that the exe starts where
+// one is missing.
+void* systemProc(const wchar_t* dll, const char* name);
+template <typename F>
+F systemFunction(const wchar_t* dll, const char* name) {
+    return reinterpret_cast<F>(systemProc(dll, name));
+}

@@ -16,6 +16,7 @@
 #include "dllload.h"
 #include "exepath.h"
 #include "fetchcycle.h"
+#include "fileio.h"
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
@@ -62,15 +63,10 @@ bool secondInstance() {
     return true;
 }
 
-bool isFile(const std::string& path) {
-    const DWORD a = GetFileAttributesW(u16(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The default profile's folder: beside the exe in portable mode, else in APPDATA.
 dataPlace usualFolder() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    return dataFolder(u8(exePath()), appdata ? u8(appdata) : "", isFile);
+    return dataFolder(u8(exePath()), appdata ? u8(appdata) : "", fileExists);
 }
 
 std::string dataFolderNow(const dataPlace& p) {

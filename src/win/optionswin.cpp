@@ -76,32 +76,34 @@ bool pressDouble = false;
 
 // A press in the address field gives it the keyboard; a press elsewhere
 // takes the keyboard from it to what was pressed, so that typing ends there.
-void panelClick(std::string_view id);
+void panelClick(HWND hwnd, std::string_view id);
 
 popup panelWin{
-    .build =
-        [] {
-            typingFollows(panelWork, panelWin.focus, panelActions);
-            return optScene(panelView());
-        },
-    .click = [](HWND, std::string_view id) { panelClick(id); },
+    .build = [] { return optScene(panelView()); },
+    .click = panelClick,
     .setValue =
         [](HWND, std::string_view id, std::string_view value) {
             if (const char* key = typedKeyOf(id)) typingSet(panelWork, value, panelActions, key);
         },
+    // Typing follows the focus: the keyboard, a click and a screen reader
+    // all move it through popupFocus.
+    .focusMoved = [](HWND) { typingFollows(panelWork, panelWin.focus, panelActions); },
 };
 
-void panelClick(std::string_view id) {
+void panelClick(HWND hwnd, std::string_view id) {
     if (const char* key = typedKeyOf(id)) {
-        panelWin.focus = id;
         // A click starts typing where it lands; the keyboard's or a screen
-        // reader's press selects the whole text.
+        // reader's press selects the whole text, as the focus arriving
+        // there does (focusMoved), which finds a click's typing started.
         if (pressAt) typingClick(panelWork, pressAt->x, panelActions, pressDouble, key);
-        typingFollows(panelWork, panelWin.focus, panelActions);
+        popupFocus(panelWin, hwnd, id);
         return;
     }
-    if (typedKeyOf(panelWin.focus)) panelWin.focus = id;
+    const bool typed = typedKeyOf(panelWin.focus) != nullptr;
+    // The press ends the typing itself first: a refused address keeps
+    // "save" from saving, and the field shows its notice.
     optClick(id, panelWork, panelActions);
+    if (typed && panelHwnd) popupFocus(panelWin, hwnd, id);
 }
 
 optView panelView() {
@@ -131,7 +133,6 @@ typedTarget panelTyping(HWND hwnd) {
 }
 
 bool typingDown(HWND hwnd, WPARAM vk) {
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
@@ -143,7 +144,6 @@ bool typingDown(HWND hwnd, WPARAM vk) {
 wchar_t highSurrogate = 0;
 
 bool typingChar(HWND hwnd, wchar_t ch) {
-    typingFollows(panelWork, panelWin.focus, panelActions);
     if (!panelWork.urlTyping) return false;
     typedChar(ch, highSurrogate, panelTyping(hwnd));
     return true;
@@ -198,6 +198,8 @@ void optionsOpen() {
     attachIcons(icons, panelHwnd);  // the icon owner keeps them valid while the panel shows them
     ShowWindow(panelHwnd, SW_SHOWNORMAL);
 }
+
+const workCopy& panelCopy() { return panelWork; }
 
 void optClose() {
     if (HWND h = panelHwnd) {

@@ -15,6 +15,8 @@ extern panelHost panelActions;
 // Opens the panel with a fresh working copy, or brings the open one forward
 // without rebuilding its copy.
 void optionsOpen();
+// The panel's working copy, to read: what the tests compare.
+const workCopy& panelCopy();
 // Closes the panel (if open) and wipes the plain-text tokens.
 void optClose();
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

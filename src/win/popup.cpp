@@ -5,14 +5,15 @@
 #include <dwmapi.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "accserver.h"
 #include "canvas.h"
 #include "theme.h"
+#include "uiaserver.h"
 #include "winstr.h"
 
 namespace {
-
-// DWM attributes that mingw's headers lack.
 
 // The UTF-16 form for Windows, or no text at all when it holds a NUL.
 struct wtext {
@@ -293,6 +294,8 @@ void created(popup& p, HWND hwnd) {
     p.keyboard = false;
     p.tip.clear();
     p.mouseX = p.mouseY = -1;
+    p.numbers.clear();
+    p.numbered.clear();
 }
 
 // The messages of screen readers and the keyboard.
@@ -303,12 +306,13 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
         tellCues(hwnd, p.cues);
         return false;
     case WM_NCDESTROY:
+        uiaDisconnect(p);
         accDisconnect(p);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         p.hwnd = nullptr;
         return false;
     case WM_GETOBJECT:
-        return accGetObject(p, hwnd, wp, lp, result);
+        return uiaGetObject(p, hwnd, wp, lp, result) || accGetObject(p, hwnd, wp, lp, result);
     case WM_KEYDOWN:
         return keyDown(p, hwnd, wp);
     case WM_UPDATEUISTATE:
@@ -317,7 +321,11 @@ bool accessMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
     case WM_SETFOCUS:
         p.keyboard = true;
         invalidate(hwnd);
-        if (!p.focus.empty()) accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(popupScene(p), p.focus));
+        if (!p.focus.empty()) {
+            popupScene(p);  // numbers the focused element, should it be new
+            accNotify(hwnd, EVENT_OBJECT_FOCUS, accChildOf(p, p.focus));
+            uiaFocusBack(p);
+        }
         return false;
     case WM_KILLFOCUS:
         p.keyboard = false;
@@ -345,9 +353,24 @@ const scene& popupScene(popup& p) {
     // Windows announces.
     const bool first = p.shown.elems.empty();
     const std::vector<sceneEvent> events = first ? std::vector<sceneEvent>{} : sceneDiff(p.shown, next);
-    p.shown = std::move(next);
-    if (p.hwnd) accAnnounce(p.hwnd, p.shown, events);
+    const scene before = std::exchange(p.shown, std::move(next));
+    for (const elem& e : p.shown.elems)
+        if (p.numbers.try_emplace(e.id, long(p.numbered.size() + 1)).second) p.numbered.push_back(e.id);
+    if (p.hwnd) {
+        accAnnounce(p, events);
+        uiaAnnounce(p, before, events);
+    }
     return p.shown;
+}
+
+long popupNumber(const popup& p, std::string_view id) {
+    const auto it = p.numbers.find(id);
+    return it == p.numbers.end() ? 0 : it->second;
+}
+
+std::string_view popupNumbered(const popup& p, long long n) {
+    return n >= 1 && n <= static_cast<long long>(p.numbered.size()) ? std::string_view(p.numbered[size_t(n - 1)])
+                                                                    : std::string_view();
 }
 
 // ================================================================ keyboard focus
@@ -359,6 +382,7 @@ void popupPress(popup& p, HWND hwnd, std::string_view action) {
 
 void popupFocus(popup& p, HWND hwnd, std::string_view id) {
     p.focus = id;
+    if (p.focusMoved) p.focusMoved(hwnd);
     invalidate(hwnd);
 }
 

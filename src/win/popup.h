@@ -18,15 +18,17 @@
 //   }
 //
 // Every window also gets the keyboard (focus moves with Tab and the arrows,
-// Space and Enter press), focus cues by Windows' rules, and an accessible
-// object for screen readers (accserver.h), which hears of every change as
-// the comparison of the scene before and after it.
+// Space and Enter press), focus cues by Windows' rules, and for screen
+// readers an accessible object (accserver.h) and a UI Automation fragment
+// tree (uiaserver.h), which hear of every change as the comparison of the
+// scene before and after it.
 //
 // Sections: window helpers · shared message handling · the scene · keyboard focus
 #pragma once
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "scene.h"
 
 struct accServer;
+struct uiaNode;
 
 // ================================================================ window helpers
 
@@ -93,6 +96,11 @@ struct popup {
     // A screen reader sets the value of an editable field (a text element
     // neither read-only nor disabled); none: the window has no such field.
     std::function<void(HWND hwnd, std::string_view id, std::string_view value)> setValue{};
+    // The keyboard focus moved (popupFocus): what the window's state keeps
+    // in step with it changes here, in the handler, and never while a scene
+    // is made, so that reading the tree changes nothing. None: nothing
+    // follows the focus.
+    std::function<void(HWND hwnd)> focusMoved{};
     // The window's DPI: taken when it is created, changed by WM_DPICHANGED.
     // Painting, the mouse and the window's size follow it.
     int dpi = 96;
@@ -123,8 +131,16 @@ struct popup {
     bool stale = true;
     bool posted = false;  // msgSceneChanged is on its way
     unsigned builds = 0;  // scenes made so far; reading one scene's tree makes no other
+    // Each element id's number for the window's life: the first scene that
+    // holds the id gives it the next one, and a gone element's number names
+    // nothing again, so that an event's number still names its element
+    // after scenes with other elements before it (MSAA child ids in
+    // WinEvents, UI Automation runtime ids).
+    std::map<std::string, long, std::less<>> numbers{};
+    std::vector<std::string> numbered{};  // the ids by number, from 1
     HWND hwnd = nullptr;
     accServer* server = nullptr;  // the accessible object, made when first asked for
+    uiaNode* uia = nullptr;       // the UI Automation fragment root, made when first asked for
 };
 
 // The popup record of a window, or nullptr for another window.
@@ -149,15 +165,23 @@ bool popupMessage(popup& p, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
 
 // The window's scene: the one kept, or, after a change of its snapshot, a
 // new one, whose differences from the one before screen readers are told
-// (sceneDiff, accAnnounce). Its focus ring shows only while the window has
-// the keyboard.
+// (sceneDiff, accAnnounce, uiaAnnounce). Its focus ring shows only while
+// the window has the keyboard.
 const scene& popupScene(popup& p);
+
+// The number of the element with that id for the window's life (see
+// popup::numbers); 0 for an id none of its scenes held.
+long popupNumber(const popup& p, std::string_view id);
+// The id a number was given to; empty for none.
+std::string_view popupNumbered(const popup& p, long long n);
 
 // ================================================================ keyboard focus
 
 // Runs a press's action as a click does, then repaints unless the click
 // ended the window: the mouse, the keyboard and screen readers all press here.
 void popupPress(popup& p, HWND hwnd, std::string_view action);
-// Moves the keyboard focus to the element of that id and repaints; the new
-// scene tells screen readers (EVENT_OBJECT_FOCUS).
+// Moves the keyboard focus to the element of that id (the window's
+// focusMoved follows it) and repaints; the new scene tells screen readers
+// (EVENT_OBJECT_FOCUS). The keyboard, clicks and screen readers all move
+// the focus here.
 void popupFocus(popup& p, HWND hwnd, std::string_view id);

@@ -25,7 +25,7 @@ constexpr UINT_PTR blinkTimer = 0x7A13;
 typedCaret caret{blinkTimer};
 wchar_t highSurrogate = 0;
 
-void pressed(std::string_view id);
+void pressed(HWND hwnd, std::string_view id);
 
 // Where the press a mouse message is handling lies, in layout units: where
 // a click puts the caret in the name. None for the keyboard's presses.
@@ -37,7 +37,7 @@ popup promptWin{
             return promptScene({&prompt, promptWin.hover, promptWin.focus, promptWin.tip, promptWin.cues,
                                 uintptr_t(icons.big), caret.off});
         },
-    .click = [](HWND, std::string_view id) { pressed(id); },
+    .click = pressed,
     .setValue =
         [](HWND hwnd, std::string_view id, std::string_view value) {
             if (id != promptField) return;
@@ -70,9 +70,9 @@ void startProfile(const std::string& name) {
     CloseHandle(pi.hProcess);
 }
 
-void pressed(std::string_view id) {
+void pressed(HWND hwnd, std::string_view id) {
     if (id == promptField) {
-        promptWin.focus = promptField;
+        popupFocus(promptWin, hwnd, promptField);
         if (pressAt)
             editClick(prompt.name.edit, prompt.name.first, pressAt->x - promptFieldBox().x - typedPad,
                       [](std::string_view s) { return measured(s, typedFont()); });
@@ -83,7 +83,7 @@ void pressed(std::string_view id) {
             startProfile(*name);
             promptClose();
         } else {
-            promptWin.focus = promptField;  // to mend the name
+            popupFocus(promptWin, hwnd, promptField);  // to mend the name
         }
     } else if (id == "cancel" || id == "close") {
         promptClose();
@@ -144,7 +144,7 @@ void promptOpen() {
     promptHwnd = createBeside(promptWin, hwndMain, mainDpi(), L"ZeigwerkPrompt", profiled(tr(promptTitle)),
                               WS_EX_TOPMOST, promptW, promptH);
     if (!promptHwnd) return;
-    promptWin.focus = promptField;  // one types the name at once
+    popupFocus(promptWin, promptHwnd, promptField);  // one types the name at once
     attachIcons(icons, promptHwnd);
     ShowWindow(promptHwnd, SW_SHOWNORMAL);
     SetForegroundWindow(promptHwnd);

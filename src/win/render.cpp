@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "dllload.h"
 #include "theme.h"
 #include "winstr.h"
 
@@ -30,7 +31,7 @@ namespace {
 // where user32 lacks them, and then keeps the system DPI.
 template <typename F>
 F user32Proc(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+    return systemFunction<F>(L"user32.dll", name);
 }
 
 }  // namespace
@@ -56,10 +57,8 @@ void initDPI() {
         for (intptr_t ctx : {-4, -3})  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE(_V2)
             if (!done) done = f(reinterpret_cast<HANDLE>(ctx));
     if (!done)
-        if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
-            auto f = reinterpret_cast<shcoreFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
-            done = f && SUCCEEDED(f(2));  // PROCESS_PER_MONITOR_DPI_AWARE
-        }
+        if (auto f = systemFunction<shcoreFn>(L"shcore.dll", "SetProcessDpiAwareness"))
+            done = SUCCEEDED(f(2));  // PROCESS_PER_MONITOR_DPI_AWARE
     if (!done)
         if (auto g = user32Proc<awareFn>("SetProcessDPIAware")) g();
     gdiplusStart();

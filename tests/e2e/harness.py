@@ -589,6 +589,19 @@ class Window:
             return None
         return Tree(elements)
 
+    def uia(self):
+        """The UI Automation tree as a client in another process reads it: one
+        dict per element below the window ("depth", "type", "id", "name"),
+        members after their group; empty when it cannot be read."""
+        out = self.program.probe("uia", self.cls, timeout=60)
+        elements = []
+        for line in out.splitlines():
+            try:
+                elements.append(json.loads(line))
+            except ValueError:
+                continue
+        return elements
+
     def element(self, name, within=None, role=None, nth=0, timeout=10):
         """The element of that name once the tree holds it; fails showing the tree."""
         trees = []

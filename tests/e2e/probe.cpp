@@ -25,6 +25,14 @@
 //                         screen}; a flat list is a tree of depth one, child
 //                         objects and simple elements read alike; exit 1 when
 //                         the window or its object is not there
+//   zw_probe uia WINDOW   the UI Automation tree of the window of that class
+//                         (or else that title), read as a UI Automation client
+//                         reads it (UiaNodeFromHandle, UiaNavigate,
+//                         UiaGetPropertyValue): one JSON object a line for
+//                         each element below the window, members after their
+//                         group, {"depth", "type" (the control type id),
+//                         "id" (AutomationId), "name"}; exit 1 when the window
+//                         or its provider is not there
 //   zw_probe zorder       the class of each of the program's visible windows,
 //                         one per line, the topmost first
 //   zw_probe raise CLASS  puts the program's window of that class above its
@@ -47,6 +55,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -55,6 +64,7 @@
 #include "credentials.h"
 #include "mainwin.h"
 #include "sysnews.h"
+#include "uiaread.h"
 #include "winstr.h"
 
 namespace {
@@ -141,27 +151,30 @@ int dumpAccess(const wchar_t* title) {
 
 // Every character past ASCII is escaped, so no code page stands between the
 // names and the reader.
-void jsonText(std::string& out, const char* key, IAccessible* a, const VARIANT& child,
-              HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-    BSTR b = nullptr;
+void jsonString(std::string& out, const char* key, const wchar_t* s) {
     out += ",\"";
     out += key;
     out += "\":\"";
-    if ((a->*get)(child, &b) == S_OK && b)
-        for (const wchar_t* c = b; *c; c++) {
-            if (*c == L'"' || *c == L'\\') {
-                out += '\\';
-                out += char(*c);
-            } else if (*c >= 0x20 && *c < 0x7f) {
-                out += char(*c);
-            } else {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(*c));
-                out += esc;
-            }
+    for (const wchar_t* c = s; c && *c; c++) {
+        if (*c == L'"' || *c == L'\\') {
+            out += '\\';
+            out += char(*c);
+        } else if (*c >= 0x20 && *c < 0x7f) {
+            out += char(*c);
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(*c));
+            out += esc;
         }
-    SysFreeString(b);
+    }
     out += '"';
+}
+
+void jsonText(std::string& out, const char* key, IAccessible* a, const VARIANT& child,
+              HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR b = nullptr;
+    jsonString(out, key, (a->*get)(child, &b) == S_OK ? b : nullptr);
+    SysFreeString(b);
 }
 
 void printNode(IAccessible* a, const VARIANT& child, const std::vector<long>& path) {
@@ -261,6 +274,24 @@ bool inApartment(DWORD thread) {
     return false;
 }
 
+// ---------------------------------------------------------------- the UI Automation tree as JSON lines
+
+int dumpUia(const wchar_t* window) {
+    HWND w = FindWindowW(window, nullptr);
+    if (!w) w = FindWindowW(nullptr, window);
+    if (!w) return 1;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const bool read = uiaWalk(w, [](int depth, const uiaClient& c, HUIANODE n) {
+        std::string line = "{\"depth\":" + std::to_string(depth);
+        line += ",\"type\":" + std::to_string(std::atoi(propertyText(c, n, UIA_ControlTypePropertyId).c_str()));
+        jsonString(line, "id", u16(propertyText(c, n, UIA_AutomationIdPropertyId)).c_str());
+        jsonString(line, "name", u16(propertyText(c, n, UIA_NamePropertyId)).c_str());
+        std::puts((line + "}").c_str());
+    });
+    std::fflush(stdout);
+    return read ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -270,6 +301,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc == 3 && std::wstring(argv[1]) == L"access") return dumpAccess(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"tree") return dumpTree(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"uia") return dumpUia(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"balloons") {
         EnumWindows(eachBalloon, 0);
         return 0;

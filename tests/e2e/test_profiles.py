@@ -185,6 +185,9 @@ def test_a_new_profile_from_the_icons_menu(zw, login):
     choose(zw, open_icon_menu(zw), "Neues Profil \u2026")
     prompt = until(lambda: zw.find_titled(PROMPT_TITLE, "ZeigwerkPrompt"), 10)
     assert prompt, "the menu asks for the name in a window of its own"
+    # A UI Automation client in another process finds its elements by their ids.
+    ids = until(lambda: [u["id"] for u in prompt.uia()], 20)
+    assert ids == ["title", "close", "label", "text:name", "rule", "start", "cancel"], ids
     prompt.type("con")
     prompt.key("Return")
     refused = "\u201econ\u201c taugt nicht als Profilname."

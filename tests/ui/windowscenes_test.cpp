@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,14 +183,20 @@ TEST_F(MainScene, TheWordsCheckFindsShortForms) {
     EXPECT_TRUE(shortFormsIn(card->description).empty()) << card->description;
 }
 
-// In English, under either clock, every state says and draws English only.
+// In English, under either clock, every state says and draws English only,
+// with the ids of the German scene: a screen reader's element and the
+// Windows layer's number for it do not hang on the language.
 TEST_F(MainScene, EnglishInEveryState) {
+    std::vector<std::vector<std::string>> german;
+    for (const auto& [what, v] : views()) german.push_back(idsOf(mainScene(v)));
     for (const textStyle& st : {enUS, enGB}) {
         scopedStyle en(st);
+        size_t k = 0;
         for (const auto& [what, v] : views()) {
             const scene s = mainScene(relabelled(v));
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            EXPECT_EQ(idsOf(s), german[k++]) << what;
             expectWords(s, what + " " + st.time);
         }
     }
@@ -204,7 +211,7 @@ TEST_F(MainScene, TheLargeLayoutsTree) {
     const std::string status = statusText({false, v.lastUsage.get(), {}, ""}).text;
     const std::vector<std::string> want = {
         "title" + r(titleBar) + "Zeigwerk |  | 0 <> ",
-        "pin" + r(pushButton) + "Immer im Vordergrund |  | 1 <title> pin",
+        "pin" + r(toggleButton) + "Immer im Vordergrund |  | 1 <title> pin",
         "opt" + r(pushButton) + "Optionen |  | 0 <title> opt",
         "min" + r(pushButton) + "Minimieren |  | 0 <title> min",
         "close" + r(pushButton) + "Schlie\u00dfen |  | 0 <title> close",
@@ -511,14 +518,19 @@ TEST_F(OptScene, SoundInEveryState) {
         updateRows);
 }
 
-// In English every state, and the refused paste's note, is English; the
-// update row as the release check words it in English.
+// In English every state, and the refused paste's note, is English, with
+// the German scene's ids; the update row as the release check words it in
+// English.
 TEST_F(OptScene, EnglishInEveryState) {
+    std::map<std::string, std::vector<std::string>> german;
+    eachState([&](const std::string& what, const scene& s) { german[what] = idsOf(s); },
+              updateRows);
     scopedStyle en(enUS);
     eachState(
-        [](const std::string& what, const scene& s) {
+        [&](const std::string& what, const scene& s) {
             expectEnglish(s, what);
             expectSound(s, what);
+            EXPECT_EQ(idsOf(s), german[what]) << what;
             expectWords(s, what);
         },
         updateRows);
@@ -773,15 +785,20 @@ TEST_F(StatScene, SoundInEveryState) {
     }
 }
 
-// In English, under either clock, every state says and draws English only;
-// the hours follow the locale's clock.
+// In English, under either clock, every state says and draws English only,
+// with the German scene's ids (the chart's lines are named by their series,
+// not by their label); the hours follow the locale's clock.
 TEST_F(StatScene, EnglishInEveryState) {
+    std::vector<std::vector<std::string>> german;
+    for (const auto& [what, v] : views()) german.push_back(idsOf(statsScene(v)));
     for (const textStyle& st : {enUS, enGB}) {
         scopedStyle en(st);
+        size_t k = 0;
         for (const auto& [what, v] : views()) {
             const scene s = statsScene(v);
             expectEnglish(s, what + " " + st.time);
             expectSound(s, what + " " + st.time);
+            EXPECT_EQ(idsOf(s), german[k++]) << what;
             expectWords(s, what + " " + st.time);
         }
     }

@@ -31,6 +31,7 @@
 #include "testpopup.h"
 #include "testwindow.h"
 #include "tray.h"
+#include "uiaserver.h"
 #include "programrig.h"
 #include "render.h"
 #include "winstr.h"
@@ -163,7 +164,8 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
         {3, ROLE_SYSTEM_CHECKBUTTON, "Hinweise", "", "", "Umschalten", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
         {4, ROLE_SYSTEM_STATICTEXT, "Stand 12:00", "", "", "", 0},
         {5, ROLE_SYSTEM_GROUPING, "Abruf alle", "", "", "", 0},
-        // Elements inside groups, by their place in the scene, as WinEvents name them.
+        // Elements by their negative number, as WinEvents name them: the
+        // seventh element the window's scenes held.
         {-7, ROLE_SYSTEM_RADIOBUTTON, "5 Min", "", "", "Auswählen",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED},
     };
@@ -178,7 +180,7 @@ TEST(AccessServer, ChildrenDescribeTheElements) {
     }
     BSTR b = nullptr;
     EXPECT_EQ(a->get_accName(child(6), &b), E_INVALIDARG) << "one past the last child";
-    EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last element";
+    EXPECT_EQ(a->get_accName(child(-8), &b), E_INVALIDARG) << "one past the last number";
     IDispatch* d = nullptr;
     EXPECT_EQ(a->get_accChild(child(2), &d), S_FALSE) << "simple elements have no object of their own";
     a->Release();
@@ -513,13 +515,13 @@ TEST(AccessKeys, TabMovesTheFocusSpacePressesAndCuesShow) {
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "stats");
     EXPECT_TRUE(g.p.cues) << "the keyboard shows the focus";
-    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, 2); })) << "EVENT_OBJECT_FOCUS for child 2";
+    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -2); })) << "EVENT_OBJECT_FOCUS for element 2";
     g.key(VK_SPACE);
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "notify");
     g.key(VK_RETURN);
     EXPECT_EQ(g.clicks, (std::vector<std::string>{"stats", "notify"}));
-    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, 3); })) << "EVENT_OBJECT_FOCUS for child 3";
+    EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -3); })) << "EVENT_OBJECT_FOCUS for element 3";
     g.key(VK_TAB);
     EXPECT_EQ(g.p.focus, "seg1") << "the choice, at its chosen option";
     EXPECT_TRUE(pumpUntil(3000, [&] { return hook.saw(g.hwnd, -7); })) << "EVENT_OBJECT_FOCUS for the option";
@@ -685,6 +687,74 @@ TEST(AccessEvents, ChangesOfTheSceneAnnounced) {
     a->Release();
 }
 
+// An event names its element by the element's number for the window's
+// life: scenes made between the event and the reader's question, with
+// elements added before the element (a card, a group with members) still
+// find it by that number; once it is
+// gone the number names nothing, not even what came in its place.
+TEST(AccessEvents, AnEventsNumberStillNamesItsElement) {
+    accessRig g;
+    IAccessible* a = g.object();
+    ASSERT_NE(a, nullptr);
+    std::vector<elem> before;  // what the next scenes hold before the rig's own elements
+    bool gone = false;
+    g.p.build = [&] {
+        scene s = rigScene(g.notifyOn);
+        if (gone) s.elems[2] = element("other", accRole::checkBox, "Anderes", s.elems[2].box, "other");
+        s.elems.insert(s.elems.begin(), before.begin(), before.end());
+        return s;
+    };
+    invalidate(g.hwnd);
+    pump(100);
+    long notify = 0, option = 0;
+    {
+        eventHook hook(EVENT_OBJECT_STATECHANGE);
+        EXPECT_EQ(a->accDoDefaultAction(child(3)), S_OK);  // "Hinweise" off
+        IAccessible* choice = childObject(a, 5);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->accSelect(SELFLAG_TAKEFOCUS, child(1)), S_OK);
+        choice->Release();
+        pump(300);
+        for (const winEvent& e : events)
+            if (e.hwnd == g.hwnd && e.object == OBJID_CLIENT && eventName(e) == "Hinweise") notify = e.child;
+    }
+    ASSERT_NE(notify, 0) << "the switch's state change";
+    option = accChildOf(g.p, "seg1");
+    ASSERT_NE(option, 0);
+    const struct {
+        const char* what;
+        std::vector<elem> add;
+    } rows[] = {
+        {"a card before it", {element("opus", accRole::progressBar, "Opus", {10, 40, 100, 30})}},
+        {"a group with members before it",
+         {element("ranges", accRole::pageTabList, "Zeitraum", {0, 0, 50, 20}),
+          [] {
+              elem t = element("rng0", accRole::pageTab, "24 Std.", {0, 0, 20, 20}, "rng0");
+              t.parent = "ranges";
+              return t;
+          }()}},
+    };
+    for (const auto& r : rows) {
+        before = r.add;
+        invalidate(g.hwnd);
+        pump(100);
+        EXPECT_EQ(bstrText(a, notify, &IAccessible::get_accName), "Hinweise") << r.what;
+        EXPECT_EQ(bstrText(a, option, &IAccessible::get_accName), "5 Min") << r.what;
+        EXPECT_NE(accChildOf(g.p, r.add.front().id), notify) << r.what;
+    }
+    gone = true;
+    invalidate(g.hwnd);
+    pump(100);
+    BSTR b = nullptr;
+    EXPECT_EQ(a->get_accName(child(notify), &b), E_INVALIDARG) << "the switch is gone; its number names nothing";
+    EXPECT_NE(accChildOf(g.p, "other"), notify) << "a newcomer gets a number of its own";
+    gone = false;
+    invalidate(g.hwnd);
+    pump(100);
+    EXPECT_EQ(bstrText(a, notify, &IAccessible::get_accName), "Hinweise") << "back, with the number it had";
+    a->Release();
+}
+
 // Closing the active popup hands the keyboard back to the main window; a
 // popup closed in the background takes nothing from the active window.
 TEST(AccessKeys, EndingTheActivePopupActivatesTheMainWindow) {
@@ -777,7 +847,7 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
         pump(500);
         std::vector<std::string> names;
         for (const winEvent& e : events)
-            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT && e.child > 0) names.push_back(eventName(e));
+            if (e.hwnd == hwndMain && e.object == OBJID_CLIENT && e.child != CHILDID_SELF) names.push_back(eventName(e));
         return names;
     };
     changed(rec(37.5));
@@ -795,6 +865,47 @@ TEST(AccessMain, ValuesAnnouncedAndStatistikOpensTheStatistics) {
     EXPECT_EQ(owner->accDoDefaultAction(child(stats)), S_OK);
     owner->Release();
     EXPECT_NE(statsHwnd, nullptr) << "the statistics window is open";
+    a->Release();
+}
+
+// The program's own windows keep their numbers through their own changes:
+// a new card before the status bar's buttons, a tab switch that puts other
+// members before the statistics window's footer.
+TEST(AccessMain, NumbersStayThroughTheWindowsOwnChanges) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    auto fetched = [](bool opus) {
+        auto u = std::make_shared<usage>();
+        u->session = {"five_hour", "Session (5 Std.)", 20, addSeconds(nowLocal(), 3600), true};
+        u->week = {"seven_day", "Woche (alle Modelle)", 12, addSeconds(nowLocal(), 86400), true};
+        if (opus) u->extra.push_back({"seven_day_opus", "Woche \u00b7 Opus", 30, addSeconds(nowLocal(), 86400), true});
+        fetchCycle.lastUsage = u;
+        invalidate(hwndMain);
+        pump(100);
+    };
+    fetched(false);
+    IAccessible* a = nullptr;
+    AccessibleObjectFromWindow(hwndMain, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    const long stats = accChildOf(*popupOf(hwndMain), "stats");
+    ASSERT_NE(stats, 0);
+    fetched(true);
+    ASSERT_NE(sceneFind(popupScene(*popupOf(hwndMain)), "card:seven_day_opus"), nullptr);
+    EXPECT_EQ(bstrText(a, stats, &IAccessible::get_accName), "Statistik") << "after a new card";
+    a->Release();
+
+    statsOpen();
+    ASSERT_NE(statsHwnd, nullptr);
+    popup& p = *popupOf(statsHwnd);
+    AccessibleObjectFromWindow(statsHwnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a));
+    ASSERT_NE(a, nullptr);
+    popupScene(p);
+    const long footer = accChildOf(p, "footer");
+    const std::string name = sceneFind(popupScene(p), "footer")->name;
+    for (const char* tab : {"tab1", "tab2", "tab0"}) {
+        popupPress(p, statsHwnd, tab);
+        EXPECT_EQ(bstrText(a, footer, &IAccessible::get_accName), name) << tab;
+    }
     a->Release();
 }
 
@@ -1111,6 +1222,158 @@ TEST(AccessOptions, TheAddressFieldTakesWindowsEditingKeys) {
     chars(L"x");
     EXPECT_EQ(value().substr(0, 2), "xh") << value();
     EXPECT_EQ(f.description(), "") << "typing again ends the notice";
+}
+
+// ================================================================ building is pure
+
+// Every property of every element below a, read in process as a screen
+// reader reads a whole tree, the focus and the selection of each object too.
+void readWholeTree(IAccessible* a, int depth = 0) {
+    VARIANT v;
+    a->get_accFocus(&v);
+    VariantClear(&v);
+    a->get_accSelection(&v);
+    VariantClear(&v);
+    long n = 0;
+    a->get_accChildCount(&n);
+    for (long k = 0; k <= n && depth < 8; k++) {
+        for (auto get : {&IAccessible::get_accName, &IAccessible::get_accValue, &IAccessible::get_accDescription,
+                         &IAccessible::get_accDefaultAction})
+            bstrText(a, k, get);
+        i4(a, k, &IAccessible::get_accRole);
+        i4(a, k, &IAccessible::get_accState);
+        long x, y, w, h;
+        a->accLocation(&x, &y, &w, &h, child(k));
+        if (k == 0) continue;
+        if (IAccessible* sub = childObject(a, k)) {
+            readWholeTree(sub, depth + 1);
+            sub->Release();
+        }
+    }
+}
+
+// Every property and pattern of every fragment below n, as a UI Automation
+// client reads a whole tree.
+void readWholeUiaTree(IRawElementProviderSimple* n, int depth = 0) {
+    for (PROPERTYID id = 30000; id <= 30174; ++id) {
+        VARIANT v;
+        VariantInit(&v);
+        n->GetPropertyValue(id, &v);
+        VariantClear(&v);
+    }
+    for (PATTERNID id = 10000; id <= 10033; ++id) {
+        IUnknown* u = nullptr;
+        n->GetPatternProvider(id, &u);
+        if (u) u->Release();
+    }
+    IRawElementProviderFragment* f = nullptr;
+    n->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&f));
+    if (!f || depth > 8) {
+        if (f) f->Release();
+        return;
+    }
+    UiaRect r;
+    f->get_BoundingRectangle(&r);
+    IRawElementProviderFragment* k = nullptr;
+    f->Navigate(NavigateDirection_FirstChild, &k);
+    f->Release();
+    while (k) {
+        IRawElementProviderSimple* s = nullptr;
+        k->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&s));
+        if (s) {
+            readWholeUiaTree(s, depth + 1);
+            s->Release();
+        }
+        IRawElementProviderFragment* next = nullptr;
+        k->Navigate(NavigateDirection_NextSibling, &next);
+        k->Release();
+        k = next;
+    }
+}
+
+// What a window's handlers keep: the popup record's share of the snapshot,
+// and for the panel its working copy with the typing in it.
+std::string stateOf(HWND hwnd) {
+    const popup* p = popupOf(hwnd);
+    if (!p) return "no popup";
+    std::string s = p->hover + "|" + p->focus + "|" + p->tip + "|" + std::to_string(p->cues) + "|" +
+                    std::to_string(p->mouseX) + "," + std::to_string(p->mouseY) + "|" + std::to_string(p->dpi);
+    if (hwnd != panelHwnd) return s;
+    const workCopy& w = panelCopy();
+    s += "|" + w.haURLEdit + "|" + std::to_string(w.haURLRefused) + "|" + std::to_string(intOf(w, "src"));
+    if (w.urlTyping)
+        s += "|typing " + w.urlTyping->edit.text + " " + std::to_string(w.urlTyping->edit.caret) + " " +
+             std::to_string(w.urlTyping->edit.anchor) + " " + std::to_string(w.urlTyping->first);
+    return s;
+}
+
+// Making a scene changes nothing: each window's scene made, its whole trees
+// read (MSAA and UI Automation), and the scene made again leave the window as its handlers left it,
+// in the states a handler puts it in (the focus on a button, the address
+// field focused and typed in, the focus moved off it, a tab chosen).
+TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
+    largeRig rig;
+    ASSERT_NE(hwndMain, nullptr);
+    opt.sourceOpt = 2;
+    opt.haURL = "http://old.lan";
+    optionsOpen();
+    statsOpen();
+    promptOpen();
+    ASSERT_NE(panelHwnd, nullptr);
+    ASSERT_NE(statsHwnd, nullptr);
+    ASSERT_NE(promptHwnd, nullptr);
+    pump(100);
+    auto focus = [](HWND h, const char* id) { popupFocus(*popupOf(h), h, id); };
+    const struct {
+        const char* what;
+        std::function<HWND()> handler;  // what a handler did last, nothing pumped since
+    } rows[] = {
+        {"main, the focus on Statistik", [&] { focus(hwndMain, "stats"); return hwndMain; }},
+        {"panel, the address field focused",
+         [&] {
+             focus(panelHwnd, typedField);
+             return panelHwnd;
+         }},
+        {"panel, typed in",
+         [&] {
+             SendMessageW(panelHwnd, WM_CHAR, 'x', 0);
+             return panelHwnd;
+         }},
+        {"panel, the focus moved off the field", [&] { focus(panelHwnd, "paste:hatok"); return panelHwnd; }},
+        {"panel, a switch focused", [&] { focus(panelHwnd, "tog:top"); return panelHwnd; }},
+        {"name window, a name typed",
+         [&] {
+             SendMessageW(promptHwnd, WM_CHAR, 'x', 0);
+             return promptHwnd;
+         }},
+        {"name window, the focus on Starten", [&] { focus(promptHwnd, "start"); return promptHwnd; }},
+        {"stats, a tab chosen",
+         [&] {
+             popupPress(*popupOf(statsHwnd), statsHwnd, "tab1");
+             focus(statsHwnd, "tab1");
+             return statsHwnd;
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const HWND h = r.handler();
+        const std::string before = stateOf(h);
+        popup& p = *popupOf(h);
+        IAccessible* a = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(h, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&a)),
+                  S_OK);
+        popupScene(p);
+        readWholeTree(a);
+        IRawElementProviderSimple* root = uiaRootOf(p, h);
+        readWholeUiaTree(root);
+        root->Release();
+        invalidate(h);
+        popupScene(p);
+        a->Release();
+        EXPECT_EQ(stateOf(h), before);
+        pump(50);
+    }
+    EXPECT_FALSE(panelCopy().urlTyping) << "the field was left";
 }
 
 // The whole tree of the statistics window, read from a second process, is

@@ -5,8 +5,8 @@
 // DLL planted beside the exe is never loaded. The suite
 // DISABLED_WithoutSystemDlls runs only in its own ctest run
 // (wintests_without_dlls, run-without-dlls.sh), where Wine is told that
-// winhttp, crypt32, oleacc, shell32 and dwmapi do not exist: each feature
-// then ends in its own error. (oleaut32 stays: Wine's GDI+ imports it, and
+// winhttp, crypt32, oleacc, shell32, dwmapi and uiautomationcore do not
+// exist: each feature then ends in its own error. (oleaut32 stays: Wine's GDI+ imports it, and
 // Windows always has it.)
 #include "dllload.h"
 
@@ -25,6 +25,7 @@
 #include "fake.h"
 #include "popup.h"
 #include "testpopup.h"
+#include "uiadefs.h"
 #include "timept.h"
 #include "winsend.h"
 #include "winstr.h"
@@ -175,6 +176,33 @@ TEST(DISABLED_WithoutSystemDlls, NoAccessibleObject) {
     EXPECT_TRUE(FAILED(AccessibleObjectFromWindow(w, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
                                                   reinterpret_cast<void**>(&a))));
     EXPECT_EQ(a, nullptr);
+    DestroyWindow(w);
+    testPopup = nullptr;
+}
+
+// Without uiautomationcore (which is never imported) the window still
+// starts, changes and ends: a UI Automation client's question gets the
+// default answer, and the scene's changes reach nobody.
+TEST(DISABLED_WithoutSystemDlls, NoUiAutomationRoot) {
+    guardDllLoads();
+    bool on = false;
+    popup p;
+    p.build = [&on] {
+        scene s;
+        s.w = 200, s.h = 150;
+        s.elems.push_back(element("sw", accRole::checkBox, "Schalter", {10, 10, 50, 20}, "sw"));
+        if (on) s.elems.back().state = accChecked;
+        return s;
+    };
+    p.click = [&on](HWND, std::string_view) { on = !on; };
+    registerClass(L"ZwNoUia", testPopupProc, nullptr, nullptr);
+    testPopup = &p;
+    HWND w = createPopup(L"ZwNoUia", "Ohne UIA", 0, 100, 100, 200, 150);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SendMessageW(w, WM_GETOBJECT, 0, LPARAM(uiaRootObjectId)), 0);
+    EXPECT_EQ(GetModuleHandleW(L"uiautomationcore.dll"), nullptr);
+    popupPress(p, w, "sw");
+    EXPECT_TRUE(sceneFind(popupScene(p), "sw")->state & accChecked);
     DestroyWindow(w);
     testPopup = nullptr;
 }

@@ -104,7 +104,7 @@ TEST(Dpi, PopupsTakeTheSuggestedRectangleAndHitAtTheNewScale) {
     changeDpi(statsHwnd, 144, statsTo);
     r = rectOf(statsHwnd);
     EXPECT_TRUE(EqualRect(&r, &statsTo)) << width(r) << "x" << height(r);
-    const area close = closeArea(statsW);
+    const area close = closeBox(statsW);
     pressAt(statsHwnd, close.x + close.w / 2, close.y + close.h / 2, 144);
     EXPECT_EQ(statsHwnd, nullptr);
 }

@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$exe" "$tmp/$name"
-for dll in winhttp crypt32 oleacc shell32 dwmapi; do
+for dll in winhttp crypt32 oleacc shell32 dwmapi uiautomationcore; do
   # An empty load order: the DLL is not there.
   timeout 60 "$wine" reg add "$app\\DllOverrides" /v "$dll" /d "" /f >/dev/null 2>&1 ||
     { echo "Wine's setting for $dll could not be written"; exit 1; }

@@ -28,8 +28,8 @@ inline std::wstring besideMe(const wchar_t* file) {
 
 // Runs a program, serving this thread's windows meanwhile, and returns what
 // it wrote without carriage returns; exit code in rc (-1: did not end
-// within 30 s, then ended).
-inline std::string runServing(const std::wstring& cmdline, int& rc) {
+// within ms, then ended).
+inline std::string runServing(const std::wstring& cmdline, int& rc, int ms = 30000) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE rd = nullptr, wr = nullptr;
     CreatePipe(&rd, &wr, &sa, 1 << 18);  // larger than any dump, so the child never blocks on it
@@ -47,7 +47,7 @@ inline std::string runServing(const std::wstring& cmdline, int& rc) {
         return "";
     }
     CloseHandle(wr);
-    bool ended = pumpUntil(30000, [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+    bool ended = pumpUntil(ms, [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
     if (!ended) TerminateProcess(pi.hProcess, 1);
     WaitForSingleObject(pi.hProcess, 5000);
     DWORD code = 0;

@@ -24,7 +24,7 @@ TEST(StatsWindow, OneWindowAndTheHandOverItsButtonsOnly) {
     EXPECT_EQ(statsHwnd, first) << "a second opening makes no second window";
 
     const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND), arrow = LoadCursorW(nullptr, IDC_ARROW);
-    const area tab1 = tabArea(1), range0 = rangeArea(statsW, 0), close = closeArea(statsW), chart = chartArea(statsW);
+    const area tab1 = tabArea(1), range0 = rangeArea(statsW, 0), close = closeBox(statsW), chart = chartArea(statsW);
     const struct {
         const char* where;
         int x, y;  // layout units in the window

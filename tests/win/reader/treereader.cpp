@@ -8,6 +8,16 @@
 //                         and state as numbers (ROLE_SYSTEM_*, STATE_SYSTEM_*
 //                         bits in hex); exit 1 when the window or its object
 //                         is not there
+//   zw_treereader uia WINDOW
+//                         the same window's UI Automation tree (window of
+//                         that class, or else that title), read as a UI
+//                         Automation client reads it (UiaNodeFromHandle,
+//                         UiaNavigate, UiaGetPropertyValue): one line per
+//                         element below the window, its members after it:
+//                         "depth<TAB>control type<TAB>AutomationId<TAB>name
+//                         <TAB>help text<TAB>class name<TAB>focusable
+//                         <TAB>enabled"; exit 1 when the window or its
+//                         provider is not there
 #include <windows.h>
 #include <oleacc.h>
 
@@ -15,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "uiaread.h"
 #include "winstr.h"
 
 namespace {
@@ -70,9 +81,29 @@ void members(IAccessible* a, int depth) {
     }
 }
 
+int dumpUia(HWND w) {
+    const bool read = uiaWalk(w, [](int depth, const uiaClient& c, HUIANODE k) {
+        std::printf("%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", depth, propertyText(c, k, UIA_ControlTypePropertyId).c_str(),
+                    propertyText(c, k, UIA_AutomationIdPropertyId).c_str(), propertyText(c, k, UIA_NamePropertyId).c_str(),
+                    propertyText(c, k, UIA_HelpTextPropertyId).c_str(), propertyText(c, k, UIA_ClassNamePropertyId).c_str(),
+                    propertyText(c, k, UIA_IsKeyboardFocusablePropertyId).c_str(),
+                    propertyText(c, k, UIA_IsEnabledPropertyId).c_str());
+    });
+    return read ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"uia") {
+        HWND w = FindWindowW(argv[2], nullptr);
+        if (!w) w = FindWindowW(nullptr, argv[2]);
+        if (!w) return 1;
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const int rc = dumpUia(w);
+        std::fflush(stdout);
+        return rc;
+    }
     if (argc != 2) return 2;
     HWND w = FindWindowW(nullptr, argv[1]);
     if (!w) return 1;
