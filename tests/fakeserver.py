@@ -16,7 +16,10 @@ given as JSON. A route:
   {"method": "GET", "path": "/api/oauth/usage", "answers": [answer, ...]}
 "method" may be left out or "*" for any method; "path" is compared without
 the query; a route with "path_prefix" instead matches every path that
-begins with it (a path that carries a time, say). The n-th matching request gets the n-th answer; the last one
+begins with it (a path that carries a time, say); a route with "header":
+[name, value] matches only requests carrying that header (name in any case)
+with exactly that value, so that two clients sending different tokens get
+different answers. The n-th matching request gets the n-th answer; the last one
 repeats. Requests matching no route get 404. An answer:
   status       HTTP status (200)
   headers      [[name, value], ...] in order; names may repeat
@@ -56,7 +59,10 @@ import time
 import urllib.parse
 
 
-def matches(route, path):
+def matches(route, path, headers=()):
+    want = route.get("header")
+    if want and not any(k.lower() == want[0].lower() and v == want[1] for k, v in headers):
+        return False
     if "path_prefix" in route:
         return path.startswith(route["path_prefix"])
     return route.get("path") == path
@@ -73,10 +79,10 @@ class Routes:
             self.routes = routes
             self.counts = [0] * len(routes)
 
-    def next_answer(self, method, path):
+    def next_answer(self, method, path, headers=()):
         with self.lock:
             for i, r in enumerate(self.routes):
-                if r.get("method", "*") not in ("*", method) or not matches(r, path):
+                if r.get("method", "*") not in ("*", method) or not matches(r, path, headers):
                     continue
                 answers = r.get("answers") or [{}]
                 a = answers[min(self.counts[i], len(answers) - 1)]
@@ -141,7 +147,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "body": body.decode("utf-8", "replace"),
             "body_b64": base64.b64encode(body).decode(),
         })
-        self.answer(self.routes.next_answer(self.command, u.path))
+        self.answer(self.routes.next_answer(self.command, u.path, self.headers.items()))
 
     def answer(self, a):
         time.sleep(float(a.get("silent", 0)))

@@ -182,7 +182,8 @@ int b64Value(char c) {
 
 }  // namespace
 
-std::string credentialsPath() {
+std::string credentialsPath(std::string_view configDir) {
+    if (!trimSpace(configDir).empty()) return joinClean({std::string(trimSpace(configDir)), ".credentials.json"});
     std::string dir = envText("CLAUDE_CONFIG_DIR");
     if (!dir.empty()) return joinClean({dir, ".credentials.json"});
     std::string home = envText("USERPROFILE");
@@ -190,8 +191,8 @@ std::string credentialsPath() {
     return joinClean({home, ".claude", ".credentials.json"});
 }
 
-tokenResult tokenFromCredentials() {
-    std::optional<std::string> bytes = readWholeFile(credentialsPath());
+tokenResult tokenFromCredentials(std::string_view configDir) {
+    std::optional<std::string> bytes = readWholeFile(credentialsPath(configDir));
     if (!bytes) return noToken();
     tokenResult r = parseCredentials(*bytes);
     secureWipe(*bytes);
@@ -211,8 +212,8 @@ tokenResult parseCredentials(std::string_view bytes) {
     return noToken();
 }
 
-tokenResult currentToken(const std::string& source, const std::string& ownStored) {
-    if (source != "eigen") return tokenFromCredentials();
+tokenResult currentToken(const std::string& source, const std::string& ownStored, const std::string& configDir) {
+    if (source != "eigen") return tokenFromCredentials(configDir);
     std::string t = ownToken(ownStored);
     if (t.empty()) return noToken();
     return {std::move(t), zeroTime(), "", {}};

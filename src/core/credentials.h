@@ -21,15 +21,17 @@ struct tokenResult {
 };
 
 // CLAUDE_CONFIG_DIR/.credentials.json, else <home>/.claude/.credentials.json
-// with home = USERPROFILE or the platform's home; cleaned.
-std::string credentialsPath();
-// Reads and parses the file at credentialsPath(); unreadable → errNoToken.
-tokenResult tokenFromCredentials();
+// with home = USERPROFILE or the platform's home; cleaned. A profile's own
+// folder (configDir, the option "ClaudeConfigDir") comes before both.
+std::string credentialsPath(std::string_view configDir = {});
+// Reads and parses the file at credentialsPath(configDir); unreadable → errNoToken.
+tokenResult tokenFromCredentials(std::string_view configDir = {});
 // Any malformed content, or no access token → errNoToken.
 tokenResult parseCredentials(std::string_view bytes);
-// source is the option "Quelle", ownStored the option "Token" (copies taken
-// when the fetch started). "eigen" uses the own token, never the file.
-tokenResult currentToken(const std::string& source, const std::string& ownStored);
+// source is the option "Quelle", ownStored the option "Token", configDir the
+// option "ClaudeConfigDir" (copies taken when the fetch started). "eigen"
+// uses the own token, never the file.
+tokenResult currentToken(const std::string& source, const std::string& ownStored, const std::string& configDir = {});
 
 // The usable form of the stored options "Token" and "HAToken": empty when
 // nothing is stored or it cannot be decoded or unprotected. Not trimmed.

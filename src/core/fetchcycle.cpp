@@ -33,7 +33,7 @@ enum : unsigned { awayLocked = 1, awayDark = 2 };
 // The copies of the option values a task works on. The plain Home Assistant
 // token is wiped with every copy, also when no thread could be started.
 struct taskArgs {
-    std::string source, haURL, model, ownTokenStored, haToken;
+    std::string source, haURL, model, ownTokenStored, haToken, configDir;
     ~taskArgs() { secureWipe(haToken); }
 };
 
@@ -51,7 +51,7 @@ fetchResult runFetch(fetchShared& sh, const fetcher& f, taskArgs& a) {
             sh.haEnts = std::move(g.ents);
         }
     } else {
-        tokenResult t = f.currentToken(a.source, a.ownTokenStored);
+        tokenResult t = f.currentToken(a.source, a.ownTokenStored, a.configDir);
         r.err = t.err;
         if (!r.err) {
             usageResult g = f.fetchUsage(t.token, t.expiry, a.model);
@@ -135,7 +135,8 @@ void startFetch(fetchState& st) {
     while (st.starts.front() <= now - budgetSpanMs) st.starts.pop_front();
     // The Home Assistant token is unprotected only when it is sent.
     auto a = std::make_shared<taskArgs>(taskArgs{optionText(o, optSource), o.haURL, o.model, o.ownTokenStored,
-                                                 haSource(o) ? st.fetch.haToken(o.haTokenStored) : ""});
+                                                 haSource(o) ? st.fetch.haToken(o.haTokenStored) : "",
+                                                 o.claudeConfigDir});
     fetchShared& sh = *st.shared;
     // Without a thread the next tick after nextFetch tries again.
     startTask<fetchResult>(st.shared, sh.stateMu, sh.fetch, [&sh, f = st.fetch, a] { return runFetch(sh, f, *a); },

@@ -37,7 +37,9 @@
 // fetch task and see only the copies it was given; haToken runs on the
 // window thread.
 struct fetcher {
-    std::function<tokenResult(const std::string& source, const std::string& ownTokenStored)> currentToken;
+    std::function<tokenResult(const std::string& source, const std::string& ownTokenStored,
+                              const std::string& configDir)>
+        currentToken;
     std::function<usageResult(const std::string& token, timept expiry, const std::string& model)> fetchUsage;
     std::function<haResult(const std::string& url, const std::string& token)> fetchHA;
     std::function<std::string(const std::string& haTokenStored)> haToken;

@@ -100,6 +100,8 @@ const optRow rows[optCount] = {
      [](const options& o) { return b01(o.notifyOn); }},
     {"Design", "dunkel", setDesign, designText},
     {"Sprache", "de", setLanguage, languageText},
+    {"ClaudeConfigDir", "", [](options& o, const std::string& v) { o.claudeConfigDir = trimmed(v); },
+     [](const options& o) { return o.claudeConfigDir; }},
 };
 
 }  // namespace

@@ -43,6 +43,10 @@ struct options {
     bool notifyOn = true;  // notifications at 80 %, 95 % and the limit
     int design = 0;        // 0 "dunkel", 1 "hell", 2 "system" (Windows' app mode)
     lang language = lang::de;  // "de" or "en"
+    // Claude Code's folder whose login the source "Claude Code" reads, so
+    // that each profile can read another account's; empty: the folder
+    // Claude Code itself uses (CLAUDE_CONFIG_DIR, else the user's .claude).
+    std::string claudeConfigDir;
 };
 
 extern options opt;
@@ -73,6 +77,7 @@ enum optId {
     optNotify,     // "Hinweise"
     optDesign,     // "Design"
     optLanguage,   // "Sprache"
+    optConfigDir,  // "ClaudeConfigDir"
     optCount
 };
 

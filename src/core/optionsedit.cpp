@@ -87,6 +87,7 @@ options applied(const workCopy& w, options o) {
     o.haURL = w.haURLEdit;
     o.design = intOf(w, "design");
     o.language = intOf(w, "lang") == 1 ? lang::en : lang::de;
+    if (w.named) o.claudeConfigDir = w.configDirEdit;
     return o;
 }
 
@@ -233,7 +234,7 @@ bool fieldOn(const workCopy& w, std::string_view key) {
     } fields[] = {{"tok", 1}, {"hatok", 2}, {"haurl", 2}};
     for (const auto& f : fields)
         if (key == f.key) return intOf(w, "src") == f.source;
-    return false;
+    return key == "cfgdir" && w.named && intOf(w, "src") == 0;
 }
 
 // ================================================================ field actions
@@ -325,19 +326,31 @@ const char* refusedNote(const workCopy& w, std::string_view key) {
     return nullptr;
 }
 
+std::string folderText(std::string_view s) {
+    s = trimBlank(s);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = trimBlank(s.substr(1, s.size() - 2));
+    return std::string(s);
+}
+
 std::string adjustedNote(const workCopy& w) {
     return w.haURLAdjusted && !w.haURLRefused ? tr("Angepasst: {1}", w.haURLEdit) : std::string();
 }
 
-void startTyping(workCopy& w) {
-    w.haURLAdjusted = false;
-    w.urlTyping = typing{editOf(w.haURLEdit, pasteMax)};
+void startTyping(workCopy& w, std::string_view key) {
+    const bool folder = key == "cfgdir";
+    if (!folder) w.haURLAdjusted = false;
+    w.urlTyping = typing{editOf(folder ? w.configDirEdit : w.haURLEdit, pasteMax), 0, std::string(key)};
     w.urlTyping->edit.text.reserve(pasteMax);  // typing never moves the text, leaving a copy behind
     editPress(w.urlTyping->edit, editKey::selectAll);
 }
 
 bool endTyping(workCopy& w) {
     if (!w.urlTyping) return true;
+    if (w.urlTyping->key == "cfgdir") {
+        w.configDirEdit = folderText(w.urlTyping->edit.text);
+        w.urlTyping.reset();
+        return true;
+    }
     std::string s = pastedText(w.urlTyping->edit.text);
     std::string url = s.empty() ? std::string(haDefaultURL) : pastedURL(s);
     const bool changed = url != w.urlTyping->edit.text;
@@ -355,7 +368,7 @@ bool endTyping(workCopy& w) {
 
 void typingPaste(workCopy& w, std::string_view clip) {
     if (!w.urlTyping || clip.size() > pasteMax) return;
-    std::string s = pastedText(clip);
+    std::string s = w.urlTyping->key == "cfgdir" ? folderText(clip) : pastedText(clip);
     editInsert(w.urlTyping->edit, s);
     secureWipe(s);
 }
@@ -367,6 +380,8 @@ void clearField(workCopy& w, std::string_view key) {
         setToken(w, *t, "");
     else if (key == "haurl")
         w.haURLEdit = haDefaultURL;
+    else if (key == "cfgdir")
+        w.configDirEdit.clear();
 }
 
 void wipeTokens(workCopy& w) {
@@ -382,10 +397,13 @@ void optionsSave(const workCopy& w, options& live, const saveHost& h) {
     for (optId id : panelKeys) h.write(optKey(id), optionText(o, id));
     live.updAuto = o.updAuto;
 
-    // Another address of the same server kind is another source too.
-    const bool sourceChanged = o.sourceOpt != live.sourceOpt || o.haURL != live.haURL;
+    // Another address of the same server kind is another source too, and
+    // another Claude Code folder another account.
+    const bool sourceChanged =
+        o.sourceOpt != live.sourceOpt || o.haURL != live.haURL || o.claudeConfigDir != live.claudeConfigDir;
     h.write(optKey(optSource), optionText(o, optSource));
     h.write(optKey(optHAURL), optionText(o, optHAURL));
+    if (w.named) h.write(optKey(optConfigDir), optionText(o, optConfigDir));
     // An unedited token is not written, so its stored form stays as it was.
     if (w.tokenEdited) h.write(optKey(optToken), encToken(w.tokenEdit));
     if (w.haTokenEdited) h.write(optKey(optHAToken), encToken(w.haTokenEdit));

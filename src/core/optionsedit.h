@@ -19,10 +19,13 @@
 #include "lineedit.h"
 #include "options.h"
 
-// The address as it is typed, while its field takes the keyboard.
+// A field's text as it is typed, while the field takes the keyboard: the
+// Home Assistant address ("haurl") or a named profile's Claude Code folder
+// ("cfgdir").
 struct typing {
     lineEdit edit;
     size_t first = 0;  // the first byte the field shows: a longer text scrolls
+    std::string key = "haurl";
 };
 
 struct workCopy {
@@ -37,9 +40,14 @@ struct workCopy {
     bool haURLRefused = false;  // the last paste into the address field was no address
     bool haURLAdjusted = false;  // the rule changed what was typed there (blanks, scheme, slashes)
     bool tokenRefused = false, haTokenRefused = false;  // the last paste into the token field was too long
-    // The address field while it takes the keyboard; what is typed reaches
-    // haURLEdit only through the address rule, when typing ends.
+    // The field that takes the keyboard, while one does (the address, or
+    // the folder); what is typed reaches haURLEdit or configDirEdit only
+    // through the field's rule, when typing ends.
     std::optional<typing> urlTyping;
+    // A named profile's panel has a field for the Claude Code folder its
+    // login is read from ("ClaudeConfigDir"); the default profile's has none.
+    bool named = false;
+    std::string configDirEdit;
 };
 
 // A fresh working copy: the live values, whether the autostart entry exists,
@@ -50,7 +58,7 @@ bool flagOf(const workCopy& w, std::string_view key);  // false for an unknown k
 int intOf(const workCopy& w, std::string_view key);    // 0 for an unknown key
 
 // Whether a field reacts: "tok" with the own-token source, "hatok" and
-// "haurl" with Home Assistant.
+// "haurl" with Home Assistant, "cfgdir" with Claude Code in a named profile.
 bool fieldOn(const workCopy& w, std::string_view key);
 
 // White space as a paste sees it: the six ASCII blanks and the wide ones a
@@ -91,26 +99,31 @@ void pasteField(workCopy& w, std::string_view key, std::string_view clip);
 // What a field shows in place of its value after a refused paste, nullptr
 // when its last paste was taken.
 const char* refusedNote(const workCopy& w, std::string_view key);
+// A folder as typed or pasted: without blanks at its ends and without the
+// quotes Explorer's "Copy as path" puts around it; blanks inside stay.
+std::string folderText(std::string_view s);
 // What the address field says after typing that the rule changed: the
 // address it became, so that the change is not silent; empty otherwise.
 std::string adjustedNote(const workCopy& w);
-// The address field takes the keyboard: typing starts from the address
-// kept, all of it selected, the caret at its end.
-void startTyping(workCopy& w);
-// Typing ends: what was typed goes through the rule a pasted address goes
-// through (no white space, "http://" in front without a scheme, no "/" at
-// its end, an address the field takes); a field left empty stands for the
-// default address, as "Standard" does. What the rule refuses is wiped and
-// marks the field as refused, the address kept stays; what it changes
-// marks the field as adjusted until it is typed in, pasted into or reset
-// again. False when refused; true, changing nothing, when the field was
-// not being typed in.
+// A field takes the keyboard ("haurl" or "cfgdir"): typing starts from the
+// value kept, all of it selected, the caret at its end.
+void startTyping(workCopy& w, std::string_view key = "haurl");
+// Typing ends. In the address field what was typed goes through the rule a
+// pasted address goes through (no white space, "http://" in front without a
+// scheme, no "/" at its end, an address the field takes); a field left
+// empty stands for the default address, as "Standard" does. What the rule
+// refuses is wiped and marks the field as refused, the address kept stays;
+// what it changes marks the field as adjusted until it is typed in, pasted
+// into or reset again. In the folder field it goes through folderText; left
+// empty, it stands for Claude Code's own folder. False when refused; true,
+// changing nothing, when no field was being typed in.
 bool endTyping(workCopy& w);
-// Ctrl+V while typing: the clipboard's text without white space at the
-// caret; a text longer than pasteMax, which no field takes, inserts nothing.
-// The caller wipes clip.
+// Ctrl+V while typing: the clipboard's text at the caret, in the address
+// field without white space, in the folder field by folderText; a text
+// longer than pasteMax, which no field takes, inserts nothing. The caller
+// wipes clip.
 void typingPaste(workCopy& w, std::string_view clip);
-// "Leeren" of a token field; "Standard" of the address field.
+// "Leeren" of a token field; "Standard" of the address and the folder field.
 void clearField(workCopy& w, std::string_view key);
 // Overwrites and empties the plain-text tokens, and the address being typed.
 void wipeTokens(workCopy& w);

@@ -134,6 +134,24 @@ inline constexpr textRow textTable[] = {
     {"Auswählen", "Select"},
     {"Drücken", "Press"},
 
+    // ============================================================ profiles
+    {"Ein Profilname hat 1 bis 32 Zeichen: Buchstaben, Ziffern, Leerzeichen, „-“ und „_“, ohne Leerzeichen am "
+     "Anfang oder Ende. Die Gerätenamen von Windows (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9) gehen nicht.",
+     "A profile name has 1 to 32 characters: letters, digits, spaces, “-” and “_”, without a space at the start or "
+     "end. Windows' device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) are not allowed.",
+     "Ein Profilname hat 1 bis 32 Zeichen: Buchstaben, Ziffern, Leerzeichen, Bindestriche und Unterstriche, ohne "
+     "Leerzeichen am Anfang oder Ende. Die Gerätenamen von Windows (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9) "
+     "gehen nicht.",
+     "A profile name has 1 to 32 characters: letters, digits, spaces, hyphens and underscores, without a space at the "
+     "start or end. Windows' device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) are not allowed."},
+    {"„{1}“ taugt nicht als Profilname.", "“{1}” cannot be a profile name."},
+    {"Nach „--profile“ fehlt der Name des Profils.", "The profile's name is missing after “--profile”."},
+    {"Neues Profil …", "New profile …"},
+    {"Neues Profil", "New profile"},
+    {"Neues Profil – Zeigwerk", "New profile – Zeigwerk"},
+    {"Name des Profils", "Profile name"},
+    {"Starten", "Start"},
+
     // ============================================================ main window
     {"Statusleiste", "Status bar"},
     {"Update v{1} verfügbar", "Update v{1} available", "Update auf Version {1} verfügbar", "Update to version {1} available"},
@@ -258,6 +276,9 @@ inline constexpr textRow textTable[] = {
     {"Home Assistant: Adresse", "Home Assistant: address"},
     {"Einfügen", "Paste"},
     {"Standard", "Default"},
+    {"Wählen …", "Browse…"},
+    {"Claude Code: Standard", "Claude Code: default"},
+    {"Claude Code: Ordner", "Claude Code: folder"},
     {"Leeren", "Clear"},
     {"kein Token hinterlegt", "no token stored"},
     {"Zu lang für ein Token", "Too long for a token"},

@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "lang.h"
+#include "profile.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ shownPct shown(const usage* last) {
 
 std::string iconTitle(const iconInput& in) {
     shownPct p = shown(in.last);
-    if (!p.ok) return "Zeigwerk";
-    return tr("Claude {1} % · Woche {2} %", std::to_string(nearest(p.session)), std::to_string(nearest(p.week)));
+    if (!p.ok) return profileTitle("Zeigwerk", in.profile);
+    return profileTitle(
+        tr("Claude {1} % · Woche {2} %", std::to_string(nearest(p.session)), std::to_string(nearest(p.week))),
+        in.profile);
 }
 
 tbProgress taskbarFor(const iconInput& in) {

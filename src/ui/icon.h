@@ -17,6 +17,7 @@ struct iconInput {
     bool err = false;             // lastErr is set
     int iconMode = iconSession;
     bool taskbarOn = true;        // the option "Taskleiste"
+    std::string profile = {};     // the profile's name; empty for the default
 };
 
 // The percentages on show: (session, week, ok); (0, 0, false) without data.
@@ -26,7 +27,8 @@ struct shownPct {
 };
 shownPct shown(const usage* last);
 
-// "Claude 38 % · Woche 12 %" with data, whatever the icon mode; else "Zeigwerk".
+// "Claude 38 % · Woche 12 %" with data, whatever the icon mode; else
+// "Zeigwerk"; a named profile's name after it ("… · NAME").
 std::string iconTitle(const iconInput& in);
 
 // ================================================================ taskbar progress

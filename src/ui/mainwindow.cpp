@@ -184,7 +184,7 @@ uint32_t footerInk(const elem& e) { return (e.state & stHot) ? colText : colDim;
 void titleElems(scene& s, const mainView& v, bool small) {
     const layoutGeo& g = small ? geoCompact : geoLarge;
     const std::string name = small ? "Claude" : "Zeigwerk";
-    s.elems.push_back(titleBar({name, name}, s.w, s.h, v.icon, small ? bandCompact : bandLarge));
+    s.elems.push_back(titleBar({name, name}, s.w, s.h, v.icon, small ? bandCompact : bandLarge, v.profile));
     for (const titleButton& b : titleButtons) {
         const bool pin = std::string_view(b.id) == "pin";
         elem e = element(b.id, pin ? accRole::toggleButton : accRole::pushButton, inBoth(b.name),

@@ -39,6 +39,7 @@ struct mainView {
     std::string latest;        // its version, "1.6.0"
     timept now;                // taken once per paint
     uintptr_t icon = 0;        // the big window icon (HICON), 0 = none
+    std::string profile;       // a named profile's name, shown in the title band; empty for the default
     std::optional<forecast> sessionPace, weekPace;  // paceForecast over the history on show
     std::string focus;         // id of the element with the keyboard focus; empty = none
     bool cues = false;         // focus cues shown: the keyboard was used

@@ -42,6 +42,8 @@ const std::vector<optRow> optLayout[2] = {
         {heading, 0, "DATENQUELLE"},
         // Not in the order of the source numbers: Home Assistant comes first.
         {choice, 56, "Quelle", "src", {2, 0, 1}, {"Home Assistant", "Claude Code", "Token"}},
+        // A named profile's own login: where Claude Code keeps it for that account.
+        {folderField, 0, {}, "cfgdir"},
         {heading, 0, "HOME ASSISTANT"},
         {urlField, 0, {}, "haurl"},
         {tokenField, 0, {}, "hatok"},
@@ -61,12 +63,16 @@ namespace {
 
 constexpr int colX0 = 24, colStep = 390, rowsTop = 52, rowW = 360;
 
+// Whether a panel shows the row: a named profile's has all of them.
+bool shows(const optRow& r, bool named) { return named || r.kind != folderField; }
+
 // Calls f(row, left, top) for every row of both columns where it is drawn.
 template <class F>
-void eachRow(F&& f) {
+void eachRow(F&& f, bool named) {
     for (int col = 0; col < 2; ++col) {
         int y = rowsTop;
         for (const optRow& r : optLayout[col]) {
+            if (!shows(r, named)) continue;
             f(r, colX0 + colStep * col, y);
             y += optRowH(r.kind);
         }
@@ -91,7 +97,8 @@ struct fieldText {
 };
 constexpr fieldText fieldTexts[] = {{"tok", &workCopy::tokenEdit, "Eigener Token"},
                                     {"hatok", &workCopy::haTokenEdit, "Home Assistant: Zugangstoken"},
-                                    {"haurl", &workCopy::haURLEdit, "Home Assistant: Adresse"}};
+                                    {"haurl", &workCopy::haURLEdit, "Home Assistant: Adresse"},
+                                    {"cfgdir", &workCopy::configDirEdit, "Claude Code: Ordner"}};
 
 const fieldText* fieldOf(std::string_view key) {
     for (const fieldText& f : fieldTexts)
@@ -110,11 +117,10 @@ constexpr int fieldBtnW = 78;
 // A field's box and the update row's status text, from the row's left; all
 // of a field row's parts are fieldH high, from 3 below the row's top.
 constexpr int fieldBoxW = 190, updTextW = 196, fieldH = 30, fieldDy = 3;
-// A field's text: fieldPad in from the box's left, fieldTextW wide; the
-// caret and the selection of a field being typed in, caretDy below the
-// box's top, caretH high.
-constexpr int fieldPad = 12, fieldTextW = 166, caretDy = 7, caretH = 16;
-fontKey fieldFont() { return font(false, "Consolas", 8.5); }
+// A field's text: fieldPad in from the box's left, fieldTextW wide, as a
+// typed field draws it (typedfield.h).
+constexpr int fieldPad = typedPad, fieldTextW = typedTextW(fieldBoxW);
+fontKey fieldFont() { return typedFont(); }
 // The update row's button: left edge from the row's left, to the row's end.
 constexpr int updBtnX = 204;
 
@@ -122,7 +128,7 @@ constexpr int updBtnX = 204;
 
 int lblW(const optRow& r) { return r.labelW < 1 ? 110 : r.labelW; }
 
-area optPillArea(int i) { return {optWidth - 240 + 112 * i, optHeight() + 144, 104, 34}; }
+area optPillArea(int i, bool named) { return {optWidth - 240 + 112 * i, optHeight(named) + 144, 104, 34}; }
 
 // ================================================================ rows
 
@@ -177,47 +183,40 @@ void choiceRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
     }
 }
 
-// What a field shows: the address as it is, a token only masked; a field
-// names a refused paste instead.
+// What a field shows: the address as it is, a token only masked, the
+// folder as it is or, while it is empty, that Claude Code's own counts
+// (the row has no label of its own); a field names a refused paste instead.
 std::string fieldShows(const optRow& r, const workCopy& w) {
     if (const char* note = refusedNote(w, r.key)) return note;
     const std::string_view value = fieldValue(w, r.key);
+    if (r.kind == folderField) return value.empty() ? std::string(tr("Claude Code: Standard")) : std::string(value);
     return r.kind == urlField ? std::string(value) : maskToken(value);
 }
 
-// The address field while it is on: it takes the keyboard. While it is
-// typed in it shows the typed text from where its view starts, the
-// selection behind it and the caret, unless its blink is dark.
-void typedElement(elem& t, const workCopy& w, bool caretOff) {
+// A typed field (the address, the folder) while it is on: it takes the
+// keyboard. While it is typed in it shows the typed text from where its
+// view starts, the selection behind it and the caret, unless its blink is
+// dark.
+void typedElement(elem& t, std::string_view key, const workCopy& w, bool caretOff) {
     t.action = t.id;
     t.state = 0;
-    if (!w.urlTyping) return;
+    if (!w.urlTyping || w.urlTyping->key != key) return;
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
     t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit),
-              caretOff](canvas& c, const elem& e) {
-        const area& b = e.box;
-        const std::string_view shown = std::string_view(e.value).substr(std::min(first, e.value.size()));
-        const int x = b.x + fieldPad;
-        // Units from where the view starts to byte i of the text, within the field.
-        auto xOf = [&](size_t i) {
-            return std::min(fieldTextW, c.textWidth(shown.substr(0, i > first ? i - first : 0), fieldFont()));
-        };
-        c.control(b.x, b.y, b.w, b.h, 8, colSurface);
-        if (from < to && xOf(to) > xOf(from)) c.rect(x + xOf(from), b.y + caretDy, xOf(to) - xOf(from), caretH, colAccent);
-        if (!shown.empty()) c.text(x, b.y, fieldTextW, b.h, shown, fieldFont(), colText, dtLineClip);
-        if (!caretOff) c.rect(x + xOf(caret), b.y + caretDy, 1, caretH, colText);
-    };
+              caretOff](canvas& c, const elem& e) { drawTyped(c, e.box, e.value, first, caret, from, to, caretOff); };
 }
 
-// A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1).
+// A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1); the
+// folder field's "Wählen …" (0) opens the folder picker.
 struct fieldButton {
     std::string id;
     txt<0> label;
 };
 fieldButton fieldButtonOf(const optRow& r, int b) {
+    if (b == 0 && r.kind == folderField) return {"pick:" + std::string(r.key), "W\u00e4hlen \u2026"};
     if (b == 0) return {"paste:" + std::string(r.key), "Einf\u00fcgen"};
-    return {"clear:" + std::string(r.key), r.kind == urlField ? txt<0>("Standard") : txt<0>("Leeren")};
+    return {"clear:" + std::string(r.key), r.kind == tokenField ? txt<0>("Leeren") : txt<0>("Standard")};
 }
 
 // A field: a group named as its heading names it, of its text (read-only
@@ -257,7 +256,7 @@ void fieldRow(scene& s, const optRow& r, int x, int y, const optView& v, int) {
         else
             c.line(b.x + fieldPad, b.y, fieldTextW, b.h, e.value, fieldFont(), on && !blank ? colText : colMuted);
     };
-    if (r.kind == urlField && on) typedElement(t, *v.work, v.caretOff);
+    if ((r.kind == urlField || r.kind == folderField) && on) typedElement(t, r.key, *v.work, v.caretOff);
     s.elems.push_back(std::move(t));
 
     for (int i = 0; i < 2; ++i) {
@@ -315,6 +314,7 @@ constexpr kindInfo kinds[] = {
     {34, noteRow},     // note
     {38, fieldRow},    // urlField
     {38, updateRow},   // updateRow
+    {38, fieldRow},    // folderField
 };
 
 const kindInfo& info(rowKind k) { return kinds[int(k)]; }
@@ -323,11 +323,12 @@ const kindInfo& info(rowKind k) { return kinds[int(k)]; }
 
 int optRowH(rowKind k) { return info(k).height; }
 
-int optHeight() {
+int optHeight(bool named) {
     int tallest = 0;
     for (const auto& col : optLayout) {
         int h = 0;
-        for (const optRow& r : col) h += optRowH(r.kind);
+        for (const optRow& r : col)
+            if (shows(r, named)) h += optRowH(r.kind);
         tallest = std::max(tallest, h);
     }
     return tallest;
@@ -360,8 +361,8 @@ twoForms versionLine() {
     return inBoth([] { return tr("v{1} \u00b7 Zeigwerk f\u00fcr Windows", appVersion); });
 }
 
-area disclaimerArea() { return {24, optPanelH() - 124, optWidth - 48, 52}; }
-area versionArea() { return {24, optPanelH() - 50, 220, 32}; }
+area disclaimerArea(bool named) { return {24, optPanelH(named) - 124, optWidth - 48, 52}; }
+area versionArea(bool named) { return {24, optPanelH(named) - 50, 220, 32}; }
 
 // The pills at the foot, left to right.
 constexpr struct {
@@ -372,14 +373,15 @@ constexpr struct {
 }  // namespace
 
 scene optScene(const optView& v) {
-    const int w = optWidth, h = optPanelH();
+    const bool named = v.work->named;
+    const int w = optWidth, h = optPanelH(named);
     scene s{w, h, {}};
-    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, popupBand(w - 100)));
+    s.elems.push_back(titleBar(inBoth("Optionen"), w, h, v.icon, popupBand(w - 100), v.profile));
     s.elems.push_back(closeButton(w, h));
     int n = 0;
-    eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); });
+    eachRow([&](const optRow& r, int left, int top) { info(r.kind).build(s, r, left, top, v, ++n); }, named);
 
-    elem d = element("disclaimer", accRole::staticText, inBoth(disclaimer), disclaimerArea());
+    elem d = element("disclaimer", accRole::staticText, inBoth(disclaimer), disclaimerArea(named));
     // The rule above it spans the panel.
     d.draw = [rule = partOf(d.box, {0, h - 134, w, 1})](canvas& c, const elem& e) {
         const area r = placed(e.box, rule);
@@ -387,11 +389,11 @@ scene optScene(const optView& v) {
         c.text(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 7.5), colMuted, dtWrap);
     };
     s.elems.push_back(std::move(d));
-    elem ver = element("version", accRole::staticText, versionLine(), versionArea());
+    elem ver = element("version", accRole::staticText, versionLine(), versionArea(named));
     ver.draw = [](canvas& c, const elem& e) { c.line(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), ui(false, 7.5), colMuted); };
     s.elems.push_back(std::move(ver));
     for (int i = 0; i < 2; ++i) {
-        elem p = element(pills[i].id, accRole::pushButton, inBoth(pills[i].label), optPillArea(i), pills[i].id);
+        elem p = element(pills[i].id, accRole::pushButton, inBoth(pills[i].label), optPillArea(i, named), pills[i].id);
         p.draw = [fill = i == 0 ? colAccent : colSurface](canvas& c, const elem& e) {
             c.pill(e.box.x, e.box.y, e.box.w, e.box.h, shownName(e), fill, e.state & stHot);
         };
@@ -432,7 +434,7 @@ void paste(workCopy& w, std::string_view key, const panelHost& h) {
 }  // namespace
 
 void optClick(std::string_view id, workCopy& w, const panelHost& h) {
-    if (id == typedField) return;  // the window places the caret
+    if (typedKeyOf(id)) return;  // the window places the caret
     // Leaving the field: the typed address first, so that what the press
     // does (a paste, "Standard", saving) acts on it.
     if (w.urlTyping && !endTyping(w) && id == "save") return;
@@ -448,6 +450,11 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h) {
         {"seg:", [](workCopy& w, std::string_view arg, const panelHost&) { choose(w, arg); }},
         {"paste:", paste},
         {"clear:", [](workCopy& w, std::string_view key, const panelHost&) { clearField(w, key); }},
+        {"pick:",
+         [](workCopy& w, std::string_view key, const panelHost& h) {
+             if (key != "cfgdir" || !h.pickFolder) return;
+             if (std::optional<std::string> dir = h.pickFolder(w.configDirEdit)) w.configDirEdit = folderText(*dir);
+         }},
     };
     for (const auto& p : prefixed)
         if (id.starts_with(p.prefix)) return p.run(w, id.substr(p.prefix.size()), h);
@@ -472,41 +479,42 @@ widthFn widthOf(const panelHost& h) {
 // The caret in view again after a change.
 void rescroll(typing& t, const panelHost& h) { t.first = editScroll(t.edit, t.first, fieldTextW, widthOf(h)); }
 
-// The address field's box in the scene the panel shows.
-std::optional<area> typedBox(const scene& s) {
-    const elem* e = sceneFind(s, typedField);
+// The box of the field of that key in the scene the panel shows.
+std::optional<area> typedBox(const scene& s, std::string_view key) {
+    const elem* e = sceneFind(s, "text:" + std::string(key));
     return e ? std::optional<area>(e->box) : std::nullopt;
 }
 
 }  // namespace
 
+const char* typedKeyOf(std::string_view id) {
+    if (id == typedField) return "haurl";
+    if (id == typedFolder) return "cfgdir";
+    return nullptr;
+}
+
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h) {
-    const bool wanted = focus == typedField && fieldOn(w, "haurl");
-    if (wanted == w.urlTyping.has_value()) return;
-    if (!wanted) {
-        endTyping(w);
-        return;
-    }
-    startTyping(w);
+    const char* key = typedKeyOf(focus);
+    const bool wanted = key && fieldOn(w, key);
+    if (w.urlTyping && (!wanted || w.urlTyping->key != key)) endTyping(w);
+    if (!wanted || w.urlTyping) return;
+    startTyping(w, key);
     rescroll(*w.urlTyping, h);
 }
 
 std::optional<area> typingCaret(const workCopy& w, const scene& s, const panelHost& h) {
-    const std::optional<area> box = typedBox(s);
-    if (!w.urlTyping || !box) return std::nullopt;
-    const typing& t = *w.urlTyping;
-    const std::string_view text = t.edit.text;
-    const size_t first = std::min(t.first, text.size()), caret = std::min(t.edit.caret, text.size());
-    const int dx = caret > first ? h.measure(text.substr(first, caret - first), fieldFont()) : 0;
-    return area{box->x + fieldPad + std::min(fieldTextW, dx), box->y + caretDy, 1, caretH};
+    const std::optional<area> box = w.urlTyping ? typedBox(s, w.urlTyping->key) : std::nullopt;
+    if (!box) return std::nullopt;
+    return typedCaretAt(*box, *w.urlTyping, h.measure);
 }
 
-void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word) {
-    const std::optional<area> box = typedBox(s);
+void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word, std::string_view key) {
+    const std::optional<area> box = typedBox(s, key);
     if (!box) return;
+    if (w.urlTyping && w.urlTyping->key != key) endTyping(w);
     if (!w.urlTyping) {
-        if (!fieldOn(w, "haurl")) return;
-        startTyping(w);  // its view from the text's start, where the field showed it
+        if (!fieldOn(w, key)) return;
+        startTyping(w, key);  // its view from the text's start, where the field showed it
     }
     typing& t = *w.urlTyping;
     editClick(t.edit, t.first, x - (box->x + fieldPad), widthOf(h));
@@ -517,35 +525,11 @@ void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool wo
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend) {
     if (!w.urlTyping) return false;
     typing& t = *w.urlTyping;
-    static constexpr struct {
-        typedKey typed;
-        editKey key;
-    } edits[] = {{typedKey::left, editKey::left},
-                 {typedKey::right, editKey::right},
-                 {typedKey::home, editKey::home},
-                 {typedKey::end, editKey::end},
-                 {typedKey::backspace, editKey::backspace},
-                 {typedKey::del, editKey::del},
-                 {typedKey::selectAll, editKey::selectAll},
-                 {typedKey::wordLeft, editKey::wordLeft},
-                 {typedKey::wordRight, editKey::wordRight},
-                 {typedKey::wordBackspace, editKey::wordBackspace},
-                 {typedKey::wordDel, editKey::wordDel},
-                 {typedKey::undo, editKey::undo}};
-    if (k == typedKey::copy || k == typedKey::cut) {
-        // The address is no secret; a token typed in by mistake is only
-        // copied when the user selects it and asks for it.
-        std::string sel = k == typedKey::cut ? editCut(t.edit) : editCopy(t.edit);
-        if (!sel.empty()) h.setClipboardText(sel);
-        secureWipe(sel);
-    } else if (k == typedKey::paste) {
+    typedPress(t.edit, k, extend, h.setClipboardText, [&] {
         std::string clip = h.clipboardText();
         typingPaste(w, clip);
         secureWipe(clip);
-    } else {
-        for (const auto& e : edits)
-            if (e.typed == k) editPress(t.edit, e.key, extend);
-    }
+    });
     rescroll(t, h);
     return true;
 }
@@ -557,9 +541,10 @@ bool typingText(workCopy& w, std::string_view s, const panelHost& h) {
     return true;
 }
 
-void typingSet(workCopy& w, std::string_view s, const panelHost& h) {
+void typingSet(workCopy& w, std::string_view s, const panelHost& h, std::string_view key) {
+    if (w.urlTyping && w.urlTyping->key != key) endTyping(w);
     const bool typed = w.urlTyping.has_value();
-    if (!typed) startTyping(w);
+    if (!typed) startTyping(w, key);
     editPress(w.urlTyping->edit, editKey::selectAll);
     editPress(w.urlTyping->edit, editKey::del);
     typingText(w, s, h);

@@ -17,10 +17,13 @@
 #include "optionsedit.h"
 #include "scene.h"
 #include "texts.h"
+#include "typedfield.h"
 
 // ================================================================ layout
 
-enum class rowKind { heading, toggle, choice, tokenField, note, urlField, updateRow };
+// A folderField is a named profile's alone: the default profile's panel
+// leaves it out, and is exactly as it was.
+enum class rowKind { heading, toggle, choice, tokenField, note, urlField, updateRow, folderField };
 
 struct optRow {
     rowKind kind;
@@ -34,15 +37,17 @@ struct optRow {
 extern const std::vector<optRow> optLayout[2];  // left and right column
 
 int optRowH(rowKind k);
-int optHeight();  // the taller column's summed row heights
+// The taller column's summed row heights; named: a named profile's panel,
+// with the rows only it has.
+int optHeight(bool named = false);
 int lblW(const optRow& r);
 
 constexpr int optWidth = 798;        // the panel, in layout units
-inline int optPanelH() { return optHeight() + 196; }
+inline int optPanelH(bool named = false) { return optHeight(named) + 196; }
 
 // The pills "Speichern" (0) and "Abbrechen" (1) at the foot; the close
 // button lies where every popup's does (closeBox).
-area optPillArea(int i);
+area optPillArea(int i, bool named = false);
 
 // ================================================================ view state
 
@@ -72,6 +77,7 @@ struct optView {
     bool cues = false;               // focus cues shown: the keyboard was used
     std::string tip;                 // id of the button whose tooltip shows, once the mouse rested on it
     bool caretOff = false;           // the caret's blink is in its dark half
+    std::string profile = {};        // a named profile's name, beside the title; empty for the default
 };
 
 // ================================================================ scene
@@ -102,10 +108,13 @@ struct panelHost {
     std::function<void()> updOpenPage;  // "Zum Download"
     std::function<void(const std::string&)> setClipboardText;  // Ctrl+C in the address field
     measureFn measure;  // the field's text as the panel draws it, for the caret and the scrolling
+    // "Wählen …" of the folder field: the system's folder picker, opened at
+    // the folder given (none: where it likes); none when the user cancels.
+    std::function<std::optional<std::string>(const std::string& from)> pickFolder = {};
 };
 
 // What a press on an area does: switches and choices change the working
-// copy, fields paste or clear, "save" saves then closes, "cancel" and
+// copy, fields paste, clear or pick a folder, "save" saves then closes, "cancel" and
 // "close" close, "updbtn" checks or opens the download page. A press
 // anywhere but in the address field ends typing there first; "save" then
 // saves nothing while the typed address is refused, so that the field's
@@ -114,31 +123,32 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h);
 
 // ================================================================ typing
 
-// The one field that takes the keyboard: the Home Assistant address, while
-// it is on. Its element has this id and action; the token fields stay
-// paste-only and never give their text away.
+// The fields that take the keyboard, while they are on: the Home Assistant
+// address, and a named profile's Claude Code folder. Their elements have
+// these ids and actions; the token fields stay paste-only and never give
+// their text away.
 inline constexpr const char* typedField = "text:haurl";
+inline constexpr const char* typedFolder = "text:cfgdir";
+// The key of the field a typed field's id names ("haurl", "cfgdir"); nullptr for any other id.
+const char* typedKeyOf(std::string_view id);
 
-// Typing follows the keyboard focus: the focus on the address field (Tab,
-// a screen reader) starts it with the whole address selected, the focus
-// elsewhere (or the field off) ends it through the address rule
+// Typing follows the keyboard focus: the focus on a typed field (Tab, a
+// screen reader) starts it with the whole value selected, the focus
+// elsewhere (or the field off) ends it through the field's rule
 // (endTyping). Called where the focus moves, never while a scene is made;
 // a click starts typing through typingClick first.
 void typingFollows(workCopy& w, std::string_view focus, const panelHost& h);
-// A press at x (layout units from the panel's left) in the address field
-// of the panel's scene s: the caret to the nearest character boundary of
-// the text as the field shows it, so that a first press starts typing there
-// without moving the view; a double press (word) selects the word there.
-void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word = false);
+// A press at x (layout units from the panel's left) in a typed field (key
+// "haurl" or "cfgdir") of the panel's scene s: the caret to the nearest
+// character boundary of the text as the field shows it, so that a first
+// press starts typing there without moving the view; a double press (word)
+// selects the word there.
+void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool word = false, std::string_view key = "haurl");
 // The caret of the field being typed in, in layout units, where the scene s
 // draws it; none while no field is. The Windows layer puts the system caret
 // there, for the magnifier and screen readers.
 std::optional<area> typingCaret(const workCopy& w, const scene& s, const panelHost& h);
 
-enum class typedKey {
-    left, right, home, end, backspace, del, selectAll, copy, paste,
-    wordLeft, wordRight, wordBackspace, wordDel, cut, undo,
-};
 // A key while a field is being typed in; false when none is, so that the
 // key is the panel's. Copy puts the selection on the clipboard, cut too and
 // removes it, paste inserts by the address field's paste rule; extend
@@ -147,7 +157,7 @@ enum class typedKey {
 bool typingKey(workCopy& w, typedKey k, const panelHost& h, bool extend = false);
 // Typed characters (UTF-8); false when no field is being typed in.
 bool typingText(workCopy& w, std::string_view s, const panelHost& h);
-// A screen reader sets the address field's text: while it is typed in, the
-// text typed so far is replaced; otherwise the text goes through the
-// address rule at once, as typed and the field left.
-void typingSet(workCopy& w, std::string_view s, const panelHost& h);
+// A screen reader sets a typed field's text (key "haurl" or "cfgdir"): while
+// it is typed in, the text typed so far is replaced; otherwise the text goes
+// through the field's rule at once, as typed and the field left.
+void typingSet(workCopy& w, std::string_view s, const panelHost& h, std::string_view key = "haurl");

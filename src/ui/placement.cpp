@@ -49,6 +49,23 @@ winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a) {
     return p;
 }
 
+winPos besideOthers(const pxbox& first, const std::vector<pxbox>& others, int w, int h, int gap,
+                    const std::function<pxbox(const pxbox&)>& workOf) {
+    auto overlaps = [](const pxbox& a, const pxbox& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    pxbox at = first;
+    winPos p{};
+    for (size_t step = 0; step <= others.size(); ++step) {
+        p = besideMain(at, w, h, gap, workOf(at));
+        const pxbox mine{p.x, p.y, p.x + w, p.y + h};
+        auto in = std::find_if(others.begin(), others.end(), [&](const pxbox& o) { return overlaps(mine, o); });
+        if (in == others.end()) break;
+        at = *in;
+    }
+    return p;
+}
+
 winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work) {
     winPos p{main.left - w - gap, main.top};
     if (p.x < work.left) p.x = main.right + gap;

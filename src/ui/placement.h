@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // The settings section of the main window's corner (keys "X" and "Y"), and
 // what a key never written reads as there.
@@ -51,3 +52,12 @@ winPos dpiPlace(const pxbox& old, int w, int h, const pxbox& work, anchor a);
 // window's monitor along an axis where that still does not fit. Top-aligned
 // with the main window.
 winPos besideMain(const pxbox& main, int w, int h, int gap, const pxbox& work);
+
+// Where a new profile's main window of w x h opens: beside `first` (the
+// default profile's window, or where it would open) as a popup opens beside
+// the main window, and, where another profile's window (others) is in the
+// way there, beside that one in turn, so that none opens on top of another;
+// workOf gives the work area of the monitor a box lies on. After as many
+// steps as there are windows, the last place.
+winPos besideOthers(const pxbox& first, const std::vector<pxbox>& others, int w, int h, int gap,
+                    const std::function<pxbox(const pxbox&)>& workOf);

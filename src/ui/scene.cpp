@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "profile.h"
+
 // ================================================================ elements
 
 elem element(std::string id, accRole role, std::string name, const area& box, std::string action) {
@@ -68,16 +70,31 @@ void sceneMark(scene& s, std::string_view hover, std::string_view focus, std::st
 
 // ================================================================ frame
 
-elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b) {
-    elem e = element("title", accRole::titleBar, std::move(name), {0, 0, w, b.h});
-    e.draw = [w, h, icon, b](canvas& c, const elem& t) {
+elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile) {
+    const std::string shown = name.shown;
+    elem e = element("title", accRole::titleBar,
+                     twoForms{profileTitle(name.shown, profile), profileTitle(name.spoken, profile)}, {0, 0, w, b.h});
+    e.draw = [w, h, icon, b, shown, profile = std::string(profile)](canvas& c, const elem& x) {
         // The window's background is the window's, wherever the band lies.
         c.rect(0, 0, w, h, colBg);
-        const area& x = t.box;
-        c.rect(x.x, x.y, x.w, x.h, colBand);
-        c.icon(icon, x.x + b.iconX, x.y + b.iconY, b.iconSize);
-        const area name = placed(x, b.text);
-        c.line(name.x, name.y, name.w, name.h, shownName(t), ui(true, b.pt), colText);
+        c.rect(x.box.x, x.box.y, x.box.w, x.box.h, colBand);
+        c.icon(icon, x.box.x + b.iconX, x.box.y + b.iconY, b.iconSize);
+        const area t = placed(x.box, b.text);
+        if (profile.empty()) {
+            c.line(t.x, t.y, t.w, t.h, shown, ui(true, b.pt), colText);
+            return;
+        }
+        // The profile's name is what tells two windows apart, so it is the
+        // part that stays when the band is narrow (the compact layout); a
+        // long one beside the window's name ends in an ellipsis.
+        constexpr int gap = 6, least = 48;
+        const int nameW = c.textWidth(shown, ui(true, b.pt)), room = t.w - nameW - gap;
+        if (room < least && room < c.textWidth(profile, ui(false, b.pt))) {
+            c.line(t.x, t.y, t.w, t.h, profile, ui(true, b.pt), colText);
+            return;
+        }
+        c.line(t.x, t.y, nameW, t.h, shown, ui(true, b.pt), colText);
+        c.line(t.x + nameW + gap, t.y, t.w - nameW - gap, t.h, profile, ui(false, b.pt), colDim);
     };
     e.after = [](canvas& c, const elem& t) { c.rect(t.box.x, t.box.y + t.box.h, t.box.w, 2, colAccent); };
     return e;

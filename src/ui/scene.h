@@ -155,8 +155,10 @@ struct bandStyle {
 bandStyle popupBand(int textW);
 // The title bar: drawn as the whole window's background, the band, the icon
 // and the window's name; once its buttons are drawn, the accent rule under
-// it. Named by the name it shows.
-elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b);
+// it. Named by the name it shows. A named profile's name (profile) follows
+// the window's name, dimmed, where both fit in the band's text box, and
+// stands alone in it where they do not; the bar is then named "name · profile".
+elem titleBar(twoForms name, int w, int h, uintptr_t icon, const bandStyle& b, std::string_view profile = {});
 // Where the close button of the options panel and the statistics window
 // lies in the title bar of a window w units wide.
 area closeBox(int w);

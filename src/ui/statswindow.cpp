@@ -342,7 +342,7 @@ std::string footerText(const statsView& v) {
 scene statsScene(const statsView& v) {
     const int W = statsW, H = statsH;
     scene s{W, H, {}};
-    s.elems.push_back(titleBar(inBoth("Statistik"), W, H, v.icon, popupBand(200)));
+    s.elems.push_back(titleBar(inBoth("Statistik"), W, H, v.icon, popupBand(200), v.profile));
     s.elems.push_back(closeButton(W, H));
     choiceElems(s, v.st);
     const timept since = rangeSince(v.now, v.st.range);

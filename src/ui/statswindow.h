@@ -43,6 +43,7 @@ struct statsView {
     std::string focus;                       // id of the element with the keyboard focus; empty = none
     bool cues = false;                       // focus cues shown: the keyboard was used
     std::string tip;                         // id of the button whose tooltip shows, once the mouse rested on it
+    std::string profile;                     // a named profile's name, beside the title; empty for the default
 };
 
 // ================================================================ geometry

@@ -2,6 +2,7 @@
 #include "app.h"
 
 bool autostarted = false;
+std::string profileName;
 std::string dataDir, iniPath;
 UINT msgTaskbarCreated = 0;
 UINT msgShellRestarted = 0;

@@ -4,14 +4,13 @@
 #include <cwchar>
 
 #include "exepath.h"
+#include "profile.h"
 #include "winstr.h"
 
 namespace {
 constexpr const wchar_t* runPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr const wchar_t* valueName = L"Zeigwerk";
 
-// Quoted, so a path with spaces stays one program name.
-std::wstring command(std::wstring_view exe) { return L"\"" + std::wstring(exe) + L"\" --autostart"; }
+std::wstring valueName(std::string_view profile) { return u16(runValueName(profile)); }
 
 }  // namespace
 
@@ -22,27 +21,30 @@ regKey regRun() {
     return regKey(k);
 }
 
-bool autostartOn() {
+bool autostartOn(std::string_view profile) {
     regKey k = regRun();
-    return k.ok() && RegQueryValueExW(k.h, valueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return k.ok() &&
+           RegQueryValueExW(k.h, valueName(profile).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-void autostartWrite(std::wstring_view exe) {
+void autostartWrite(std::wstring_view exe, std::string_view profile) {
     regKey k = regRun();
     if (!k.ok()) return;
-    const std::wstring data = command(exe);
-    RegSetValueExW(k.h, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+    // Quoted, so a path with spaces stays one program name.
+    const std::wstring data = u16(runCommand(u8(exe), profile));
+    RegSetValueExW(k.h, valueName(profile).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    DWORD((data.size() + 1) * sizeof(wchar_t)));
 }
 
-std::optional<std::string> autostartValue() {
+std::optional<std::string> autostartValue(std::string_view profile) {
     regKey k = regRun();
+    const std::wstring valueName = ::valueName(profile);
     DWORD type = 0, bytes = 0;
-    if (!k.ok() || RegQueryValueExW(k.h, valueName, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
+    if (!k.ok() || RegQueryValueExW(k.h, valueName.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || bytes > 65536) return std::string();
     std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');  // room for a NUL the data may lack
-    if (RegQueryValueExW(k.h, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
+    if (RegQueryValueExW(k.h, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
         ERROR_SUCCESS)
         return std::string();
     text.resize(wcsnlen(text.c_str(), bytes / sizeof(wchar_t)));
@@ -55,12 +57,12 @@ std::optional<std::string> autostartValue() {
     return u8(text);
 }
 
-void autostartSet(bool on) {
+void autostartSet(bool on, std::string_view profile) {
     if (on) {
         // Without its own path the program has nothing to start at logon.
-        if (const std::wstring exe = exePath(); !exe.empty()) autostartWrite(exe);
+        if (const std::wstring exe = exePath(); !exe.empty()) autostartWrite(exe, profile);
         return;
     }
     regKey k = regRun();
-    if (k.ok()) RegDeleteValueW(k.h, valueName);
+    if (k.ok()) RegDeleteValueW(k.h, valueName(profile).c_str());
 }

@@ -7,8 +7,10 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "datafolder.h"
 #include "dllload.h"
@@ -20,6 +22,8 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "profile.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
@@ -41,42 +45,68 @@ namespace {
 
 constexpr DWORD firstAnswerWaitMs = 100;
 
-// The C runtime's split of the command line, so that the shell's DLL is not
-// needed before the window shows.
-bool hasAutostartArg() {
-    bool found = false;
-    for (int i = 1; __wargv && i < __argc; i++) found |= std::wstring_view(__wargv[i]) == L"--autostart";
-    return found;
+// The C runtime's split of the command line, as UTF-8, so that the shell's
+// DLL is not needed before the window shows.
+std::vector<std::string> commandArgs() {
+    std::vector<std::string> out;
+    for (int i = 1; __wargv && i < __argc; i++) out.push_back(u8(__wargv[i]));
+    return out;
 }
 
-// A second copy raises the first one's window and ends. The first copy keeps
-// its mutex handle until the process ends.
+// A second copy of the same profile raises that profile's window and ends;
+// another profile's copy runs beside it. The first copy keeps its mutex
+// handle until the process ends.
 bool secondInstance() {
-    CreateMutexW(nullptr, FALSE, L"Local\\ZeigwerkMutex");
+    CreateMutexW(nullptr, FALSE, u16(profileMutex(profileName)).c_str());
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    if (HWND first = FindWindowW(L"ZeigwerkMain", nullptr)) bringUp(first);
+    if (HWND first = profileMain(profileName)) bringUp(first);
     return true;
 }
 
-std::string dataFolderNow() {
+// The default profile's folder: beside the exe in portable mode, else in APPDATA.
+dataPlace usualFolder() {
     const wchar_t* appdata = _wgetenv(L"APPDATA");
-    const dataPlace p = dataFolder(u8(exePath()), appdata ? u8(appdata) : "", fileExists);
-    if (p.portable) return p.dir;
-    // Each folder along the path, so missing parents come too; those that
-    // exist fail harmlessly, and any other failure shows later as settings
-    // and history that do not stick.
-    for (size_t i = p.dir.find('\\', 3); i != std::string::npos; i = p.dir.find('\\', i + 1))
-        CreateDirectoryW(u16(p.dir.substr(0, i)).c_str(), nullptr);
-    return p.dir;
+    return dataFolder(u8(exePath()), appdata ? u8(appdata) : "", fileExists);
+}
+
+std::string dataFolderNow(const dataPlace& p) {
+    const std::string dir = profileDir(p.dir, profileName);
+    if (p.portable && profileName.empty()) return dir;
+    // Each folder along the path (beside the exe only those of the profile),
+    // so missing parents come too; those that exist fail harmlessly, and any
+    // other failure shows later as settings and history that do not stick.
+    for (size_t i = dir.find('\\', p.portable ? p.dir.size() : 3); i != std::string::npos; i = dir.find('\\', i + 1))
+        CreateDirectoryW(u16(dir.substr(0, i)).c_str(), nullptr);
+    return dir;
+}
+
+// A profile name the rule refuses is said and nothing else is done: no
+// folder, no settings, no window. The message is in the language of the
+// default profile's settings, which are only read.
+void refuseProfile(const std::string& given, const std::string& usualIni) {
+    options o;
+    optionLoad(usualIni, o, optLanguage);
+    setTextStyle(userTextStyle(o.language));
+    const std::string first = given.empty() ? std::string(tr("Nach \u201e--profile\u201c fehlt der Name des Profils."))
+                                            : tr("\u201e{1}\u201c taugt nicht als Profilname.", given);
+    const std::string text = first + "\n\n" + std::string(tr(profileRule));
+    MessageBoxW(nullptr, u16(text).c_str(), L"Zeigwerk", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     guardDllLoads();  // before anything loads a DLL on demand
-    autostarted = hasAutostartArg();
+    const startArgs args = parseArgs(commandArgs());
+    const dataPlace usual = usualFolder();
+    if (args.refused) {
+        refuseProfile(args.given, usual.dir + "Zeigwerk.ini");
+        return 2;
+    }
+    autostarted = args.autostart;
+    profileName = args.profile;
     if (secondInstance()) return 0;
-    dataDir = dataFolderNow();
+    dataDir = dataFolderNow(usual);
     iniPath = dataDir + "Zeigwerk.ini";
     optionsLoad(iniPath);
     themeRefresh();
@@ -97,6 +127,8 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     const int w = S(winW(v), k), h = S(winHeight(v), k);
     winPos pos = startPos(iniRead(iniPath, secWindow, "X", posUnset), iniRead(iniPath, secWindow, "Y", posUnset), w,
                           GetSystemMetrics(SM_CXSCREEN), k, onScreen);
+    if (!profileName.empty() && pos == startPos(posUnset, posUnset, w, GetSystemMetrics(SM_CXSCREEN), k, onScreen))
+        pos = besideOtherProfiles(usual.dir + "Zeigwerk.ini", w, h, k);
     wireFetchCycle();
     wireHAHistory();
     // The first fetch runs while the window is made and painted, so that its
@@ -105,7 +137,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     // is asked once the window shows.
     const bool fetchFirst = !haSource(opt);
     if (fetchFirst) startFetch(fetchCycle);
-    hwndMain = createPopup(L"ZeigwerkMain", "Zeigwerk", opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
+    hwndMain = createPopup(L"ZeigwerkMain", profiled("Zeigwerk"), opt.onTop ? WS_EX_TOPMOST : 0, pos.x, pos.y, w, h);
     if (!hwndMain) return 1;  // nothing to show
     mainStands();
     if (mainDpi() != dpi) resizeMain();
@@ -149,6 +181,7 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int) {
     SetClassLongPtrW(hwndMain, GCLP_HICON, LONG_PTR(appIcon));
     registerClass(L"ZeigwerkPanel", panelProc, appIcon, nullptr);
     registerClass(L"ZeigwerkStats", statsProc, appIcon, nullptr);
+    registerClass(L"ZeigwerkPrompt", promptProc, appIcon, nullptr);
     syncTray();
     SetTimer(hwndMain, mainTimer, 1000, nullptr);
     sysNewsStart(hwndMain);

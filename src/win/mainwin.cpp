@@ -3,6 +3,7 @@
 // cycle's wiring.
 #include "mainwin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "options.h"
 #include "optionswin.h"
 #include "popup.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "render.h"
@@ -43,7 +45,7 @@ notifier notes;
 std::atomic<HWND> fetchDoneTo{nullptr};
 
 iconInput iconNow() {
-    return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn};
+    return {fetchCycle.lastUsage.get(), bool(fetchCycle.lastErr), opt.iconMode, opt.taskbarOn, profileName};
 }
 
 // What a press on a control does.
@@ -57,6 +59,7 @@ void clickAction(HWND hwnd, std::string_view id) {
         {"opt", [](HWND) { optionsOpen(); }},
         {"pin", [](HWND) { setOnTop(!opt.onTop); }},
         {"stats", [](HWND) { statsOpen(); }},
+        {"newprofile", [](HWND) { promptOpen(); }},
         {"update", [](HWND) { updOpenPage(); }},
         {"refresh", [](HWND) { startFetch(fetchCycle); }},
     };
@@ -139,11 +142,70 @@ mainView mainViewNow() {
     if (v.updAvail) v.latest = releaseCheck.latest->version;
     v.now = nowLocal();
     v.icon = uintptr_t(icons.big);
+    v.profile = profileName;
     // Once for the snapshot: the cards' tooltips and their descriptions read the same.
     const paces p = pacesNow(v.now);
     v.sessionPace = p.session;
     v.weekPace = p.week;
     return v;
+}
+
+namespace {
+
+BOOL CALLBACK eachMain(HWND w, LPARAM lp) {
+    wchar_t cls[16] = {};
+    if (GetClassNameW(w, cls, 16) && std::wstring_view(cls) == L"ZeigwerkMain")
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+// Where a main window stands (not minimised), and whether it is the default profile's.
+struct mainSeen {
+    RECT r;
+    bool isDefault;
+};
+
+pxbox boxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+std::vector<HWND> mainWindows() {
+    std::vector<HWND> out;
+    EnumWindows(eachMain, LPARAM(&out));
+    return out;
+}
+
+HWND profileMain(std::string_view profile) {
+    const std::wstring tag = u16(profileWindowTag(profile));
+    for (HWND w : mainWindows())
+        if (GetPropW(w, tag.c_str())) return w;
+    return nullptr;
+}
+
+winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k) {
+    const std::wstring defaultTag = u16(profileWindowTag(""));
+    std::vector<mainSeen> mains;
+    for (HWND m : mainWindows()) {
+        RECT r;
+        if (!IsIconic(m) && GetWindowRect(m, &r)) mains.push_back({r, GetPropW(m, defaultTag.c_str()) != nullptr});
+    }
+    // The default window where it stands, or where it opens next.
+    pxbox at;
+    auto d = std::find_if(mains.begin(), mains.end(), [](const mainSeen& m) { return m.isDefault; });
+    if (d != mains.end()) {
+        at = boxOf(d->r);
+    } else {
+        const winPos p = startPos(iniRead(defaultIni, secWindow, "X", posUnset),
+                                  iniRead(defaultIni, secWindow, "Y", posUnset), w, GetSystemMetrics(SM_CXSCREEN), k,
+                                  onScreen);
+        at = {p.x, p.y, p.x + w, p.y + h};
+    }
+    std::vector<pxbox> others;
+    for (const mainSeen& m : mains) others.push_back(boxOf(m.r));
+    return besideOthers(at, others, w, h, S(12, k), [](const pxbox& b) {
+        const RECT r{b.left, b.top, b.right, b.bottom};
+        return workAreaOf(r);
+    });
 }
 
 void savePos() {
@@ -196,9 +258,10 @@ void applyLanguage() {
         relabel(*u);
         fetchCycle.lastUsage = std::move(u);
     }
-    for (const auto& [hwnd, title] : {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}})
-        if (hwnd) SetWindowTextW(hwnd, u16(tr(title)).c_str());
-    for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+    for (const auto& [hwnd, title] :
+         {std::pair{panelHwnd, panelTitle}, std::pair{statsHwnd, statsTitle}, std::pair{promptHwnd, promptTitle}})
+        if (hwnd) SetWindowTextW(hwnd, u16(profiled(tr(title))).c_str());
+    for (HWND w : {hwndMain, panelHwnd, statsHwnd, promptHwnd})
         if (w) invalidate(w);
 }
 
@@ -249,7 +312,12 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return msg == WM_POWERBROADCAST ? TRUE : 0;
     }
     switch (msg) {
+    case WM_CREATE:
+        // What a second start of this profile looks for (and no other profile's does).
+        SetPropW(hwnd, u16(profileWindowTag(profileName)).c_str(), HANDLE(1));
+        break;
     case WM_DESTROY:
+        RemovePropW(hwnd, u16(profileWindowTag(profileName)).c_str());
         sysNewsStop();
         trayHide(tray);
         PostQuitMessage(0);
@@ -279,8 +347,9 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             fetchCycle.poppedUp = false;  // a window the user asked for stays open
             bringUp(hwnd);
         } else if (!id.empty()) {
-            // The panel and the statistics open beside the window, so it comes first.
-            if (id == "opt" || id == "stats") bringUp(hwnd);
+            // The panel, the statistics and the name window open beside the
+            // window, so it comes first.
+            if (id == "opt" || id == "stats" || id == "newprofile") bringUp(hwnd);
             clickAction(hwnd, id);
         }
         return 0;
@@ -365,6 +434,7 @@ void wireFetchCycle() {
     notes.rec = announcedLoad(iniPath);
     notes.save = [](const announced& a) { announcedSave(iniPath, a); };
     notes.show = [](const note& n) { trayNote(tray, n.text); };
+    tray.title = profiled("Zeigwerk");  // a balloon says which profile it comes from
 
     fetcher& f = fetchCycle.fetch;
     f.currentToken = currentToken;

@@ -21,6 +21,15 @@ LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The state the painters and the hit test read, taken from the program-wide values.
 mainView mainViewNow();
 
+// The main windows of every profile running, and the one of a profile
+// (found by the tag it carries; null when that profile's window is not there).
+std::vector<HWND> mainWindows();
+HWND profileMain(std::string_view profile);
+// Where a named profile without a stored place opens (device pixels, w x h
+// at scale k): beside the default profile's window, where it stands or else
+// where it would open by defaultIni, and beside any other profile's window
+// already there.
+winPos besideOtherProfiles(const std::string& defaultIni, int w, int h, double k);
 int mainDpi();             // the main window's DPI, where the popups open
 void savePos();            // the main window's top-left corner to secWindow's X and Y, unless minimised
 void setOnTop(bool on);    // keep-on-top: option, settings file and the window

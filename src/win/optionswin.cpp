@@ -11,15 +11,18 @@
 #include "clipboard.h"
 #include "credentials.h"
 #include "fetchcycle.h"
+#include "folderpick.h"
 #include "hahistcycle.h"
 #include "ini.h"
 #include "mainwin.h"
 #include "options.h"
 #include "popup.h"
+#include "promptwin.h"
 #include "release.h"
 #include "releasewin.h"
 #include "statswin.h"
 #include "theme.h"
+#include "typedinput.h"
 #include "winstr.h"
 
 HWND panelHwnd = nullptr;
@@ -38,14 +41,14 @@ saveHost savingHost() {
         if (opt.language != before) applyLanguage();
         // "Design" applies to every window at once, frames included.
         if (themeRefresh())
-            for (HWND w : {hwndMain, panelHwnd, statsHwnd})
+            for (HWND w : {hwndMain, panelHwnd, statsHwnd, promptHwnd})
                 if (w) {
                     themeFrame(w);
                     invalidate(w);
                 }
     };
-    h.autostartValue = autostartValue;
-    h.autostartSet = autostartSet;
+    h.autostartValue = [] { return autostartValue(profileName); };
+    h.autostartSet = [](bool on) { autostartSet(on, profileName); };
     h.setOnTop = setOnTop;
     h.updateIcon = updateMainIcon;
     h.resizeMain = resizeMain;
@@ -60,7 +63,9 @@ saveHost savingHost() {
 
 optView panelView();
 
-bool caretOff = false;  // the blink of the address field's caret is in its dark half
+// The typed fields' caret; its blink has a timer of its own.
+constexpr UINT_PTR blinkTimer = 0x7A12;
+typedCaret caret{blinkTimer};
 
 // The press a mouse message is handling, in layout units: where a click
 // puts the caret in the address field, and whether it is the second of a
@@ -78,7 +83,7 @@ popup panelWin{
     .click = panelClick,
     .setValue =
         [](HWND, std::string_view id, std::string_view value) {
-            if (id == typedField) typingSet(panelWork, value, panelActions);
+            if (const char* key = typedKeyOf(id)) typingSet(panelWork, value, panelActions, key);
         },
     // Typing follows the focus: the keyboard, a click and a screen reader
     // all move it through popupFocus.
@@ -86,15 +91,15 @@ popup panelWin{
 };
 
 void panelClick(HWND hwnd, std::string_view id) {
-    if (id == typedField) {
+    if (const char* key = typedKeyOf(id)) {
         // A click starts typing where it lands; the keyboard's or a screen
-        // reader's press selects the whole address, as the focus arriving
+        // reader's press selects the whole text, as the focus arriving
         // there does (focusMoved), which finds a click's typing started.
-        if (pressAt) typingClick(panelWork, popupScene(panelWin), pressAt->x, panelActions, pressDouble);
+        if (pressAt) typingClick(panelWork, popupScene(panelWin), pressAt->x, panelActions, pressDouble, key);
         popupFocus(panelWin, hwnd, id);
         return;
     }
-    const bool typed = panelWin.focus == typedField;
+    const bool typed = typedKeyOf(panelWin.focus) != nullptr;
     // The press ends the typing itself first: a refused address keeps
     // "save" from saving, and the field shows its notice.
     optClick(id, panelWork, panelActions);
@@ -103,7 +108,7 @@ void panelClick(HWND hwnd, std::string_view id) {
 
 optView panelView() {
     return {&panelWork, panelWin.hover, panelActions.updStatus(), uintptr_t(icons.big), panelWin.focus, panelWin.cues,
-            panelWin.tip, caretOff};
+            panelWin.tip, caret.off, profileName};
 }
 
 void onKey(WPARAM key) {
@@ -113,123 +118,40 @@ void onKey(WPARAM key) {
 
 // ================================================================ typing
 
-// Keys the address field takes while it is typed in, by the modifiers held
-// with them, as Windows' own fields take them: Shift with an arrow, Home or
-// End selects, Ctrl goes word by word, Ctrl+Delete removes a word,
-// Shift+Delete cuts, Shift+Insert pastes and Ctrl+Insert copies. The rest
-// (Tab, Escape, the arrows up and down) stay the panel's. Space and Enter
-// are not presses there: a space comes as a character, Enter saves.
+// The keys and characters a typed field takes while it is typed in; the
+// rest (Tab, Escape, the arrows up and down) stay the panel's. Space and
+// Enter are not presses there: a space comes as a character, Enter saves.
+typedTarget panelTyping(HWND hwnd) {
+    return {[hwnd](typedKey k, bool extend) {
+                typingKey(panelWork, k, panelActions, extend);
+                invalidate(hwnd);
+            },
+            [hwnd](const std::string& s) {
+                typingText(panelWork, s, panelActions);
+                invalidate(hwnd);
+            }};
+}
+
 bool typingDown(HWND hwnd, WPARAM vk) {
-    enum : int { none = 0, ctrl = 1, shift = 2 };
-    static const struct {
-        WPARAM vk;
-        int mods;  // Ctrl and Shift as they must be held; for a move, Shift selects instead
-        typedKey key;
-    } keys[] = {{VK_LEFT, ctrl, typedKey::wordLeft},   {VK_RIGHT, ctrl, typedKey::wordRight},
-                {VK_LEFT, none, typedKey::left},       {VK_RIGHT, none, typedKey::right},
-                {VK_HOME, none, typedKey::home},       {VK_END, none, typedKey::end},
-                {VK_DELETE, ctrl, typedKey::wordDel},  {VK_DELETE, shift, typedKey::cut},
-                {VK_DELETE, none, typedKey::del},      {VK_INSERT, shift, typedKey::paste},
-                {VK_INSERT, ctrl, typedKey::copy}};
-    auto selects = [](typedKey k) {
-        return k == typedKey::left || k == typedKey::right || k == typedKey::home || k == typedKey::end ||
-               k == typedKey::wordLeft || k == typedKey::wordRight;
-    };
     if (!panelWork.urlTyping) return false;
     if (vk == VK_RETURN) {
         popupPress(panelWin, hwnd, "save");
         return true;
     }
-    const bool shiftDown = GetKeyState(VK_SHIFT) < 0;
-    const int held = (GetKeyState(VK_CONTROL) < 0 ? ctrl : none) | (shiftDown ? shift : none);
-    for (const auto& k : keys) {
-        const int need = selects(k.key) ? held & ~shift : held;
-        if (k.vk != vk || need != k.mods) continue;
-        typingKey(panelWork, k.key, panelActions, selects(k.key) && shiftDown);
-        invalidate(hwnd);
-        return true;
-    }
-    return vk == VK_SPACE;
+    return typedKeyDown(vk, panelTyping(hwnd)) || vk == VK_SPACE;
 }
 
-// A character from the keyboard (UTF-16, a pair of surrogates in two
-// messages), or the control characters Windows' edit fields take: Ctrl+A,
-// Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Backspace, and Ctrl+Backspace, which
-// Windows turns into DEL and Wine into Backspace with Ctrl held.
 wchar_t highSurrogate = 0;
 
 bool typingChar(HWND hwnd, wchar_t ch) {
-    static const struct {
-        wchar_t ch;
-        typedKey key;
-    } controls[] = {{0x01, typedKey::selectAll}, {0x03, typedKey::copy},      {0x16, typedKey::paste},
-                    {0x18, typedKey::cut},       {0x1A, typedKey::undo},      {0x08, typedKey::backspace},
-                    {0x7F, typedKey::wordBackspace}};
     if (!panelWork.urlTyping) return false;
-    const wchar_t high = std::exchange(highSurrogate, 0);
-    if (ch >= 0xD800 && ch < 0xDC00) {
-        highSurrogate = ch;
-        return true;
-    }
-    bool used = false;
-    for (const auto& c : controls)
-        if (c.ch == ch) {
-            const bool word = c.key == typedKey::backspace && GetKeyState(VK_CONTROL) < 0;
-            used = typingKey(panelWork, word ? typedKey::wordBackspace : c.key, panelActions);
-        }
-    if (ch >= 0xDC00 && ch < 0xE000) {
-        if (high) used = typingText(panelWork, u8(std::wstring{high, ch}), panelActions);
-    } else if (ch >= 0x20 && ch != 0x7F) {
-        used = typingText(panelWork, u8(std::wstring(1, ch)), panelActions);
-    }
-    if (used) invalidate(hwnd);
+    typedChar(ch, highSurrogate, panelTyping(hwnd));
     return true;
 }
 
-// A system caret where the panel draws its own, never shown: the magnifier
-// and screen readers find the insertion point through it, as they do in
-// Windows' own fields. It lives while the panel has the focus and a field
-// is typed in.
-bool caretMade = false;
-
-// The drawn caret blinks at the user's rate (none when set to not blink);
-// each change of the text or of the caret's place shows it again at once,
-// as typing does in Windows' own fields.
-constexpr UINT_PTR blinkTimer = 0x7A12;
-// What every change of the field moves: the caret, the selection's anchor or
-// the text's length. None while no caret is made.
-struct caretMark {
-    size_t caret, anchor, size;
-    bool operator==(const caretMark&) const = default;
-};
-std::optional<caretMark> caretWas;
-
 void syncCaret(HWND hwnd, bool gone) {
-    const std::optional<area> at =
-        !gone && GetFocus() == hwnd ? typingCaret(panelWork, popupScene(panelWin), panelActions) : std::optional<area>();
-    if (!at) {
-        if (caretMade) DestroyCaret();
-        caretMade = caretOff = false;
-        KillTimer(hwnd, blinkTimer);
-        caretWas.reset();
-        return;
-    }
-    const double k = scaleOf(panelWin.dpi);
-    if (!caretMade) caretMade = CreateCaret(hwnd, nullptr, std::max(1, S(at->w, k)), S(at->h, k)) != FALSE;
-    if (caretMade) SetCaretPos(S(at->x, k), S(at->y, k));
-    const lineEdit& e = panelWork.urlTyping->edit;
-    const caretMark now{e.caret, e.anchor, e.text.size()};
-    if (now == caretWas) return;
-    caretWas = now;
-    const UINT rate = GetCaretBlinkTime();
-    if (caretOff) {
-        caretOff = false;
-        invalidate(hwnd);
-    }
-    if (rate > 0 && rate != INFINITE)
-        SetTimer(hwnd, blinkTimer, rate, nullptr);
-    else
-        KillTimer(hwnd, blinkTimer);
+    typedCaretSync(caret, hwnd, panelWin.dpi, typingCaret(panelWork, popupScene(panelWin), panelActions),
+                   panelWork.urlTyping ? &panelWork.urlTyping->edit : nullptr, gone);
 }
 
 // The field's text measured as the panel paints it: on the window's DC, at its DPI.
@@ -254,6 +176,7 @@ panelHost panelActions{
     updOpenPage,
     [](const std::string& text) { setClipboardText(panelHwnd, text); },
     panelMeasure,
+    [](const std::string& from) { return pickFolder(panelHwnd, from); },
 };
 
 void optionsOpen() {
@@ -262,10 +185,12 @@ void optionsOpen() {
         return;
     }
     wipeTokens(panelWork);
-    panelWork = workFrom(opt, autostartOn(), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
+    panelWork = workFrom(opt, autostartOn(profileName), ownToken(opt.ownTokenStored), haToken(opt.haTokenStored));
+    panelWork.named = !profileName.empty();
+    panelWork.configDirEdit = opt.claudeConfigDir;
 
-    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", tr(panelTitle), WS_EX_TOPMOST,
-                             optWidth, optPanelH());
+    panelHwnd = createBeside(panelWin, hwndMain, mainDpi(), L"ZeigwerkPanel", profiled(tr(panelTitle)), WS_EX_TOPMOST,
+                             optWidth, optPanelH(panelWork.named));
     if (!panelHwnd) {
         wipeTokens(panelWork);
         return;
@@ -286,7 +211,7 @@ void optClose() {
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT r;
-    if (msg == WM_SETCURSOR && panelWin.hover == typedField) {
+    if (msg == WM_SETCURSOR && typedKeyOf(panelWin.hover)) {
         SetCursor(LoadCursorW(nullptr, IDC_IBEAM));  // a field one types into, not a button
         return TRUE;
     }
@@ -305,9 +230,7 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         onKey(wp);
         return 0;
     case WM_TIMER:
-        if (wp != blinkTimer) break;
-        caretOff = !caretOff;
-        invalidate(hwnd);
+        if (!typedBlink(caret, hwnd, wp)) break;
         return 0;
     case WM_CLOSE:
         optClose();

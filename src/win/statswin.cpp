@@ -48,6 +48,7 @@ statsView statsViewNow() {
     v.focus = statsWin.focus;
     v.cues = statsWin.cues;
     v.tip = statsWin.tip;
+    v.profile = profileName;
     return v;
 }
 
@@ -58,7 +59,8 @@ void statsOpen() {
         bringUp(statsHwnd);
         return;
     }
-    statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", tr(statsTitle), 0, statsW, statsH);
+    statsHwnd = createBeside(statsWin, hwndMain, mainDpi(), L"ZeigwerkStats", profiled(tr(statsTitle)), 0, statsW,
+                             statsH);
     if (!statsHwnd) return;
     attachIcons(icons, statsHwnd);  // the icon owner keeps them valid while the window shows them
     ShowWindow(statsHwnd, SW_SHOWNORMAL);

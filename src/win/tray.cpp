@@ -62,7 +62,7 @@ void trayHide(trayIcon& t) {
 void trayNote(trayIcon& t, std::string_view text) {
     if (!t.hwnd) return;
     NOTIFYICONDATAW d = base(t.hwnd, NIF_INFO);
-    copyField(d.szInfoTitle, "Zeigwerk");
+    copyField(d.szInfoTitle, t.title);
     copyField(d.szInfo, text);
     d.dwInfoFlags = NIIF_INFO;
     t.shell(NIM_MODIFY, d);
@@ -85,9 +85,9 @@ trayAsk trayAskOf(const trayIcon& t, WPARAM wp, LPARAM lp, POINT& at) {
     return trayAsk::nothing;
 }
 
-const trayItem trayItems[5] = {
-    {"Anzeigen", "show"}, {"Aktualisieren", "refresh"}, {"Statistik", "stats"},
-    {"Optionen", "opt"},  {"Beenden", "close"},
+const trayItem trayItems[6] = {
+    {"Anzeigen", "show"}, {"Aktualisieren", "refresh"},       {"Statistik", "stats"},
+    {"Optionen", "opt"},  {"Neues Profil \u2026", "newprofile"}, {"Beenden", "close"},
 };
 
 UINT trackMenu(HMENU menu, HWND owner, POINT at) {

@@ -34,6 +34,7 @@ struct trayIcon {
     trayShellFn shell = shellNotify;
     HWND hwnd = nullptr;  // the window the icon reports to, while it is added
     bool v4 = false;      // the shell took NOTIFYICON_VERSION_4 for it
+    std::string title = "Zeigwerk";  // of every balloon: the program, and a named profile's name
 };
 
 // Adds the icon, or changes the picture and tip of the one there. A refused
@@ -41,7 +42,7 @@ struct trayIcon {
 void trayShow(trayIcon& t, HWND hwnd, HICON icon, std::string_view tip);
 // Removes the icon; nothing when there is none.
 void trayHide(trayIcon& t);
-// One balloon titled "Zeigwerk"; nothing while there is no icon.
+// One balloon with the record's title; nothing while there is no icon.
 void trayNote(trayIcon& t, std::string_view text);
 // The shell restarted ("TaskbarCreated") and forgot every icon: the next
 // trayShow adds it again.
@@ -60,7 +61,7 @@ struct trayItem {
     txt<0> text;
     const char* action;
 };
-extern const trayItem trayItems[5];
+extern const trayItem trayItems[6];
 // Runs a popup menu and answers the chosen item's id (0: none); the real one
 // is TrackPopupMenu, tests choose without a modal loop.
 using trayTrackFn = std::function<UINT(HMENU menu, HWND owner, POINT at)>;

@@ -42,6 +42,16 @@ TEST(CredentialsPath, Locations) {
     }
 }
 
+// A profile's own folder ("ClaudeConfigDir") comes before the environment's
+// and the home folder; one of only blanks counts as none.
+TEST(CredentialsPath, AProfilesOwnFolderFirst) {
+    scopedEnv a("CLAUDE_CONFIG_DIR", "/cfg/env"), b("USERPROFILE", "/users/u");
+    EXPECT_EQ(credentialsPath("/konten/arbeit"), "/konten/arbeit/.credentials.json");
+    EXPECT_EQ(credentialsPath(" /konten//b\u00fcro/ "), "/konten/b\u00fcro/.credentials.json");
+    EXPECT_EQ(credentialsPath("  "), "/cfg/env/.credentials.json");
+    EXPECT_EQ(credentialsPath(""), "/cfg/env/.credentials.json");
+}
+
 // ---------------------------------------------------------------- file content
 
 TEST(ParseCredentials, ExpiryForms) {
@@ -219,6 +229,15 @@ TEST(CurrentToken, SourceChoosesToken) {
         EXPECT_EQ(r.token, "file-tok") << source;
         EXPECT_EQ(r.plan, "pro");
     }
+
+    // A profile's own folder: its login, not the environment's; a folder
+    // without one is no login, whatever the environment's holds.
+    tempDir other;
+    writeBytes(other.path(".credentials.json"), oauth(R"("accessToken":"work-tok")"));
+    EXPECT_EQ(currentToken("claude", "", other.dir.string()).token, "work-tok");
+    tempDir empty;
+    EXPECT_TRUE(currentToken("claude", "", empty.dir.string()).err == errNoToken);
+    EXPECT_TRUE(currentToken("eigen", "", other.dir.string()).err == errNoToken) << "the own token stays the own token";
 }
 
 // ---------------------------------------------------------------- stored form

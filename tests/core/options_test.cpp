@@ -66,6 +66,8 @@ TEST(OptionsLoad, NormalisesEveryKey) {
         {optDesign, "light", "dunkel"}, {optDesign, "", "dunkel"},
         {optLanguage, "en", "en"},     {optLanguage, "de", "de"},     {optLanguage, "EN", "de"},
         {optLanguage, "en-US", "de"},  {optLanguage, " en ", "en"},    {optLanguage, "", "de"},
+        {optConfigDir, "", ""},        {optConfigDir, "  D:\\Konten\\Arbeit\\.claude ", "D:\\Konten\\Arbeit\\.claude"},
+        {optConfigDir, "C:\\Users\\a b\\.claude", "C:\\Users\\a b\\.claude"},
     };
     tempDir td;
     std::string p = td.path("Zeigwerk.ini");
@@ -111,6 +113,7 @@ TEST(OptionWrite, FileFormsLoadBackUnchanged) {
     o.notifyOn = false;
     o.design = 2;
     o.language = lang::en;
+    o.claudeConfigDir = "D:\\Konten\\B\u00fcro\\.claude";
     for (int id = 0; id < optCount; ++id) optionWrite(p, o, optId(id));
     options back;
     optionsLoad(p, back);

@@ -487,6 +487,57 @@ TEST(OptionsSave, AnotherSourceOrAddressForgetsTheOldSource) {
     }
 }
 
+// A named profile's panel also saves its Claude Code folder, and another
+// folder is another account: what the old one gave is forgotten. The
+// default profile's panel never writes the key.
+TEST(OptionsSave, AProfilesClaudeCodeFolder) {
+    const struct {
+        bool named;
+        const char* before;  // in the file; nullptr: absent
+        const char* edit;
+        const char* after;
+        bool changed;
+    } rows[] = {
+        {true, nullptr, "D:\\Konten\\Arbeit", "D:\\Konten\\Arbeit", true},
+        {true, "D:\\Konten\\Arbeit", "D:\\Konten\\Arbeit", "D:\\Konten\\Arbeit", false},
+        {true, "D:\\Konten\\Arbeit", "", "", true},  // "Standard": Claude Code's own folder again
+        {false, nullptr, "", "<absent>", false},
+    };
+    for (const auto& c : rows) {
+        saveRig r;
+        if (c.before) {
+            iniWrite(r.ini, secOptions, "ClaudeConfigDir", c.before);
+            optionsLoad(r.ini, r.live);
+        }
+        workCopy w = r.open();
+        w.named = c.named;
+        w.configDirEdit = c.edit;
+        r.save(w);
+        EXPECT_EQ(r.get("ClaudeConfigDir"), c.after) << c.edit;
+        EXPECT_EQ(r.live.claudeConfigDir, c.named ? c.after : "") << c.edit;
+        EXPECT_EQ(r.calls, c.changed ? calls({"load", "icon", "resize", "forget", "resize", "icon", "fetch", "haHistory"})
+                                     : calls({"load", "icon", "resize"}))
+            << c.edit;
+    }
+}
+
+// A folder typed or pasted: the blanks at its ends and the quotes of
+// Explorer's "Copy as path" go, the blanks inside stay.
+TEST(WorkCopy, FolderText) {
+    const struct {
+        const char* in;
+        const char* want;
+    } rows[] = {
+        {"D:\\Konten\\Arbeit", "D:\\Konten\\Arbeit"},
+        {"  \"C:\\Users\\a b\\.claude\"\u00a0", "C:\\Users\\a b\\.claude"},
+        {"\" C:\\x \"", "C:\\x"},
+        {"\"", "\""},
+        {"\"\"", ""},
+        {"   ", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(folderText(r.in), r.want) << r.in;
+}
+
 TEST(OptionsSave, EditedTokensAreStoredOnlyProtected) {
     saveRig r;
     workCopy w = r.open();

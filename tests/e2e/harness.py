@@ -182,19 +182,19 @@ class Prefix:
         self.appdir.mkdir(parents=True)
         self.opened.unlink(missing_ok=True)
 
-    def run_value(self):
-        """The autostart value in the registry, or None."""
-        for line in self.wine(["reg", "query", RUN_KEY, "/v", "Zeigwerk"]).splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) == 3 and parts[0] == "Zeigwerk" and parts[1] == "REG_SZ":
+    def run_value(self, name="Zeigwerk"):
+        """The autostart value in the registry ("Zeigwerk NAME": a profile's), or None."""
+        for line in self.wine(["reg", "query", RUN_KEY, "/v", name]).splitlines():
+            parts = line.strip().split("    ")
+            if len(parts) == 3 and parts[0] == name and parts[1] == "REG_SZ":
                 return parts[2]
         return None
 
-    def set_run_value(self, data):
-        self.wine(["reg", "add", RUN_KEY, "/v", "Zeigwerk", "/t", "REG_SZ", "/d", data, "/f"], check=True)
+    def set_run_value(self, data, name="Zeigwerk"):
+        self.wine(["reg", "add", RUN_KEY, "/v", name, "/t", "REG_SZ", "/d", data, "/f"], check=True)
 
-    def delete_run_value(self):
-        self.wine(["reg", "delete", RUN_KEY, "/v", "Zeigwerk", "/f"])
+    def delete_run_value(self, name="Zeigwerk"):
+        self.wine(["reg", "delete", RUN_KEY, "/v", name, "/f"])
 
     def stop(self):
         """Ends this prefix's Wine server, and only this one's."""
@@ -774,6 +774,24 @@ class Program:
                 return Window(self, xid, MAIN_CLASS)
         return None
 
+    def find_profile(self, name):
+        """The main window of profile NAME: the one whose title ends in "· NAME"
+        and is no panel or statistics window's."""
+        ids = set(self._search("--name", " \u00b7 %s$" % name))
+        others = set(self._search("--name", "^(Optionen|Statistik) \u2013 Zeigwerk"))
+        ids = sorted(ids - others)
+        return Window(self, ids[0], "%s@%s" % (MAIN_CLASS, name)) if ids else None
+
+    def start_profile(self, login, name, *args, env=None, timeout=30):
+        """Starts the program for profile NAME and waits for that profile's main window."""
+        p = self.launch(login, "--profile", name, *args, env=env)
+        w = until(lambda: self.find_profile(name), timeout)
+        assert w, "no window of profile %r appeared; Wine said:\n%s" % (name, self.wine_said())
+        return p, w
+
+    def profile_dir(self, name):
+        return self.prefix.appdir / "Profile" / name
+
     def find_titled(self, title, cls):
         ids = self._search("--name", "^%s$" % title)
         return Window(self, ids[0], cls) if ids else None
@@ -796,10 +814,11 @@ class Program:
     def probe(self, *args, timeout=20):
         return self.prefix.wine([str(self.probe_exe)] + list(args), timeout)
 
-    def state(self):
+    def state(self, window=None):
         """The main window's state as Windows keeps it: {"iconic": 0|1, "topmost": 0|1}
-        (without a window manager a minimised window stays mapped on X)."""
-        out = self.probe().split()
+        (without a window manager a minimised window stays mapped on X); that of
+        one profile's with window "ZeigwerkMain@NAME"."""
+        out = (self.probe("state", window) if window else self.probe()).split()
         return {k: int(v) for k, _, v in (w.partition("=") for w in out) if v}
 
     def balloons(self):

@@ -2,6 +2,7 @@
 //   zw_probe              the main window's state as Windows keeps it:
 //                         "iconic=0|1 topmost=0|1" for the first window of
 //                         class "ZeigwerkMain", or "none"
+//   zw_probe state WINDOW the same for the window WINDOW names (below)
 //   zw_probe protect TEXT the stored form of a token (protected for the
 //                         current user, then Base64), as the settings hold it
 //   zw_probe balloons     the text of every notification balloon on show,
@@ -14,7 +15,8 @@
 //                         bits in hex); exit 1 when the window or its object
 //                         is not there
 //   zw_probe tree WINDOW  the whole accessible tree of the window of that
-//                         class (or else that title), the object itself first,
+//                         class (or else that title; "ZeigwerkMain@NAME" is
+//                         the main window of profile NAME), the object itself first,
 //                         then depth first: one JSON object a line, {"path":
 //                         [i, j, ...] (indexes from the top; the parent is the
 //                         path without its last index), "role", "state"
@@ -37,9 +39,10 @@
 //                         others, without activating it
 //   zw_probe com          "com=1" when the main window's thread has joined a
 //                         COM apartment (its hidden OLE window exists), else "com=0"
-//   zw_probe close        asks the main window to close, as its close button
-//                         does (a killed program would leave its notification
-//                         icon behind, which slows every later start)
+//   zw_probe close        asks every main window (of every profile) to close,
+//                         as its close button does (a killed program would
+//                         leave its notification icon behind, which slows
+//                         every later start)
 //   zw_probe resume       what Windows sends after a wake from sleep (Wine
 //                         never sleeps): WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC
 //   zw_probe session N    WM_WTSSESSION_CHANGE with N (7 locked, 8 unlocked)
@@ -59,6 +62,7 @@
 #include <string_view>
 
 #include "credentials.h"
+#include "mainwin.h"
 #include "sysnews.h"
 #include "uiaread.h"
 #include "winstr.h"
@@ -231,9 +235,17 @@ void walk(IAccessible* a, std::vector<long>& path) {
     }
 }
 
+// A window by class, else by title; "ZeigwerkMain@NAME" by profile, as a
+// second start of that profile finds it.
+HWND windowOf(const std::wstring& spec) {
+    const size_t at = spec.find(L'@');
+    if (at != std::wstring::npos) return profileMain(u8(spec.substr(at + 1)));
+    HWND w = FindWindowW(spec.c_str(), nullptr);
+    return w ? w : FindWindowW(nullptr, spec.c_str());
+}
+
 int dumpTree(const wchar_t* window) {
-    HWND w = FindWindowW(window, nullptr);
-    if (!w) w = FindWindowW(nullptr, window);
+    HWND w = windowOf(window);
     if (!w) return 1;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IAccessible* a = nullptr;
@@ -302,7 +314,13 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(eachOwnWindow, 0);
         return 0;
     }
-    HWND w = FindWindowW(L"ZeigwerkMain", nullptr);
+    if (argc == 2 && std::wstring(argv[1]) == L"close") {
+        const std::vector<HWND> mains = mainWindows();
+        bool posted = !mains.empty();
+        for (HWND w : mains) posted &= PostMessageW(w, WM_CLOSE, 0, 0) != FALSE;
+        return posted ? 0 : 1;
+    }
+    HWND w = argc == 3 && std::wstring(argv[1]) == L"state" ? windowOf(argv[2]) : FindWindowW(L"ZeigwerkMain", nullptr);
     if (!w) {
         std::puts("none");
         return 1;
@@ -311,7 +329,6 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("com=%d\n", inApartment(GetWindowThreadProcessId(w, nullptr)) ? 1 : 0);
         return 0;
     }
-    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
     DWORD_PTR answer = 0;
     auto send = [&](UINT msg, WPARAM wp, LPARAM lp) {
         return SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, 10000, &answer) != 0;

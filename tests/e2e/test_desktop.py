@@ -7,7 +7,7 @@ import pytest
 from harness import SURFACE, Settings, never, until, until_eq, x11
 
 NUMBERS = "Claude 38 % \u00b7 Woche 62 %"
-MENU = ["Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"]
+MENU = ["Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Neues Profil \u2026", "Beenden"]
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 LIGHT_SURFACE = "FFFFFF"
 

@@ -102,7 +102,7 @@ struct rig {
             ++haUnprotects;
             return "plain-" + stored;
         };
-        f.currentToken = [this](const std::string& source, const std::string& ownStored) {
+        f.currentToken = [this](const std::string& source, const std::string& ownStored, const std::string&) {
             std::lock_guard<std::mutex> lk(m);
             maxInFlight = std::max(maxInFlight, ++inFlight);
             sources.push_back(source + ":" + ownStored);

@@ -54,7 +54,9 @@ TEST(fetchRace, tasksAndWindowThreadHandOverEveryResult) {
         u.source = source;
         return u;
     };
-    st.fetch.currentToken = [](const std::string&, const std::string&) { return tokenResult{"tok", {}, "max", {}}; };
+    st.fetch.currentToken = [](const std::string&, const std::string&, const std::string&) {
+        return tokenResult{"tok", {}, "max", {}};
+    };
     st.fetch.fetchUsage = [&](const std::string&, const timept&, const std::string& model) {
         return usageResult{recFor(model, "usage"), {}};
     };

@@ -2,10 +2,12 @@
 // colour states in both layouts with the mouse on its buttons and the focus
 // ring on, its error state, the options panel with the mouse and the focus
 // on each kind of control, either update state, each source (its fields on
-// or off) and its address field typed in, and the statistics window in
-// every tab and range with the mouse over the chart and the focus on a
-// range. Each entry makes a scene; scenes are the same in every theme, which
-// the canvas a test paints them on applies.
+// or off) and its address field typed in, a named profile's panel (its
+// folder field typed in too) and main window, the new profile's name
+// window, and the statistics window in every tab and range with the mouse
+// over the chart and the focus on a range. Each entry makes a scene; scenes
+// are the same in every theme, which the canvas a test paints them on
+// applies.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "mainwindow.h"
 #include "optionsedit.h"
 #include "optionspanel.h"
+#include "profileprompt.h"
 #include "scene.h"
 #include "statswindow.h"
 #include "timept.h"
@@ -76,6 +79,38 @@ inline std::vector<galleryEntry> windowGallery(const timept& now) {
                               v.focus = typedField, v.cues = true;
                               return optScene(v);
                           }});
+    // A named profile's panel: its folder field, then typed in.
+    for (bool typed : {false, true}) {
+        auto n = std::make_shared<workCopy>(workFrom(options{}, false, "", ""));
+        n->named = true, n->configDirEdit = "D:\\Konten\\Arbeit";
+        if (typed) startTyping(*n, "cfgdir");
+        paints.push_back({std::string("options named") + (typed ? " typing" : ""), [n, typed] {
+                              optView v;
+                              v.work = n.get();
+                              v.upd = {"v", colGreen, false};
+                              v.profile = "Arbeit";
+                              v.focus = typed ? typedFolder : "";
+                              return optScene(v);
+                          }});
+    }
+    // A named profile's main window in both layouts.
+    for (bool small : {false, true}) {
+        mainView s = m;
+        s.compactOpt = small, s.profile = "Kunde 2";
+        paints.push_back({std::string("main named") + (small ? " compact" : ""), [s] { return mainScene(s); }});
+    }
+    // The new profile's name window: empty, a name typed, a name refused.
+    for (const char* typed : {"", "Kunde 2", "LPT1"}) {
+        auto st = std::make_shared<promptState>();
+        editInsert(st->name.edit, typed);
+        if (std::string_view(typed) == "LPT1") promptName(*st);
+        paints.push_back({std::string("prompt ") + typed, [st] {
+                              promptView v;
+                              v.st = st.get();
+                              v.focus = promptField;
+                              return promptScene(v);
+                          }});
+    }
     for (int tab = 0; tab < 3; ++tab)
         for (int range = 0; range < 3; ++range)
             paints.push_back({"stats " + std::to_string(tab) + "/" + std::to_string(range), [hist, now, tab, range] {

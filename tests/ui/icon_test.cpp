@@ -27,6 +27,27 @@ TEST(IconTitle, NamesBothWindowsOrTheProgram) {
     EXPECT_EQ(iconTitle({nullptr, true, iconSession, true}), "Zeigwerk");
 }
 
+// A named profile's windows end in its name, in both languages, with data
+// or without; the taskbar and the tray tip read the same title.
+TEST(IconTitle, NamedProfile) {
+    usage u = at(37.5, 12.4);
+    const struct {
+        bool english;
+        const usage* last;
+        const char* profile;
+        const char* want;
+    } rows[] = {
+        {false, &u, "Arbeit", "Claude 38 % \u00B7 Woche 12 % \u00B7 Arbeit"},
+        {true, &u, "Arbeit", "Claude 38% \u00B7 Week 12% \u00B7 Arbeit"},
+        {false, nullptr, "Kunde 2", "Zeigwerk \u00B7 Kunde 2"},
+        {false, &u, "", "Claude 38 % \u00B7 Woche 12 %"},
+    };
+    for (const auto& r : rows) {
+        scopedStyle style(r.english ? enUS : textStyle{});
+        EXPECT_EQ(iconTitle({r.last, false, iconSession, true, r.profile}), r.want) << r.profile;
+    }
+}
+
 // No space before the percent sign in English.
 TEST(IconTitle, English) {
     scopedStyle en(enUS);

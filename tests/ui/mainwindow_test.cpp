@@ -312,6 +312,43 @@ TEST_F(MainWindow, HeaderNameIconAndAccent) {
     EXPECT_TRUE(allOf(paint(v), op::icon).empty());
 }
 
+// A named profile's band: its name dimmed beside „Zeigwerk“ in the large
+// layout; alone in the compact band, where both do not fit, since it is what
+// tells two windows apart. Screen readers hear both in the bar's name.
+TEST_F(MainWindow, HeaderNamesTheProfile) {
+    auto paint = [](const mainView& v) {
+        canvas c;
+        c.measure = [](std::string_view s, const fontKey&) { return int(s.size()) * 6; };
+        paintScene(c, mainScene(v));
+        return c;
+    };
+    mainView v;
+    v.now = now;
+    v.profile = "Arbeit";
+    v.compactOpt = false;
+    canvas large = paint(v);
+    const drawCmd* program = findText(large, "Zeigwerk");
+    const drawCmd* name = findText(large, "Arbeit");
+    ASSERT_TRUE(program && name);
+    EXPECT_GT(name->x, program->x + program->w - 1);
+    EXPECT_LE(name->x + name->w, 40 + 150) << "inside the band's text box, clear of the title buttons";
+    EXPECT_EQ(name->color, pal::dim);
+    EXPECT_EQ(program->color, pal::text);
+    EXPECT_EQ(sceneFind(mainScene(v), "title")->name, "Zeigwerk \u00b7 Arbeit");
+
+    v.compactOpt = true;
+    canvas compact = paint(v);
+    EXPECT_FALSE(findText(compact, "Claude"));
+    ASSERT_TRUE(findText(compact, "Arbeit"));
+    EXPECT_EQ(findText(compact, "Arbeit")->color, pal::text);
+    EXPECT_EQ(findText(compact, "Arbeit")->x, 30);
+    EXPECT_EQ(sceneFind(mainScene(v), "title")->name, "Claude \u00b7 Arbeit");
+
+    v.profile.clear();
+    EXPECT_TRUE(findText(paint(v), "Claude"));
+    EXPECT_EQ(sceneFind(mainScene(v), "title")->name, "Claude");
+}
+
 // Over states that bring out every colour of the large layout (levels, hover,
 // keep-on-top, warning, update notice, loading and explanation box), the
 // painter uses the design's colours and no others, and all of them.

@@ -16,6 +16,7 @@
 #include "mainwindow.h"
 #include "scenecheck.h"
 #include "texts.h"
+#include "textstyle.h"
 
 namespace {
 
@@ -399,7 +400,7 @@ struct typingRig {
         optView v;
         v.work = &w;
         v.upd = {installed, colDim, false};
-        v.focus = w.urlTyping ? typedField : "";
+        v.focus = w.urlTyping ? "text:" + w.urlTyping->key : "";
         return optScene(v);
     }
 };
@@ -875,6 +876,145 @@ TEST(besideMain, KeepsATallPopupInAWorkAreaBelowTheTop) {
             EXPECT_LE(p.y + h, r.work.bottom) << r.what;
         }
     }
+}
+
+// A new profile's window beside the default one, and beside each other
+// profile's window in the way there, whatever their sizes; a screen too
+// narrow for another leaves the last place after a step per window.
+TEST(besideOthers, NoNewProfileOnTopOfAnother) {
+    const pxbox work{0, 0, 1280, 760};
+    const auto workOf = [&](const pxbox&) { return work; };
+    const pxbox deflt{1056, 60, 1240, 238};  // the compact default window at its default place
+    const struct {
+        const char* what;
+        std::vector<pxbox> others;
+        int w;
+        winPos want;
+    } rows[] = {
+        {"only the default", {deflt}, 184, {860, 60}},
+        {"a large profile left of it", {deflt, {704, 60, 1044, 360}}, 184, {508, 60}},
+        {"a compact one left of it, a large one further left", {deflt, {860, 60, 1044, 238}, {508, 60, 848, 360}}, 340,
+         {156, 60}},
+        {"one elsewhere is not in the way", {deflt, {100, 500, 284, 678}}, 184, {860, 60}},
+    };
+    for (const auto& r : rows) {
+        const winPos p = besideOthers(deflt, r.others, r.w, 178, 12, workOf);
+        EXPECT_EQ(p, r.want) << r.what << ": " << p.x << "," << p.y;
+    }
+    // No room left: it ends after a step per window instead of looping.
+    const std::vector<pxbox> full = {deflt, {0, 0, 1280, 760}};
+    const winPos p = besideOthers(deflt, full, 184, 178, 12, workOf);
+    EXPECT_GE(p.x, 0);
+}
+
+// ================================================================ a named profile's panel
+
+// A named profile's panel: under „DATENQUELLE“, right below the source, the
+// Claude Code folder with „Wählen …“ and „Standard“, on only with the source
+// „Claude Code“; what follows in that column lies one row lower, and the
+// panel grows where that column becomes the taller one. The default
+// profile's panel has no such row.
+TEST(namedPanel, TheFolderRow) {
+    workCopy w = copyWithSource(0);
+    optView v;
+    v.work = &w;
+    v.upd = {installed, colDim, false};
+    const scene plain = optScene(v);
+    EXPECT_EQ(plain.h, optPanelH());
+    EXPECT_FALSE(sceneFind(plain, typedFolder));
+
+    w.named = true;
+    w.configDirEdit = "D:\\Konten\\Arbeit";
+    v.profile = "Arbeit";
+    const scene s = optScene(v);
+    EXPECT_EQ(sceneFind(s, "title")->name, "Optionen \u00b7 Arbeit");
+    expectSound(s, "named profile");
+    expectWords(s, "named profile");
+    EXPECT_EQ(s.h, optPanelH(true));
+    const int grown = optPanelH(true) - optPanelH();
+    EXPECT_GT(grown, 0) << "the right column, one row longer, is the taller";
+    EXPECT_LE(grown, 38);
+    const elem* field = sceneFind(s, typedFolder);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->value, "D:\\Konten\\Arbeit");
+    EXPECT_EQ(field->action, typedFolder) << "it takes the keyboard";
+    EXPECT_EQ(field->name, "Claude Code: Ordner");
+    const int below = 52 + 32 + 34 + 34 + 32 + 36;  // START, two switches, DATENQUELLE, Quelle
+    EXPECT_EQ(field->box.y, below + 3);
+    EXPECT_EQ(field->box.x, 414);
+    EXPECT_EQ(sceneFind(s, "pick:cfgdir")->name, "W\u00e4hlen \u2026");
+    EXPECT_EQ(sceneFind(s, "clear:cfgdir")->name, "Standard");
+    EXPECT_EQ(sceneFind(s, "field:haurl")->box.y, sceneFind(plain, "field:haurl")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "choice:design")->box.y, sceneFind(plain, "choice:design")->box.y + 38);
+    EXPECT_EQ(sceneFind(s, "save")->box.y, sceneFind(plain, "save")->box.y + grown);
+    EXPECT_EQ(sceneFind(s, "choice:interval")->box.y, sceneFind(plain, "choice:interval")->box.y) << "the other column stays";
+
+    w.configDirEdit.clear();
+    EXPECT_EQ(sceneFind(optScene(v), typedFolder)->value, "Claude Code: Standard");
+    {
+        scopedStyle en(enUS);
+        optView ev = v;
+        ev.upd = {tr("Installiert: v{1}", "1.5.1"), colDim, false};
+        const scene e = optScene(ev);
+        expectEnglish(e, "named profile");
+        EXPECT_EQ(idsOf(e), idsOf(s));
+        EXPECT_EQ(sceneFind(e, "title")->name, "Options \u00b7 Arbeit");
+        EXPECT_EQ(sceneFind(e, typedFolder)->value, "Claude Code: default");
+        EXPECT_EQ(sceneFind(e, "pick:cfgdir")->name, "Browse\u2026");
+    }
+    for (int src : {1, 2}) {
+        w.optInts["src"] = src;
+        const scene off = optScene(v);
+        EXPECT_TRUE(sceneFind(off, typedFolder)->action.empty()) << src;
+        EXPECT_TRUE(sceneFind(off, "pick:cfgdir")->action.empty()) << src;
+        EXPECT_TRUE(sceneFind(off, typedFolder)->state & accDisabled) << src;
+    }
+}
+
+// Typing in the folder field keeps its blanks and ends by the folder rule;
+// the caret stands in that field; „Wählen …“ takes what the picker gives
+// (a cancel changes nothing), „Standard“ empties it; and the address field
+// still types as before beside it.
+TEST(namedPanel, TypingPickingAndClearingTheFolder) {
+    typingRig t;
+    t.w = copyWithSource(0);
+    t.w.named = true;
+    t.w.configDirEdit = "D:\\Alt";
+    t.focus(typedFolder);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->key, "cfgdir");
+    EXPECT_EQ(editCopy(t.w.urlTyping->edit), "D:\\Alt");
+    t.type("\"C:\\Users\\a b\\.claude\" ");
+    const std::optional<area> caret = typingCaret(t.w, t.view(), t.h);
+    ASSERT_TRUE(caret);
+    EXPECT_EQ(caret->y, 52 + 32 + 34 + 34 + 32 + 36 + 3 + 7);
+    expectSound(t.view(), "typing a folder");
+    t.focus("pick:cfgdir");
+    EXPECT_FALSE(t.w.urlTyping);
+    EXPECT_EQ(t.w.configDirEdit, "C:\\Users\\a b\\.claude");
+
+    std::vector<std::string> asked;
+    std::optional<std::string> answer = "E:\\Konten\\Kunde 2";
+    t.h.pickFolder = [&](const std::string& from) {
+        asked.push_back(from);
+        return answer;
+    };
+    optClick("pick:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "E:\\Konten\\Kunde 2");
+    answer.reset();
+    optClick("pick:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "E:\\Konten\\Kunde 2") << "cancelled";
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\Users\\a b\\.claude", "E:\\Konten\\Kunde 2"}))
+        << "the picker opens where the field points";
+    optClick("clear:cfgdir", t.w, t.h);
+    EXPECT_EQ(t.w.configDirEdit, "");
+
+    typingSet(t.w, " F:\\x ", t.h, "cfgdir");
+    EXPECT_EQ(t.w.configDirEdit, "F:\\x") << "a screen reader sets it by the same rule";
+    t.w.optInts["src"] = 2;
+    t.focus(typedField);
+    ASSERT_TRUE(t.w.urlTyping);
+    EXPECT_EQ(t.w.urlTyping->key, "haurl");
 }
 
 }  // namespace

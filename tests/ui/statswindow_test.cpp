@@ -343,6 +343,19 @@ TEST_F(Stats, FrameTabsAndRanges) {
     EXPECT_EQ(c.cmds[0].color, colBg);
 }
 
+// A named profile's statistics say whose they are: its name beside the title.
+TEST_F(Stats, TitleNamesTheProfile) {
+    statsView v = view();
+    v.profile = "Kunde 2";
+    const canvas c = paint(v);
+    const drawCmd* title = findText(c, "Statistik");
+    const drawCmd* name = findText(c, "Kunde 2");
+    ASSERT_TRUE(title && name);
+    EXPECT_GT(name->x, title->x + title->w - 1);
+    EXPECT_EQ(name->color, colDim);
+    EXPECT_EQ(sceneFind(statsScene(v), "title")->name, "Statistik \u00b7 Kunde 2");
+}
+
 // ================================================================ hit test
 
 TEST(statHit, EveryBorder) {

@@ -534,28 +534,36 @@ TEST_F(OptScene, EveryElementDrawsInItsBox) {
                 expectDrawnInItsBox(optScene(h), what + " at " + id, groups);
             }
         }
+    // The address field, and a named profile's folder field with the
+    // profile's name in the title.
     const panelHost host{{}, {}, {}, {}, {}, {}, {}, fixedMeasure};
-    for (bool selected : {true, false}) {
-        workCopy w = copy(2);
-        w.haURLEdit = "http://ha.lan";
-        typingFollows(w, typedField, host);
-        if (!selected) typingKey(w, typedKey::home, host);
-        optView v = panelOf(w);
-        v.focus = typedField, v.cues = true;
-        scene s = optScene(v);
-        expectDrawnInItsBox(s, selected ? "typing, all selected" : "typing, the caret at the start", groups);
+    for (const char* field : {typedField, typedFolder})
+        for (bool selected : {true, false}) {
+            const bool folder = field == std::string_view(typedFolder);
+            workCopy w = copy(folder ? 0 : 2);
+            w.named = folder;
+            w.haURLEdit = "http://ha.lan", w.configDirEdit = "http://ha.lan";
+            typingFollows(w, field, host);
+            if (!selected) typingKey(w, typedKey::home, host);
+            optView v = panelOf(w);
+            v.focus = field, v.cues = true;
+            if (folder) v.profile = "Arbeit";
+            scene s = optScene(v);
+            const std::string what = std::string(field) + (selected ? " typed, all selected" : " typed, the caret at the start");
+            expectDrawnInItsBox(s, what, groups);
 
-        const std::optional<area> caret = typingCaret(w, s, host);
-        ASSERT_TRUE(caret);
-        area& box = s.elems[size_t(sceneIndex(s, typedField))].box;
-        box.x += 40, box.y -= 30;
-        const std::optional<area> moved = typingCaret(w, s, host);
-        ASSERT_TRUE(moved);
-        EXPECT_EQ(std::pair(moved->x, moved->y), std::pair(caret->x + 40, caret->y - 30));
-        // Four characters in, where the moved field shows them.
-        typingClick(w, s, box.x + 12 + fixedMeasure("http", font(false, "Consolas", 8.5)) + 1, host);
-        EXPECT_EQ(w.urlTyping->edit.caret, 4u);
-    }
+            const std::optional<area> caret = typingCaret(w, s, host);
+            ASSERT_TRUE(caret) << what;
+            area& box = s.elems[size_t(sceneIndex(s, field))].box;
+            box.x += 40, box.y -= 30;
+            const std::optional<area> moved = typingCaret(w, s, host);
+            ASSERT_TRUE(moved) << what;
+            EXPECT_EQ(std::pair(moved->x, moved->y), std::pair(caret->x + 40, caret->y - 30)) << what;
+            // Four characters in, where the moved field shows them.
+            typingClick(w, s, box.x + 12 + fixedMeasure("http", font(false, "Consolas", 8.5)) + 1, host, false,
+                        folder ? "cfgdir" : "haurl");
+            EXPECT_EQ(w.urlTyping->edit.caret, 4u) << what;
+        }
 }
 
 TEST_F(OptScene, SoundInEveryState) {

@@ -1318,8 +1318,10 @@ TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
     opt.haURL = "http://old.lan";
     optionsOpen();
     statsOpen();
+    promptOpen();
     ASSERT_NE(panelHwnd, nullptr);
     ASSERT_NE(statsHwnd, nullptr);
+    ASSERT_NE(promptHwnd, nullptr);
     pump(100);
     auto focus = [](HWND h, const char* id) { popupFocus(*popupOf(h), h, id); };
     const struct {
@@ -1339,6 +1341,12 @@ TEST(AccessPure, MakingScenesAndReadingTreesChangeNoState) {
          }},
         {"panel, the focus moved off the field", [&] { focus(panelHwnd, "paste:hatok"); return panelHwnd; }},
         {"panel, a switch focused", [&] { focus(panelHwnd, "tog:top"); return panelHwnd; }},
+        {"name window, a name typed",
+         [&] {
+             SendMessageW(promptHwnd, WM_CHAR, 'x', 0);
+             return promptHwnd;
+         }},
+        {"name window, the focus on Starten", [&] { focus(promptHwnd, "start"); return promptHwnd; }},
         {"stats, a tab chosen",
          [&] {
              popupPress(*popupOf(statsHwnd), statsHwnd, "tab1");

@@ -28,13 +28,13 @@ struct regValue {
     std::wstring text;  // without the terminating NUL
 };
 
-std::optional<regValue> readRunValue() {
+std::optional<regValue> readRunValue(const wchar_t* name = L"Zeigwerk") {
     HKEY k = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, runPath, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return std::nullopt;
     regValue v;
     wchar_t buf[2048] = {};
     v.bytes = sizeof buf;
-    LONG rc = RegQueryValueExW(k, L"Zeigwerk", nullptr, &v.type, reinterpret_cast<BYTE*>(buf), &v.bytes);
+    LONG rc = RegQueryValueExW(k, name, nullptr, &v.type, reinterpret_cast<BYTE*>(buf), &v.bytes);
     RegCloseKey(k);
     if (rc != ERROR_SUCCESS) return std::nullopt;
     v.text = buf;
@@ -53,21 +53,21 @@ struct keepRunValue {
     }
 };
 
-void writeRunValue(const std::wstring& text) {
+void writeRunValue(const std::wstring& text, const wchar_t* name = L"Zeigwerk") {
     regKey k = regRun();
     ASSERT_TRUE(k.ok());
-    RegSetValueExW(k.h, L"Zeigwerk", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+    RegSetValueExW(k.h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    DWORD((text.size() + 1) * sizeof(wchar_t)));
 }
 
 // A save host whose autostart functions are the real ones; everything else
 // does nothing.
-saveHost registrySaveHost() {
+saveHost registrySaveHost(std::string profile = {}) {
     saveHost h;
     h.write = [](const char*, const std::string&) {};
     h.load = [] {};
-    h.autostartValue = autostartValue;
-    h.autostartSet = autostartSet;
+    h.autostartValue = [profile] { return autostartValue(profile); };
+    h.autostartSet = [profile](bool on) { autostartSet(on, profile); };
     h.setOnTop = [](bool) {};
     h.updateIcon = [] {};
     h.resizeMain = [] {};
@@ -175,6 +175,45 @@ TEST(Autostart, SavingRewritesOnlyAnEntryWhoseProgramIsGone) {
             EXPECT_EQ(v->text, *r.after) << r.name;
         }
     }
+}
+
+// A named profile has a value of its own beside the default's: its command
+// line starts this executable for that profile, the name one argument with
+// its space; switching it leaves the default's value as it was; the name in
+// another letter case is the same profile and so the same value; and saving
+// its panel keeps or repairs its own value by the rules the default's follows.
+TEST(Autostart, OneValuePerProfile) {
+    keepRunValue keep;
+    struct offAfter {
+        ~offAfter() { autostartSet(false, "Kunde 2"); }
+    } profileOff;
+    const std::wstring self = exePath(), mine = L"\"" + self + L"\" --autostart";
+    autostartSet(true);
+    autostartSet(false, "Kunde 2");
+
+    autostartSet(true, "Kunde 2");
+    std::optional<regValue> v = readRunValue(L"Zeigwerk Kunde 2");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->type, DWORD(REG_SZ));
+    EXPECT_EQ(splitCommandLine(v->text), (std::vector<std::wstring>{self, L"--autostart", L"--profile", L"Kunde 2"}));
+    EXPECT_TRUE(autostartOn("KUNDE 2"));
+    EXPECT_FALSE(autostartOn("Kunde"));
+    EXPECT_EQ(readRunValue()->text, mine);
+
+    autostartSet(false, "kunde 2");
+    EXPECT_FALSE(autostartOn("Kunde 2"));
+    ASSERT_TRUE(autostartOn());
+    EXPECT_EQ(readRunValue()->text, mine);
+
+    // A value whose program is gone is written again; the default's is not touched.
+    writeRunValue(L"\"C:\\Alt\\Zeigwerk.exe\" --autostart --profile \"Kunde 2\"", L"Zeigwerk Kunde 2");
+    writeRunValue(L"\"C:\\Alt\\Zeigwerk.exe\" --autostart");
+    workCopy w = workFrom(options{}, autostartOn("Kunde 2"), "", "");
+    ASSERT_TRUE(w.optFlags["auto"]);
+    options live;
+    optionsSave(w, live, registrySaveHost("Kunde 2"));
+    EXPECT_EQ(readRunValue(L"Zeigwerk Kunde 2")->text, mine + L" --profile \"Kunde 2\"");
+    EXPECT_EQ(readRunValue()->text, L"\"C:\\Alt\\Zeigwerk.exe\" --autostart");
 }
 
 // The shell expands a REG_EXPAND_SZ value at logon, so the program it names

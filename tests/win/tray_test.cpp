@@ -102,6 +102,12 @@ TEST(Tray, AddModifyNoteAndDeleteThroughTheSeam) {
     EXPECT_EQ(note.info, "Session bei 82 %");
     EXPECT_EQ(log.calls[4].hwnd, w);
     EXPECT_EQ(t.hwnd, nullptr);
+    // A named profile's balloons say which profile they come from.
+    t.title = "Zeigwerk \u00b7 Arbeit";
+    trayShow(t, w, a, "Claude 40 % \u00b7 Arbeit");
+    trayNote(t, "Session bei 82 %");
+    EXPECT_EQ(log.calls.back().title, "Zeigwerk \u00b7 Arbeit");
+    trayHide(t);
     DestroyIcon(a);
     DestroyIcon(b);
     DestroyWindow(w);
@@ -209,7 +215,7 @@ TEST(Tray, MenuItemsAndChoices) {
     ASSERT_NE(w, nullptr);
     std::vector<std::string> texts;
     UINT defaultId = 0;
-    for (UINT pick = 0; pick <= 6; ++pick) {
+    for (UINT pick = 0; pick <= 7; ++pick) {
         const std::string action = trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND owner, POINT at) {
             EXPECT_EQ(owner, w);
             EXPECT_EQ(at.x, 100);
@@ -217,21 +223,22 @@ TEST(Tray, MenuItemsAndChoices) {
             defaultId = GetMenuDefaultItem(m, FALSE, 0);
             return pick;
         });
-        static const char* const expected[] = {"", "show", "refresh", "stats", "opt", "close", ""};
+        static const char* const expected[] = {"", "show", "refresh", "stats", "opt", "newprofile", "close", ""};
         EXPECT_EQ(action, expected[pick]) << pick;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Anzeigen", "Aktualisieren", "Statistik", "Optionen", "Beenden"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Anzeigen", "Aktualisieren", "Statistik", "Optionen",
+                                               "Neues Profil \u2026", "Beenden"}));
     EXPECT_EQ(defaultId, 1u) << "\"Anzeigen\" in bold, as a click on the icon does it";
     // In English the same items, each in its own words.
     {
         scopedStyle en(enUS);
         EXPECT_EQ(trayMenu(w, POINT{100, 100}, [&](HMENU m, HWND, POINT) {
                       texts = menuTexts(m);
-                      return 5u;
+                      return 6u;
                   }),
                   "close");
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Show", "Refresh", "Statistics", "Options", "Quit"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Show", "Refresh", "Statistics", "Options", "New profile \u2026", "Quit"}));
     DestroyWindow(w);
 }
 
