@@ -18,16 +18,17 @@ def open_icon_menu(zw):
     Under Wine without a window manager the click's focus change can reach
     the program after the menu opened: x11drv then sends WM_CANCELMODE to
     the foreground window, and the menu ends at once. A user would click
-    again; so does the case, up to three times."""
+    again; so does the case, up to five times (on a loaded machine
+    three tries in a row were seen to find no menu)."""
     tray = until(zw.tray, 10)
     assert tray, "the gauge icon stands in the notification area"
     # The first icon is the square at the tray's lower left, below the frame
     # Wine draws around an unmanaged tray window.
     tx, ty, _, th = tray.geometry()
-    for _ in range(3):
+    for _ in range(5):
         before = set(zw.windows())
         x11(tray.display, "xdotool", "mousemove", tx + 12, ty + th - 12, "click", "3")
-        new = until(lambda: [w for w in zw.windows() if w not in before], 3)
+        new = until(lambda: [w for w in zw.windows() if w not in before], 4)
         if new and never(lambda: new[0] not in zw.windows(), 0.6):  # and it stays
             return new[0]
     assert False, "a right click on the icon opens a menu"
