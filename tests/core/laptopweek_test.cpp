@@ -145,8 +145,11 @@ TEST(laptopWeek, numbersComeBackAfterEveryWakeAndTheRecordStaysWhole) {
                 const int before = p.answered;
                 if (g.tick()) {
                     const paces fc = pacesOf(p.list, g.clock);
-                    for (const auto& f : {fc.session, fc.week})
-                        if (f) EXPECT_FALSE(f->at < g.clock) << "a forecast in the past at " << rfc3339Utc(t);
+                    for (const auto& f : {fc.session, fc.week}) {
+                        if (f) {
+                            EXPECT_FALSE(f->at < g.clock) << "a forecast in the past at " << rfc3339Utc(t);
+                        }
+                    }
                 }
                 if (stopAtAnswer && p.answered > before) return s;
             }
