@@ -237,11 +237,11 @@ void walk(IAccessible* a, std::vector<long>& path) {
 
 // A window by class, else by title; "ZeigwerkMain@NAME" by profile, as a
 // second start of that profile finds it.
-HWND windowOf(const std::wstring& spec) {
-    const size_t at = spec.find(L'@');
-    if (at != std::wstring::npos) return profileMain(u8(spec.substr(at + 1)));
-    HWND w = FindWindowW(spec.c_str(), nullptr);
-    return w ? w : FindWindowW(nullptr, spec.c_str());
+HWND windowOf(const std::wstring& which) {
+    const size_t at = which.find(L'@');
+    if (at != std::wstring::npos) return profileMain(u8(which.substr(at + 1)));
+    HWND w = FindWindowW(which.c_str(), nullptr);
+    return w ? w : FindWindowW(nullptr, which.c_str());
 }
 
 int dumpTree(const wchar_t* window) {
