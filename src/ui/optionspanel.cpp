@@ -203,8 +203,7 @@ void typedElement(elem& t, std::string_view key, const workCopy& w, bool caretOf
     if (!w.urlTyping || w.urlTyping->key != key) return;
     const typing& ty = *w.urlTyping;
     t.value = ty.edit.text;
-    t.draw = [first = ty.first, caret = ty.edit.caret, from = selFrom(ty.edit), to = selTo(ty.edit),
-              caretOff](canvas& c, const elem& e) { drawTyped(c, e.box, e.value, first, caret, from, to, caretOff); };
+    t.draw = typedDraw(ty, caretOff);
 }
 
 // A field's buttons: "Einfügen" (0) and "Leeren" or "Standard" (1); the
@@ -472,12 +471,8 @@ void optClick(std::string_view id, workCopy& w, const panelHost& h) {
 
 namespace {
 
-widthFn widthOf(const panelHost& h) {
-    return [&h](std::string_view s) { return h.measure(s, fieldFont()); };
-}
-
 // The caret in view again after a change.
-void rescroll(typing& t, const panelHost& h) { t.first = editScroll(t.edit, t.first, fieldTextW, widthOf(h)); }
+void rescroll(typing& t, const panelHost& h) { typedScroll(t, fieldBoxW, h.measure); }
 
 // The box of the field of that key in the scene the panel shows.
 std::optional<area> typedBox(const scene& s, std::string_view key) {
@@ -517,7 +512,7 @@ void typingClick(workCopy& w, const scene& s, int x, const panelHost& h, bool wo
         startTyping(w, key);  // its view from the text's start, where the field showed it
     }
     typing& t = *w.urlTyping;
-    editClick(t.edit, t.first, x - (box->x + fieldPad), widthOf(h));
+    typedClick(t, *box, x, h.measure);
     if (word) editSelectWord(t.edit);
     rescroll(t, h);
 }

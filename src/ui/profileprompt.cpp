@@ -34,10 +34,7 @@ scene promptScene(const promptView& v) {
     const typing& t = v.st->name;
     elem field = element(promptField, accRole::text, std::string(tr(fieldName)), promptFieldBox(), promptField);
     field.value = t.edit.text;
-    field.draw = [first = t.first, caret = t.edit.caret, from = selFrom(t.edit), to = selTo(t.edit),
-                  off = v.caretOff || v.focus != promptField](canvas& c, const elem& e) {
-        drawTyped(c, e.box, e.value, first, caret, from, to, off);
-    };
+    field.draw = typedDraw(t, v.caretOff || v.focus != promptField);
     s.elems.push_back(std::move(field));
 
     elem rule = element("rule", accRole::staticText, inBoth([&v] { return ruleText(*v.st); }), {pad, ruleTop, w - 2 * pad, ruleH});
@@ -75,14 +72,11 @@ std::optional<std::string> promptName(promptState& st) {
 
 void promptEdited(promptState& st, const measureFn& m) {
     if (trimBlank(st.name.edit.text) != st.refused) st.refused.clear();
-    st.name.first = editScroll(st.name.edit, st.name.first, typedTextW(promptFieldBox().w),
-                               [&m](std::string_view s) { return m(s, typedFont()); });
+    typedScroll(st.name, promptFieldBox().w, m);
 }
 
 void promptClick(promptState& st, const scene& s, int x, const measureFn& m) {
-    const elem* f = sceneFind(s, promptField);
-    if (!f) return;
-    editClick(st.name.edit, st.name.first, x - f->box.x - typedPad, [&m](std::string_view t) { return m(t, typedFont()); });
+    if (const elem* f = sceneFind(s, promptField)) typedClick(st.name, f->box, x, m);
 }
 
 std::optional<area> promptCaret(const promptState& st, const scene& s, const measureFn& m) {

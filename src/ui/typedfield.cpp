@@ -38,6 +38,8 @@ void typedPress(lineEdit& e, typedKey k, bool extend, const std::function<void(c
 
 fontKey typedFont() { return font(false, "Consolas", 8.5); }
 
+namespace {
+
 void drawTyped(canvas& c, const area& b, std::string_view text, size_t first, size_t caret, size_t from, size_t to,
                bool caretOff) {
     const std::string_view shown = text.substr(std::min(first, text.size()));
@@ -53,8 +55,23 @@ void drawTyped(canvas& c, const area& b, std::string_view text, size_t first, si
     if (!caretOff) c.rect(x + xOf(caret), b.y + typedCaretDy, 1, typedCaretH, colText);
 }
 
-void drawTyped(canvas& c, const area& box, const typing& t, bool caretOff) {
-    drawTyped(c, box, t.edit.text, t.first, t.edit.caret, selFrom(t.edit), selTo(t.edit), caretOff);
+widthFn widthIn(const measureFn& m) {
+    return [&m](std::string_view s) { return m(s, typedFont()); };
+}
+
+}  // namespace
+
+drawFn typedDraw(const typing& t, bool caretOff) {
+    return [first = t.first, caret = t.edit.caret, from = selFrom(t.edit), to = selTo(t.edit), caretOff](
+               canvas& c, const elem& e) { drawTyped(c, e.box, e.value, first, caret, from, to, caretOff); };
+}
+
+void typedScroll(typing& t, int w, const measureFn& m) {
+    t.first = editScroll(t.edit, t.first, typedTextW(w), widthIn(m));
+}
+
+void typedClick(typing& t, const area& box, int x, const measureFn& m) {
+    editClick(t.edit, t.first, x - box.x - typedPad, widthIn(m));
 }
 
 area typedCaretAt(const area& box, const typing& t, const measureFn& m) {

@@ -10,6 +10,7 @@
 
 #include "canvas.h"
 #include "optionsedit.h"
+#include "scene.h"
 
 enum class typedKey {
     left, right, home, end, backspace, del, selectAll, copy, paste,
@@ -29,13 +30,15 @@ inline constexpr int typedH = 30, typedPad = 12, typedCaretDy = 7, typedCaretH =
 fontKey typedFont();
 // The width the text of a field w wide shows.
 constexpr int typedTextW(int w) { return w - 2 * typedPad; }
-// Draws the field at box while it is typed in: its surface, the selection
-// behind the text, the text from where its view starts (t.first), and the
-// caret unless its blink is dark.
-void drawTyped(canvas& c, const area& box, const typing& t, bool caretOff);
-// The same from the values a scene element keeps: text, first, caret and
-// the selection's ends.
-void drawTyped(canvas& c, const area& box, std::string_view text, size_t first, size_t caret, size_t from, size_t to,
-               bool caretOff);
-// The caret of a field at box, in the units of box, as drawTyped draws it.
+// The draw of a scene element of a field being typed in, whose value is
+// the text: its surface, the selection behind the text, the text from where
+// its view starts (t.first), and the caret unless its blink is dark. The
+// view, caret and selection are t's as the scene is made.
+drawFn typedDraw(const typing& t, bool caretOff);
+// The view of the text of a field w wide moved to keep the caret in it.
+void typedScroll(typing& t, int w, const measureFn& m);
+// A press at x, in the units of box, in the field at box: the caret to the
+// nearest character boundary of the text as the field shows it.
+void typedClick(typing& t, const area& box, int x, const measureFn& m);
+// The caret of a field at box, in the units of box, as typedDraw draws it.
 area typedCaretAt(const area& box, const typing& t, const measureFn& m);
