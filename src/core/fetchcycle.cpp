@@ -82,9 +82,8 @@ monoMs budgeted(const fetchState& st, monoMs t) {
     return std::max(t, st.starts[st.starts.size() - budgetStarts] + budgetSpanMs);
 }
 
-void fetchSoon(fetchState& st, monoMs delayMs) {
-    st.nextFetch = std::min(st.nextFetch, budgeted(st, st.host.mono() + delayMs));
-}
+// An asked-for fetch at t, or as soon after it as the budget allows; never later than planned.
+void fetchBy(fetchState& st, monoMs t) { st.nextFetch = std::min(st.nextFetch, budgeted(st, t)); }
 
 // A failure in transport just after a wake or a network change means that
 // the network is not up yet: it is retried after 10, 20, 40 … s while the
@@ -98,7 +97,7 @@ bool quickRetry(fetchState& st, const error& err, monoMs now, int intervalMin) {
         st.quickSec = 0;
         return false;
     }
-    st.nextFetch = std::min(st.nextFetch, budgeted(st, now + st.quickSec * secMs));
+    fetchBy(st, now + st.quickSec * secMs);
     st.quickSec *= 2;
     return true;
 }
@@ -262,5 +261,5 @@ void hostEvent(fetchState& st, hostEv e) {
     // A change while the quick retries run brings the next one forward but
     // does not start them over.
     if (e != hostEv::netChanged || st.quickSec == 0) st.quickSec = quickFirstSec;
-    fetchSoon(st, eventDelayMs);
+    fetchBy(st, st.host.mono() + eventDelayMs);
 }

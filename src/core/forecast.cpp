@@ -132,13 +132,27 @@ std::optional<double> windowRate(std::span<const sample> win, const windowRule& 
     return std::max(thinned, r.slowdownCounts ? std::min(sinceStart, pace) : sinceStart);
 }
 
+// How many samples are at or before now.
+size_t countUpTo(std::span<const sample> hist, const timept& now) {
+    return size_t(std::upper_bound(hist.begin(), hist.end(), now,
+                                   [](const timept& t, const sample& s) { return t < s.t; }) -
+                  hist.begin());
+}
+
+// How many of the first n samples are older than t.
+size_t countBefore(std::span<const sample> hist, size_t n, const timept& t) {
+    return size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(n), t,
+                                   [](const sample& s, const timept& u) { return s.t < u; }) -
+                  hist.begin());
+}
+
 // The newest sample at or before now, where it names a window that has a
 // known end not yet come, is fresh enough to speak for the present pace and
 // leaves room below the limit; else none.
 const sample* currentSample(std::span<const sample> hist, const windowRule& r, const timept& now) {
-    auto end = std::upper_bound(hist.begin(), hist.end(), now, [](const timept& t, const sample& s) { return t < s.t; });
-    if (end == hist.begin()) return nullptr;
-    const sample& last = *(end - 1);
+    const size_t upTo = countUpTo(hist, now);
+    if (upTo == 0) return nullptr;
+    const sample& last = hist[upTo - 1];
     const timept reset = last.*r.reset;
     if (reset.zero() || !(now < reset) || secBetween(last.t, now) > r.lengthSec / 5 || last.*r.pct >= limitPct)
         return nullptr;
@@ -304,10 +318,6 @@ std::optional<timept> onTheHour(int64_t t, const timept& now, const timept& rese
     return unixLocal(at);
 }
 
-}  // namespace
-
-namespace {
-
 // The rises of the samples [i, end) against each one's predecessor, spread
 // over the hours of the grid from `clip` on. After an earlier week reached
 // its limit, its hours to its reset tell nothing of the user's demand:
@@ -351,9 +361,7 @@ void learnProfile(std::span<const sample> hist, size_t before, int64_t begun, we
     const hourGrid g = gridOver(learnFrom, begun - 1);
     std::vector<double> acc(g.cell.size(), 0.0);
     std::vector<bool> capped(g.cell.size(), false);
-    const size_t from = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(before), unixLocal(learnFrom),
-                                                [](const sample& s, const timept& t) { return s.t < t; }) -
-                               hist.begin());
+    const size_t from = countBefore(hist, before, unixLocal(learnFrom));
     addRises(hist, from, before, g, g.first, acc, &capped);
     using cells = std::array<double, weekCells>;
     std::array<cells, learnWeeks> pts{}, hours{};  // per earlier week: points, and hours not capped
@@ -414,9 +422,7 @@ weekRhythm weekRhythmOf(std::span<const sample> hist, const timept& now, const w
     //    with it, so that a history grown by this week's fetches alone
     //    keeps it too.
     const size_t lastIdx = size_t(cur - hist.data());
-    const size_t before = size_t(std::lower_bound(hist.begin(), hist.begin() + std::ptrdiff_t(lastIdx), unixLocal(begun),
-                                                  [](const sample& s, const timept& t) { return s.t < t; }) -
-                                 hist.begin());
+    const size_t before = countBefore(hist, lastIdx, unixLocal(begun));
     out.learnt = {begun, before, before ? hist[before - 1].t : zeroTime(), hist.front().t};
     if (kept && kept->learnt == out.learnt) {
         out.perHour = kept->perHour;
@@ -484,9 +490,7 @@ std::optional<forecast> weekForecast(std::span<const sample> hist, const timept&
 }
 
 const weekRhythm& rhythmFor(rhythmCache& c, std::span<const sample> hist, const timept& now) {
-    const size_t named = size_t(std::upper_bound(hist.begin(), hist.end(), now,
-                                                 [](const timept& t, const sample& s) { return t < s.t; }) -
-                                hist.begin());
+    const size_t named = countUpTo(hist, now);
     const timept back = hist.empty() ? zeroTime() : hist.back().t;
     if (c.builds == 0 || c.data != hist.data() || c.size != hist.size() || c.named != named || c.back != back) {
         c = {hist.data(), hist.size(), named, back, weekRhythmOf(hist, now, c.builds ? &c.r : nullptr), c.builds + 1};
