@@ -180,6 +180,12 @@ void nameTipOf(elem& e, int windowW, int windowH) {
 }
 
 std::string fittingForm(const canvas& c, std::span<const linePart> parts, int w, const fontKey& f) {
+    // Nearly always the whole line fits; it is the first of the forms, so
+    // painting need not make all of them to find that out.
+    if (std::none_of(parts.begin(), parts.end(), [](const linePart& p) { return p.full.empty(); })) {
+        std::string whole = joinedFull(parts);
+        if (c.textWidth(whole, f) <= w) return whole;
+    }
     const std::vector<std::string> forms = lineForms(parts);
     for (const std::string& t : forms)
         if (c.textWidth(t, f) <= w) return t;
